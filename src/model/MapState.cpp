@@ -1,0 +1,155 @@
+#include "model/MapState.h"
+
+#include "model/ModelTables.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace
+{
+
+// Belvik lists its state switches as the last "Button" rows.
+constexpr int kBelvikStateSwitchCount = 5;
+
+std::string Numbered(const char* pszFormat, int nNumber)
+{
+    char szText[32];
+    std::snprintf(szText, sizeof(szText), pszFormat, nNumber);
+    return szText;
+}
+
+} // namespace
+
+void CMapState::SetModelCounts(int nModel)
+{
+    const ModelTable& table = GetModelTable(nModel);
+    m_nButtonCount = table.nButtonCount;
+    m_nPotCount = table.nPotCount;
+    m_nFaderCount = table.nFaderCount;
+    m_nJogCount = table.nJogCount;
+    m_nLedCount = table.nLedCount;
+    m_nFirstFader = table.FirstFader();
+    m_nFirstJog = table.FirstJog();
+    m_nFirstLed = table.FirstLed();
+    m_nControlCount = table.ControlCount();
+}
+
+void CMapState::ClearLists()
+{
+    m_aControls.clear();
+    m_aDriverNames.clear();
+    m_aDriverIndices.clear();
+    m_aLedButtons.clear();
+    m_aNoteNames.clear();
+}
+
+int CMapState::RowOfSelection(const std::string& strKind, int nNumber) const
+{
+    if (strKind == kKindButton)
+    {
+        return nNumber - 1;
+    }
+    if (strKind == kKindPot)
+    {
+        return m_nButtonCount + nNumber - 1;
+    }
+    if (strKind == kKindFader)
+    {
+        return m_nFirstFader + nNumber - 1;
+    }
+    if (strKind == kKindJog)
+    {
+        return m_nFirstJog + nNumber - 1;
+    }
+    if (strKind == kKindLed)
+    {
+        return m_nFirstLed + nNumber - 1;
+    }
+    return 0;
+}
+
+std::optional<ControlSelection> CMapState::FindRowByDriverName(const std::string& strName) const
+{
+    const int nRows = std::min(m_nFirstLed, static_cast<int>(m_aDriverNames.size()));
+    for (int nRow = 0; nRow < nRows; ++nRow)
+    {
+        if (m_aDriverNames[static_cast<std::size_t>(nRow)] != strName)
+        {
+            continue;
+        }
+        if (nRow < m_nButtonCount)
+        {
+            return ControlSelection{kKindButton, nRow + 1};
+        }
+        if (nRow < m_nFirstFader)
+        {
+            return ControlSelection{kKindPot, nRow - m_nButtonCount + 1};
+        }
+        if (nRow < m_nFirstJog)
+        {
+            return ControlSelection{kKindFader, nRow - m_nFirstFader + 1};
+        }
+        return ControlSelection{kKindJog, nRow - m_nFirstJog + 1};
+    }
+    return std::nullopt;
+}
+
+int CMapState::FindRowByDriverIndex(int nDriverIndex) const
+{
+    const int nRows = std::min(m_nControlCount, static_cast<int>(m_aDriverIndices.size()));
+    for (int nRow = 0; nRow < nRows; ++nRow)
+    {
+        if (m_aDriverIndices[static_cast<std::size_t>(nRow)] == nDriverIndex)
+        {
+            return nRow;
+        }
+    }
+    return -1;
+}
+
+std::string CMapState::WithDeviceSuffix(const std::string& strText) const
+{
+    if (m_nDeviceCount < 2)
+    {
+        return strText;
+    }
+    return strText + Numbered(" - %d", m_nDeviceIndex + 1);
+}
+
+std::vector<std::string> CMapState::SelectorTexts() const
+{
+    const int nStateSwitches = m_nModel == 1 ? kBelvikStateSwitchCount : 0;
+    const int nPushButtons = m_nButtonCount - nStateSwitches;
+    std::vector<std::string> aTexts;
+    aTexts.reserve(static_cast<std::size_t>(m_nControlCount));
+    for (int nRow = 0; nRow < m_nControlCount; ++nRow)
+    {
+        std::string strText;
+        if (nRow < nPushButtons)
+        {
+            strText = Numbered("Push Button %02d", nRow + 1);
+        }
+        else if (nRow < m_nButtonCount)
+        {
+            strText = Numbered("State %02d", nRow - nPushButtons + 1);
+        }
+        else if (nRow < m_nFirstFader)
+        {
+            strText = Numbered("P%02d", nRow - m_nButtonCount + 1);
+        }
+        else if (nRow < m_nFirstJog)
+        {
+            strText = Numbered("Fader%02d", nRow - m_nFirstFader + 1);
+        }
+        else if (nRow < m_nFirstLed)
+        {
+            strText = Numbered("J%02d", nRow - m_nFirstJog + 1);
+        }
+        else
+        {
+            strText = Numbered("LED %02d", nRow - m_nFirstLed + 1);
+        }
+        aTexts.push_back(WithDeviceSuffix(strText));
+    }
+    return aTexts;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "model/Control.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// A control named the way the editor selects it: kind text and 1-based number within the kind.
+struct ControlSelection
+{
+    std::string strKind;
+    int nNumber = 0;
+
+    bool operator==(const ControlSelection&) const = default;
+};
+
+// The open map's model, device and control state that the table operations work on. The main
+// window owns one (it derives from it). All members are used from the user-interface thread only.
+class CMapState
+{
+public:
+    int m_nModel = -1; // 0 Ardo, 1 Belvik, -1 none
+    int m_nPrevModel = -1;
+    int m_nDeviceIndex = -1;
+    int m_nDeviceCount = 0;
+    bool m_bDecimalView = true;
+    bool m_bConsoleChanged = false; // the last build found user settings that differ from the factory ones
+
+    int m_nButtonCount = 0; // push buttons and state switches
+    int m_nPotCount = 0;
+    int m_nFaderCount = 0;
+    int m_nJogCount = 0;
+    int m_nLedCount = 0;
+    int m_nControlCount = 0;
+    int m_nFirstFader = 0;
+    int m_nFirstJog = 0;
+    int m_nFirstLed = 0;
+
+    std::vector<Control> m_aControls; // indexed by row
+    std::vector<std::string> m_aDriverNames;
+    std::vector<int> m_aDriverIndices;
+    std::vector<int> m_aLedButtons;
+    std::vector<std::string> m_aNoteNames;
+
+    // Sets the counts and first rows of model 0 or 1.
+    void SetModelCounts(int nModel);
+    // Empties the lists a table build fills.
+    void ClearLists();
+
+    // Row of a kind text and 1-based number within the kind; 0 for an unknown kind.
+    int RowOfSelection(const std::string& strKind, int nNumber) const;
+    // The control whose driver name equals strName exactly, among the rows before the first LED.
+    std::optional<ControlSelection> FindRowByDriverName(const std::string& strName) const;
+    // First row with this driver control number, or -1.
+    int FindRowByDriverIndex(int nDriverIndex) const;
+
+    // A text with the device suffix " - n" when two or more devices are connected.
+    std::string WithDeviceSuffix(const std::string& strText) const;
+    // The control selector's entries, one per row of m_nModel, in row order.
+    std::vector<std::string> SelectorTexts() const;
+};
