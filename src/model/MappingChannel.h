@@ -36,8 +36,8 @@ protected:
 };
 
 // Opens a device object; the program uses platform::OpenDeviceIo, tests an in-memory driver.
-using DeviceIoOpener =
-    std::function<std::unique_ptr<platform::IDeviceIo>(const std::string& strLink, platform::DeviceIoMode mode)>;
+using DeviceIoOpener = std::function<std::unique_ptr<platform::IDeviceIo>(const std::string& strLink,
+                                                                          platform::DeviceIoMode mode)>;
 
 inline DeviceIoOpener DefaultDeviceIoOpener()
 {
@@ -46,12 +46,14 @@ inline DeviceIoOpener DefaultDeviceIoOpener()
 
 // Reads the symbolic link anew and opens it; nullptr when the open fails (every request on the
 // channel then fails).
-std::unique_ptr<platform::IDeviceIo> OpenMappingChannel(IDevicePropertySource& source, platform::DeviceIoMode mode,
-                                                        const DeviceIoOpener& opener = DefaultDeviceIoOpener());
+std::unique_ptr<platform::IDeviceIo>
+OpenMappingChannel(IDevicePropertySource& source, platform::DeviceIoMode mode,
+                   const DeviceIoOpener& opener = DefaultDeviceIoOpener());
 
 // The two-step read of one control. pChannel may be null (a channel that failed to open): the
 // answer is then the zero-filled record. No value when a user-entry length read back is above 4.
-std::optional<MappingReadRecord> ReadControlMapping(platform::IDeviceIo* pChannel, std::uint32_t nDriverIndex);
+std::optional<MappingReadRecord> ReadControlMapping(platform::IDeviceIo* pChannel,
+                                                    std::uint32_t nDriverIndex);
 
 // Sends one write record; true when the request succeeded.
 bool WriteControlMapping(platform::IDeviceIo* pChannel, std::uint32_t nDriverIndex,
@@ -81,7 +83,8 @@ enum class WriteCheck
 // m_strUserMidi from the message read back. nRow indexes state.m_aControls and
 // state.m_aDriverIndices.
 WriteReadBackResult WriteAndReadBack(CMapState& state, IDevicePropertySource& source, int nRow,
-                                     std::optional<std::uint32_t> pressed, std::optional<std::uint32_t> released,
+                                     std::optional<std::uint32_t> pressed,
+                                     std::optional<std::uint32_t> released,
                                      WriteCheck check = WriteCheck::StopOnFailure,
                                      const DeviceIoOpener& opener = DefaultDeviceIoOpener());
 

@@ -17,7 +17,8 @@ void PutU32(std::span<std::uint8_t> out, std::size_t nOffset, std::uint32_t nVal
 std::uint32_t GetU32(std::span<const std::uint8_t> in, std::size_t nOffset)
 {
     return static_cast<std::uint32_t>(in[nOffset]) | static_cast<std::uint32_t>(in[nOffset + 1]) << 8 |
-           static_cast<std::uint32_t>(in[nOffset + 2]) << 16 | static_cast<std::uint32_t>(in[nOffset + 3]) << 24;
+           static_cast<std::uint32_t>(in[nOffset + 2]) << 16 |
+           static_cast<std::uint32_t>(in[nOffset + 3]) << 24;
 }
 
 void PutEntry(std::span<std::uint8_t> out, std::size_t nOffset, const MappingEntry& entry)

@@ -154,7 +154,8 @@ int HexByte(const std::string& strText, std::size_t nFirst)
 
 const std::array<std::string, 128>& NoteNames()
 {
-    static const std::array<std::string, 128> aNames = [] {
+    static const std::array<std::string, 128> aNames = []
+    {
         static constexpr const char* kPitchClasses[] = {"C",  "C#", "D",  "D#", "E",  "F",
                                                         "F#", "G",  "G#", "A",  "A#", "B"};
         std::array<std::string, 128> aResult;
@@ -269,9 +270,9 @@ std::variant<UnpackedMessage, std::string> UnpackMessage(std::uint32_t nPacked, 
 std::uint32_t PackMessage(const std::string& strMidi, const std::string& strValue, bool bDecimalView)
 {
     const std::string strValueDigits = bDecimalView ? TwoHexDigits(LeadingDecimal(strValue)) : strValue;
-    const std::string strHex = std::string{CharAt(strMidi, 0), CharAt(strMidi, 1), CharAt(strMidi, 3),
-                                           CharAt(strMidi, 4)} +
-                               strValueDigits;
+    const std::string strHex =
+        std::string{CharAt(strMidi, 0), CharAt(strMidi, 1), CharAt(strMidi, 3), CharAt(strMidi, 4)} +
+        strValueDigits;
     // Digits are accumulated as typed; a missing message character counts as 0 rather than
     // reading past the text.
     std::uint32_t nPacked = 0;

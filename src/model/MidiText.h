@@ -14,7 +14,7 @@
 const std::array<std::string, 128>& NoteNames();
 
 int HexDigitValue(char c);
-const char* MessageTypeName(int nStatus);           // long name
+const char* MessageTypeName(int nStatus); // long name
 const char* MessageTypeAbbrev(const std::string& strLongName);
 int MessageTypeIndex(const std::string& strLongName); // list position or -1
 // The eight long names in list order (0 "CC" ... 7 "System Exclusive Message").

@@ -17,7 +17,7 @@ struct ModelControlRow
 
 struct ModelTable
 {
-    int nModel;               // 0 Ardo, 1 Belvik
+    int nModel;                // 0 Ardo, 1 Belvik
     const char* pszDeviceName; // "Velmaran Mixdeck Ardo" / "Velmaran Mixdeck Belvik"
     int nButtonCount;
     int nPotCount;
@@ -26,10 +26,10 @@ struct ModelTable
     int nLedCount;
     int nDriverControlCount; // controls the driver holds: 94 for the Ardo (45 has no row), 186 for the Belvik
     std::span<const ModelControlRow> aRows;
-    std::span<const char* const> aKinds;            // KindTable, one per row
-    std::span<const std::int16_t> aDriverIndices;   // DriverIndexTable, one per row
-    std::span<const char* const> aDriverNames;      // DriverNameTable, one per row (LED rows: "")
-    std::span<const int> aLedButtons;               // LedButtonTable, one per LED row
+    std::span<const char* const> aKinds;          // KindTable, one per row
+    std::span<const std::int16_t> aDriverIndices; // DriverIndexTable, one per row
+    std::span<const char* const> aDriverNames;    // DriverNameTable, one per row (LED rows: "")
+    std::span<const int> aLedButtons;             // LedButtonTable, one per LED row
 
     int FirstFader() const { return nButtonCount + nPotCount; }
     int FirstJog() const { return FirstFader() + nFaderCount; }

@@ -1,10 +1,12 @@
 #pragma once
 
-// On posix the notification window is a queue object: its handle is the writing end of a pipe,
-// and posting a message writes one 12-byte record (message, wParam, lParam, little-endian).
-// The stand-in DJ library posts with PostToNotificationWindow.
+// On posix the notification window is a queue object: its handle is the writing end of a local
+// packet socket pair (a pipe that keeps record boundaries), and posting a message writes one
+// 12-byte record (message, wParam, lParam, little-endian). The stand-in DJ library posts with
+// PostToNotificationWindow, which never raises SIGPIPE: write to the handle with nothing else.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace platform::posix
@@ -35,7 +37,9 @@ inline void DecodePostedMessage(const std::uint8_t* pBytes, std::uint32_t& nMess
     lParam = values[2];
 }
 
-// Posts one message to the window whose handle is hWnd; false when the window is gone.
+// Posts one message to the window whose handle is hWnd; false when the window is gone. Blocks
+// while the window's queue is full, for at most about a second, then gives up (false). Safe to
+// call from any thread.
 bool PostToNotificationWindow(std::uintptr_t hWnd, std::uint32_t nMessage, std::uint32_t wParam, std::uint32_t lParam);
 
 } // namespace platform::posix

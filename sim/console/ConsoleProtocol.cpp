@@ -1,0 +1,119 @@
+#include "ConsoleProtocol.h"
+
+#include "SimSocket.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace sim
+{
+
+std::string ConsoleFolder()
+{
+    if (const char* pszDir = std::getenv(kConsoleDirVariable); pszDir != nullptr && *pszDir != '\0')
+        return pszDir;
+    if (const char* pszRuntime = std::getenv("XDG_RUNTIME_DIR"); pszRuntime != nullptr && *pszRuntime != '\0')
+        return std::string(pszRuntime) + "/sorvantine-console";
+    return "/tmp/sorvantine-console-" + std::to_string(getuid());
+}
+
+std::string ControlSocketPath(const std::string& strFolder)
+{
+    return strFolder + "/" + kControlSocketName;
+}
+
+std::string JoinFields(const std::vector<std::string>& aFields)
+{
+    std::string strLine;
+    for (std::size_t i = 0; i < aFields.size(); ++i)
+    {
+        if (i > 0)
+            strLine += '\t';
+        strLine += aFields[i];
+    }
+    strLine += '\n';
+    return strLine;
+}
+
+std::vector<std::string> SplitFields(std::string_view line)
+{
+    std::vector<std::string> aFields;
+    for (;;)
+    {
+        const std::size_t nTab = line.find('\t');
+        aFields.emplace_back(line.substr(0, nTab));
+        if (nTab == std::string_view::npos)
+            return aFields;
+        line.remove_prefix(nTab + 1);
+    }
+}
+
+bool IsValidField(std::string_view field)
+{
+    return field.find_first_of("\t\r\n") == std::string_view::npos;
+}
+
+ConsoleReply CallConsole(const std::string& strFolder, const std::vector<std::string>& aFields,
+                         std::chrono::milliseconds timeout)
+{
+    ConsoleReply reply;
+    for (const std::string& strField : aFields)
+    {
+        if (!IsValidField(strField))
+        {
+            reply.strError = "a request field holds a tab or a line break";
+            return reply;
+        }
+    }
+    const CUniqueFd fd = ConnectUnix(ControlSocketPath(strFolder), timeout);
+    if (!fd.IsValid())
+    {
+        reply.strError = "no console runs in " + strFolder;
+        return reply;
+    }
+    if (!SendAll(fd.Get(), JoinFields(aFields)))
+    {
+        reply.strError = "the console did not take the request";
+        return reply;
+    }
+    CLineReader reader(fd.Get());
+    while (auto line = reader.ReadLine())
+    {
+        std::vector<std::string> aLine = SplitFields(*line);
+        if (aLine[0] == kDataTag)
+        {
+            aLine.erase(aLine.begin());
+            reply.aData.push_back(std::move(aLine));
+        }
+        else if (aLine[0] == kOkTag)
+        {
+            reply.bReached = true;
+            reply.bOk = true;
+            return reply;
+        }
+        else if (aLine[0] == kErrorTag)
+        {
+            reply.bReached = true;
+            reply.strError = aLine.size() > 1 ? aLine[1] : "error";
+            std::int64_t nFault = 0;
+            if (aLine.size() > 2 && ParseInteger(aLine[2], nFault) && nFault >= 1 && nFault <= 6)
+                reply.fault = static_cast<ConsoleFault>(nFault);
+            return reply;
+        }
+    }
+    reply.aData.clear();
+    reply.strError = "the console did not answer";
+    return reply;
+}
+
+bool ParseInteger(std::string_view text, std::int64_t& nValue)
+{
+    if (text.empty())
+        return false;
+    const char* pEnd = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), pEnd, nValue);
+    return result.ec == std::errc() && result.ptr == pEnd;
+}
+
+} // namespace sim

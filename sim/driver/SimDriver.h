@@ -1,0 +1,172 @@
+#pragma once
+
+#include "platform/DeviceIo.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+// The simulated driver of one controller: a factory pair and an optional user pair of MIDI
+// messages per driver control number, served to the program's device I/O channel on a Unix-domain
+// socket. Packed messages are status << 16 | data1 << 8 | data2.
+
+namespace sim
+{
+
+// One optional user message.
+struct DriverEntry
+{
+    bool bPresent = false;
+    std::uint32_t nMessage = 0;
+    std::uint32_t nLength = 0;
+
+    bool operator==(const DriverEntry&) const = default;
+};
+
+// What the driver holds for one control number. "Released" is the first value (released, off,
+// full down-left, full clockwise, counter-clockwise slow), "pressed" the second.
+struct DriverControl
+{
+    std::uint32_t nFactoryPressed = 0;
+    std::uint32_t nFactoryReleased = 0;
+    DriverEntry userPressed;
+    DriverEntry userReleased;
+
+    bool operator==(const DriverControl&) const = default;
+};
+
+// The factory pair of driver control number nDriverIndex of model 0 (Ardo) or 1 (Belvik), with
+// c = nDriverIndex / 128 and n = nDriverIndex % 128:
+//   buttons, state switches, LEDs (and the Ardo's row-less number 45): Note On 0x90 + c, n;
+//                                                  released 0x00, pressed 0x7F
+//   pots:      CC 0xB0 + c, n; released (full clockwise) 0x7F, pressed 0x00
+//   faders:    CC 0xB0 + c, n; released (full down) 0x00, pressed 0x7F
+//   jogs:      CC 0xB0 + c, n; released (ccw slow) 0x7F, pressed (ccw fast) 0x41
+// The user pair is absent.
+DriverControl FactoryControl(int nModel, std::uint32_t nDriverIndex);
+
+// Where a message injected for a test is reported.
+enum class DriverSlot
+{
+    FactoryPressed,
+    FactoryReleased,
+    UserPressed,
+    UserReleased,
+};
+
+// One line of the request log.
+struct DriverLogEntry
+{
+    enum class Kind
+    {
+        Open,      // a client connected and opened the device in `mode`
+        Request,   // a request frame with code, input and the driver's answer
+        Malformed, // bytes that were not a frame of the protocol; the answer was a failure
+    };
+    Kind kind = Kind::Request;
+    platform::DeviceIoMode mode = platform::DeviceIoMode::Build;
+    std::uint32_t nCode = 0;
+    std::optional<std::uint32_t> nDriverIndex; // the input's first four bytes, when it has them
+    std::vector<std::uint8_t> aInput;
+    bool bSuccess = false;
+};
+
+// Hosts the driver on a socket: Start creates the socket file and a thread that accepts
+// connections and serves them one at a time, in turn; Stop ends the thread and removes the file.
+// A connection that stays silent for a minute is dropped so that it cannot block the others.
+// Every public operation is thread-safe; Start and Stop are called from the owner's thread.
+//
+// Requests (the sizes must be exact, the control number below ControlCount()):
+//   0x222154 read, 572 bytes in and out. Each user entry whose requested length (offsets 556,
+//            568) is 0 or below its length reports only its length (3 when present, 0 when not);
+//            otherwise it reports its present flag, message and length. The factory pair is
+//            always reported.
+//   0x22215C write, 36 bytes in, none out: each entry with present flag 1 becomes that user
+//            entry (length 3); the other entry is left alone. A flag above 1 or a message with a
+//            status below 0x80 fails the request and changes nothing.
+//   0x222164 reset, 8 bytes in, none out: clears the user pair.
+// Anything else fails that request; the driver goes on serving.
+class CSimDriver
+{
+public:
+    // nModel is 0 or 1. Nothing is created until Start.
+    CSimDriver(int nModel, std::string strSocketPath);
+    ~CSimDriver();
+    CSimDriver(const CSimDriver&) = delete;
+    CSimDriver& operator=(const CSimDriver&) = delete;
+
+    // Creates the socket and starts serving. False with strError set when the socket cannot be
+    // created (path too long, another live driver on it, a file that is not a socket) or when
+    // already running.
+    bool Start(std::string& strError);
+    // Stops serving (a client in the middle of a request sees its channel fail) and removes the
+    // socket file. Safe to call when not running.
+    void Stop();
+    bool IsRunning() const;
+
+    int Model() const { return m_nModel; }
+    const std::string& SocketPath() const { return m_strSocketPath; }
+    // Driver control numbers: 94 for the Ardo, 186 for the Belvik.
+    std::size_t ControlCount() const { return m_nControlCount; }
+
+    // The table indexed by driver control number, as stored (injected faults not applied).
+    std::vector<DriverControl> Table() const;
+    std::optional<DriverControl> Control(std::uint32_t nDriverIndex) const;
+    // Replaces one control's pair, e.g. to start a test with user settings; false when out of range.
+    bool SetControl(std::uint32_t nDriverIndex, const DriverControl& control);
+    // Every control back to its factory pair.
+    void RestoreFactoryTable();
+
+    std::vector<DriverLogEntry> Log() const;
+    void ClearLog();
+
+    // Faults, reported on every read of that number until ClearFaults (the stored table is not
+    // changed): nLength in both user entries; nPacked in place of the slot's message (a user
+    // slot then reads as present with length 3). A packed value below 0x800000 is a message
+    // the program cannot show.
+    bool InjectUserLength(std::uint32_t nDriverIndex, std::uint32_t nLength);
+    bool InjectMessage(std::uint32_t nDriverIndex, DriverSlot slot, std::uint32_t nPacked);
+    void ClearFaults();
+
+private:
+    struct Faults
+    {
+        std::optional<std::uint32_t> nUserLength;
+        std::map<DriverSlot, std::uint32_t> aMessages;
+    };
+    struct Server;
+
+    // The accept loop, on the serving thread; ends when hWake becomes readable.
+    void Serve(int hListen, int hWake);
+    void ServeConnection(int hConnection);
+    // Runs one request under the lock and logs it; fills aOutput on success.
+    bool HandleRequest(std::uint32_t nCode, std::span<const std::uint8_t> input, std::uint32_t nOutputSize,
+                       std::vector<std::uint8_t>& aOutput);
+    bool Read(std::span<const std::uint8_t> input, std::vector<std::uint8_t>& aOutput) const;
+    bool Write(std::span<const std::uint8_t> input);
+    bool Reset(std::span<const std::uint8_t> input);
+    void AddLog(DriverLogEntry entry);
+    void AddLogLocked(DriverLogEntry entry); // m_mutex held
+
+    const int m_nModel;
+    const std::string m_strSocketPath;
+    const std::size_t m_nControlCount;
+
+    mutable std::mutex m_mutex; // guards everything below except m_pServer
+    std::vector<DriverControl> m_aTable;
+    std::map<std::uint32_t, Faults> m_aFaults;
+    std::deque<DriverLogEntry> m_aLog; // the newest entries, up to a cap
+    int m_hConnection = -1;      // the connection being served, for Stop to shut it down
+    bool m_bStopping = false;
+
+    std::unique_ptr<Server> m_pServer; // owned by the controlling thread
+};
+
+} // namespace sim

@@ -1,0 +1,571 @@
+// The stand-in DJ programming library: the ten exports of device/DJApi.h, served by the
+// simulated console in the console folder. Queries go to the console one connection per call,
+// with timeouts, so a console that stops or crashes makes them fail instead of hanging. A thread
+// of the library's own stays subscribed to the console's device events and posts each one to the
+// notification window.
+
+#include "ConsoleProtocol.h"
+#include "SimSocket.h"
+#include "device/DJApi.h"
+#include "platform/posix/PostedMessage.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <poll.h>
+#include <pthread.h>
+#include <string>
+#include <sys/eventfd.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#define DJAPI_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace
+{
+
+constexpr std::uint32_t kLibraryVersion = 0x02001002; // 2.0.16.2
+constexpr std::chrono::milliseconds kCallTimeout{1000};
+constexpr int kResubscribeDelayMs = 100;
+
+// Error codes, shown by the program as eight hexadecimal digits.
+constexpr std::uint32_t kErrorNoInterface = 0x80040001;
+constexpr std::uint32_t kErrorNoConsole = 0x80040002;
+constexpr std::uint32_t kErrorBadIndex = 0x80040003;
+constexpr std::uint32_t kErrorOpenRefused = 0x80040004;
+constexpr std::uint32_t kErrorBadHandle = 0x80040005;
+constexpr std::uint32_t kErrorNotPresent = 0x80040006;
+constexpr std::uint32_t kErrorUnknownProperty = 0x80040007;
+constexpr std::uint32_t kErrorBufferTooSmall = 0x80040008;
+constexpr std::uint32_t kErrorBadArgument = 0x80040009;
+constexpr std::uint32_t kErrorReadOnly = 0x8004000A;
+constexpr std::uint32_t kErrorFailed = 0x8004000B;
+
+std::int32_t Result(std::uint32_t nCode)
+{
+    return static_cast<std::int32_t>(nCode);
+}
+
+std::int32_t ErrorOf(const sim::ConsoleReply& reply)
+{
+    if (!reply.bReached)
+        return Result(kErrorNoConsole);
+    switch (reply.fault)
+    {
+    case sim::ConsoleFault::NoSuchDevice:
+        return Result(kErrorBadIndex);
+    case sim::ConsoleFault::OpenRefused:
+        return Result(kErrorOpenRefused);
+    case sim::ConsoleFault::NotPresent:
+        return Result(kErrorNotPresent);
+    case sim::ConsoleFault::UnknownProperty:
+        return Result(kErrorUnknownProperty);
+    case sim::ConsoleFault::ReadOnly:
+        return Result(kErrorReadOnly);
+    case sim::ConsoleFault::Failed:
+        break;
+    }
+    return Result(kErrorFailed);
+}
+
+bool ToInteger(const std::string& strText, std::int64_t& nValue)
+{
+    return sim::ParseInteger(strText, nValue);
+}
+
+// Connects to the console's event stream; an invalid fd when no console answers.
+sim::CUniqueFd Subscribe(const std::string& strFolder)
+{
+    sim::CUniqueFd fd = sim::ConnectUnix(sim::ControlSocketPath(strFolder), kCallTimeout);
+    if (!fd.IsValid() || !sim::SendAll(fd.Get(), sim::JoinFields({"subscribe"})))
+        return sim::CUniqueFd();
+    // The acknowledgement is read byte by byte so that no event behind it is swallowed.
+    std::string strLine;
+    char c = 0;
+    while (strLine.size() < 16)
+    {
+        const ssize_t n = recv(fd.Get(), &c, 1, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n != 1)
+            return sim::CUniqueFd();
+        if (c == '\n')
+            break;
+        strLine += c;
+    }
+    if (strLine != sim::kOkTag)
+        return sim::CUniqueFd();
+    return fd;
+}
+
+// Receives the console's device events on a thread of its own and posts each one to the
+// notification window. SIGPIPE is blocked on that thread only, so a window whose reading end is
+// closed never raises it, and the program's own signal handling stays as it was.
+class CEventListener
+{
+public:
+    CEventListener(std::string strFolder, DJWindowHandle hWnd, std::uint32_t nMessage)
+        : m_strFolder(std::move(strFolder)), m_hWnd(hWnd), m_nMessage(nMessage),
+          m_stopEvent(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), m_connection(Subscribe(m_strFolder))
+    {
+        m_thread = std::thread([this] { Main(); });
+    }
+
+    ~CEventListener()
+    {
+        const std::uint64_t nOne = 1;
+        [[maybe_unused]] const ssize_t n = write(m_stopEvent.Get(), &nOne, sizeof(nOne));
+        m_thread.join();
+    }
+
+    CEventListener(const CEventListener&) = delete;
+    CEventListener& operator=(const CEventListener&) = delete;
+
+    void SetWindow(DJWindowHandle hWnd, std::uint32_t nMessage)
+    {
+        std::lock_guard lock(m_windowMutex);
+        m_hWnd = hWnd;
+        m_nMessage = nMessage;
+    }
+
+private:
+    bool IsStopped() const
+    {
+        pollfd entry{m_stopEvent.Get(), POLLIN, 0};
+        return poll(&entry, 1, 0) > 0;
+    }
+
+    // Waits until fd is ready for `events` or the listener is stopped; false when stopped.
+    bool WaitFor(int fd, short events, int nTimeoutMs, bool& bReady)
+    {
+        pollfd entries[2] = {{m_stopEvent.Get(), POLLIN, 0}, {fd, events, 0}};
+        int n;
+        do
+            n = poll(entries, fd >= 0 ? 2 : 1, nTimeoutMs);
+        while (n < 0 && errno == EINTR);
+        bReady = n > 0 && entries[1].revents != 0;
+        return n <= 0 || entries[0].revents == 0;
+    }
+
+    void Post(std::uint32_t wParam, std::uint32_t lParam)
+    {
+        DJWindowHandle hWnd;
+        std::uint32_t nMessage;
+        {
+            std::lock_guard lock(m_windowMutex);
+            hWnd = m_hWnd;
+            nMessage = m_nMessage;
+        }
+        const int fd = static_cast<int>(hWnd);
+        const auto bytes = platform::posix::EncodePostedMessage(nMessage, wParam, lParam);
+        // A full queue is waited on, but never past a stop, so Release cannot hang on a window
+        // nobody reads. A 12-byte write to a writable pipe is never split.
+        for (;;)
+        {
+            bool bReady = false;
+            if (!WaitFor(fd, POLLOUT, -1, bReady))
+                return;
+            pollfd entry{fd, POLLOUT, 0};
+            if (poll(&entry, 1, 0) <= 0 || (entry.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0)
+            {
+                DropPendingPipeSignal();
+                return;
+            }
+            const ssize_t n = write(fd, bytes.data(), bytes.size());
+            if (n == static_cast<ssize_t>(bytes.size()))
+                return;
+            if (n < 0 && (errno == EINTR || errno == EAGAIN))
+                continue;
+            DropPendingPipeSignal();
+            return;
+        }
+    }
+
+    static void DropPendingPipeSignal()
+    {
+        sigset_t pipeSet;
+        sigemptyset(&pipeSet);
+        sigaddset(&pipeSet, SIGPIPE);
+        const timespec noWait{0, 0};
+        while (sigtimedwait(&pipeSet, nullptr, &noWait) == SIGPIPE)
+        {
+        }
+    }
+
+    void Main()
+    {
+        sigset_t pipeSet;
+        sigemptyset(&pipeSet);
+        sigaddset(&pipeSet, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipeSet, nullptr);
+
+        sim::CLineReader reader(m_connection.Get());
+        while (!IsStopped())
+        {
+            if (!m_connection.IsValid())
+            {
+                // No console yet, or it went away: look again a little later.
+                bool bReady = false;
+                if (!WaitFor(-1, 0, kResubscribeDelayMs, bReady))
+                    return;
+                m_connection = Subscribe(m_strFolder);
+                reader = sim::CLineReader(m_connection.Get());
+                continue;
+            }
+            bool bReady = false;
+            if (!WaitFor(m_connection.Get(), POLLIN, -1, bReady))
+                return;
+            if (!reader.Fill())
+            {
+                m_connection.Reset();
+                continue;
+            }
+            while (auto line = reader.TakeLine())
+            {
+                const std::vector<std::string> aFields = sim::SplitFields(*line);
+                std::int64_t wParam = 0;
+                std::int64_t lParam = 0;
+                if (aFields.size() == 3 && aFields[0] == sim::kEventTag && ToInteger(aFields[1], wParam) &&
+                    ToInteger(aFields[2], lParam))
+                    Post(static_cast<std::uint32_t>(wParam), static_cast<std::uint32_t>(lParam));
+            }
+        }
+    }
+
+    const std::string m_strFolder;
+    std::mutex m_windowMutex;
+    DJWindowHandle m_hWnd;
+    std::uint32_t m_nMessage;
+    sim::CUniqueFd m_stopEvent;
+    sim::CUniqueFd m_connection;
+    std::thread m_thread;
+};
+
+// The library's state, shared by every thread that calls it.
+class CLibrary
+{
+public:
+    DJApiValue Create(DJWindowHandle hWnd, std::uint32_t nMessage)
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_nReferences == 0)
+        {
+            m_strFolder = sim::ConsoleFolder();
+            m_pListener = std::make_unique<CEventListener>(m_strFolder, hWnd, nMessage);
+        }
+        else
+            m_pListener->SetWindow(hWnd, nMessage);
+        return ++m_nReferences;
+    }
+
+    DJApiValue Release()
+    {
+        std::unique_ptr<CEventListener> pListener;
+        DJApiValue nRemaining;
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_nReferences == 0)
+                return 0;
+            nRemaining = --m_nReferences;
+            if (nRemaining == 0)
+            {
+                pListener = std::move(m_pListener);
+                m_aHandles.clear();
+            }
+        }
+        // Joined outside the lock: the listener never takes it.
+        pListener.reset();
+        return nRemaining;
+    }
+
+    // The console folder of a live interface; no value for api 0 or after the last release.
+    std::optional<std::string> Folder(DJApiValue api)
+    {
+        std::lock_guard lock(m_mutex);
+        if (api == 0 || m_nReferences == 0)
+            return std::nullopt;
+        return m_strFolder;
+    }
+
+    DJDeviceHandle AddHandle(int nDevice)
+    {
+        std::lock_guard lock(m_mutex);
+        for (int nTries = 0; nTries < 0xFFFF; ++nTries)
+        {
+            const DJDeviceHandle hDevice = m_nNextHandle;
+            m_nNextHandle = static_cast<DJDeviceHandle>(m_nNextHandle == 0xFFFF ? 1 : m_nNextHandle + 1);
+            if (m_aHandles.emplace(hDevice, nDevice).second)
+                return hDevice;
+        }
+        return 0;
+    }
+
+    bool RemoveHandle(DJDeviceHandle hDevice)
+    {
+        std::lock_guard lock(m_mutex);
+        return m_aHandles.erase(hDevice) == 1;
+    }
+
+    // The console's number of the device behind an open handle.
+    std::optional<int> DeviceOf(DJDeviceHandle hDevice)
+    {
+        std::lock_guard lock(m_mutex);
+        const auto it = m_aHandles.find(hDevice);
+        if (it == m_aHandles.end())
+            return std::nullopt;
+        return it->second;
+    }
+
+    ~CLibrary()
+    {
+        // A program that ends without its last Release still gets its thread stopped.
+        m_pListener.reset();
+    }
+
+private:
+    std::mutex m_mutex;
+    DJApiValue m_nReferences = 0;
+    std::string m_strFolder;
+    std::unique_ptr<CEventListener> m_pListener;
+    std::map<DJDeviceHandle, int> m_aHandles;
+    DJDeviceHandle m_nNextHandle = 1;
+};
+
+CLibrary& Library()
+{
+    static CLibrary library;
+    return library;
+}
+
+sim::ConsoleReply Call(const std::string& strFolder, const std::vector<std::string>& aFields)
+{
+    return sim::CallConsole(strFolder, aFields, kCallTimeout);
+}
+
+// One data line with at least nFields fields, or nothing.
+const std::vector<std::string>* SingleLine(const sim::ConsoleReply& reply, std::size_t nFields)
+{
+    if (!reply.bOk || reply.aData.size() != 1 || reply.aData[0].size() < nFields)
+        return nullptr;
+    return &reply.aData[0];
+}
+
+void CopyText(char* pDestination, std::size_t nCapacity, const std::string& strText)
+{
+    const std::size_t n = std::min(strText.size(), nCapacity - 1);
+    std::memcpy(pDestination, strText.data(), n);
+    pDestination[n] = '\0';
+}
+
+void PutInteger(std::uint8_t* pBuffer, std::size_t nOffset, std::int32_t nValue)
+{
+    std::memcpy(pBuffer + nOffset, &nValue, sizeof(nValue));
+}
+
+// The byte count a value of this kind needs.
+std::uint32_t ValueSize(std::uint32_t nKind)
+{
+    if (nKind == kPropertyKindText)
+        return kPropertyTextSize;
+    if (nKind == kPropertyKindThreeIntegers)
+        return kPropertyTripleSize;
+    return kPropertyIntSize;
+}
+
+} // namespace
+
+DJAPI_EXPORT DJApiValue DJAPI_CALL cdecl_CreateInterface(DJWindowHandle hWnd, std::uint32_t nMessage,
+                                                         std::uint32_t nVersion, std::uint32_t /*nReserved*/)
+{
+    if (nVersion > kLibraryVersion)
+        return 0;
+    return Library().Create(hWnd, nMessage);
+}
+
+DJAPI_EXPORT DJApiValue DJAPI_CALL cdecl_Release()
+{
+    return Library().Release();
+}
+
+DJAPI_EXPORT std::uint32_t DJAPI_CALL cdecl_GetDeviceCount(DJApiValue api)
+{
+    const auto folder = Library().Folder(api);
+    if (!folder)
+        return 0;
+    const sim::ConsoleReply reply = Call(*folder, {"count"});
+    std::int64_t nCount = 0;
+    const auto* pLine = SingleLine(reply, 1);
+    if (pLine == nullptr || !ToInteger((*pLine)[0], nCount) || nCount < 0)
+        return 0;
+    return static_cast<std::uint32_t>(nCount);
+}
+
+DJAPI_EXPORT std::int32_t DJAPI_CALL cdecl_GetDeviceInfo(DJApiValue api, std::uint32_t nIndex, DeviceInfo* pInfo)
+{
+    if (pInfo == nullptr || pInfo->nSize != kDeviceInfoSize)
+        return Result(kErrorBadArgument);
+    const auto folder = Library().Folder(api);
+    if (!folder)
+        return Result(kErrorNoInterface);
+    const sim::ConsoleReply reply = Call(*folder, {"info", std::to_string(nIndex)});
+    const auto* pLine = SingleLine(reply, 2);
+    if (pLine == nullptr)
+        return ErrorOf(reply);
+    std::memset(pInfo->szDisplayText, 0, sizeof(pInfo->szDisplayText));
+    std::memset(pInfo->szModelName, 0, sizeof(pInfo->szModelName));
+    CopyText(pInfo->szDisplayText, sizeof(pInfo->szDisplayText), (*pLine)[0]);
+    CopyText(pInfo->szModelName, sizeof(pInfo->szModelName), (*pLine)[1]);
+    return 0;
+}
+
+DJAPI_EXPORT std::int32_t DJAPI_CALL cdecl_Open(DJApiValue api, std::uint32_t nIndex, DJDeviceHandle* pHandle)
+{
+    if (pHandle == nullptr)
+        return Result(kErrorBadArgument);
+    const auto folder = Library().Folder(api);
+    if (!folder)
+        return Result(kErrorNoInterface);
+    const sim::ConsoleReply reply = Call(*folder, {"open", std::to_string(nIndex)});
+    const auto* pLine = SingleLine(reply, 1);
+    std::int64_t nDevice = 0;
+    if (pLine == nullptr || !ToInteger((*pLine)[0], nDevice))
+        return ErrorOf(reply);
+    const DJDeviceHandle hDevice = Library().AddHandle(static_cast<int>(nDevice));
+    if (hDevice == 0)
+        return Result(kErrorFailed);
+    *pHandle = hDevice;
+    return 0;
+}
+
+DJAPI_EXPORT std::int32_t DJAPI_CALL cdecl_GetDeviceIndex(DJApiValue api, DJDeviceHandle hDevice)
+{
+    const auto folder = Library().Folder(api);
+    const auto device = Library().DeviceOf(hDevice);
+    if (!folder || !device)
+        return -1;
+    const sim::ConsoleReply reply = Call(*folder, {"index", std::to_string(*device)});
+    const auto* pLine = SingleLine(reply, 1);
+    std::int64_t nIndex = -1;
+    if (pLine == nullptr || !ToInteger((*pLine)[0], nIndex))
+        return -1;
+    return static_cast<std::int32_t>(nIndex);
+}
+
+DJAPI_EXPORT std::int32_t DJAPI_CALL cdecl_Close(DJApiValue api, DJDeviceHandle hDevice)
+{
+    if (!Library().Folder(api))
+        return Result(kErrorNoInterface);
+    return Library().RemoveHandle(hDevice) ? 0 : Result(kErrorBadHandle);
+}
+
+DJAPI_EXPORT std::int32_t DJAPI_CALL cdecl_EnumDeviceProperties(DJApiValue api, DJDeviceHandle hDevice,
+                                                                PFN_DJEnumCallback pfnCallback,
+                                                                DJEnumContext* pContext)
+{
+    if (pfnCallback == nullptr)
+        return Result(kErrorBadArgument);
+    const auto folder = Library().Folder(api);
+    if (!folder)
+        return Result(kErrorNoInterface);
+    const auto device = Library().DeviceOf(hDevice);
+    if (!device)
+        return Result(kErrorBadHandle);
+    const sim::ConsoleReply reply = Call(*folder, {"props", std::to_string(*device)});
+    if (!reply.bOk)
+        return ErrorOf(reply);
+    std::vector<PropertyRecord> aRecords;
+    for (const auto& aLine : reply.aData)
+    {
+        std::int64_t aValues[5] = {};
+        if (aLine.size() != 5)
+            return Result(kErrorFailed);
+        for (std::size_t i = 0; i < 5; ++i)
+            if (!ToInteger(aLine[i], aValues[i]))
+                return Result(kErrorFailed);
+        PropertyRecord record{};
+        record.nId = static_cast<std::uint16_t>(aValues[0]);
+        record.nIndex = static_cast<std::uint16_t>(aValues[1]);
+        record.nKind = static_cast<std::uint32_t>(aValues[2]);
+        record.nFlags = static_cast<std::uint32_t>(aValues[3]);
+        record.nDeckMask = static_cast<std::uint32_t>(aValues[4]);
+        aRecords.push_back(record);
+    }
+    // The callback runs without any lock held: it may call back into the library.
+    for (const PropertyRecord& record : aRecords)
+        if (pfnCallback(&record, pContext) != 1)
+            break;
+    return 0;
+}
+
+DJAPI_EXPORT std::int32_t DJAPI_CALL cdecl_GetPropertyValue(DJApiValue api, DJDeviceHandle hDevice,
+                                                            std::uint16_t nId, std::uint16_t nIndex,
+                                                            std::uint8_t* pBuffer, std::uint32_t* pSize)
+{
+    if (pBuffer == nullptr || pSize == nullptr)
+        return Result(kErrorBadArgument);
+    const auto folder = Library().Folder(api);
+    if (!folder)
+        return Result(kErrorNoInterface);
+    const auto device = Library().DeviceOf(hDevice);
+    if (!device)
+        return Result(kErrorBadHandle);
+    const sim::ConsoleReply reply =
+        Call(*folder, {"get", std::to_string(*device), std::to_string(nId), std::to_string(nIndex)});
+    const auto* pLine = SingleLine(reply, 3);
+    std::int64_t nKind = 0;
+    std::int64_t nMarker = 0;
+    if (pLine == nullptr || !ToInteger((*pLine)[0], nKind) || !ToInteger((*pLine)[1], nMarker))
+        return reply.bOk ? Result(kErrorFailed) : ErrorOf(reply);
+    const auto nKindValue = static_cast<std::uint32_t>(nKind);
+    const std::uint32_t nNeeded = ValueSize(nKindValue);
+    if (*pSize < nNeeded)
+    {
+        *pSize = nNeeded;
+        return Result(kErrorBufferTooSmall);
+    }
+    std::uint8_t aValue[kPropertyTextSize] = {};
+    if (nKindValue == kPropertyKindText)
+        CopyText(reinterpret_cast<char*>(aValue), kDeviceInfoTextSize, (*pLine)[2]);
+    else
+    {
+        const std::size_t nCount = nKindValue == kPropertyKindThreeIntegers ? 3 : 1;
+        if (pLine->size() != 2 + nCount)
+            return Result(kErrorFailed);
+        for (std::size_t i = 0; i < nCount; ++i)
+        {
+            std::int64_t nValue = 0;
+            if (!ToInteger((*pLine)[2 + i], nValue))
+                return Result(kErrorFailed);
+            PutInteger(aValue, 4 * i, static_cast<std::int32_t>(nValue));
+        }
+    }
+    PutInteger(aValue, nNeeded - 4, static_cast<std::int32_t>(nMarker));
+    std::memcpy(pBuffer, aValue, nNeeded);
+    *pSize = nNeeded;
+    return 0;
+}
+
+DJAPI_EXPORT std::int32_t DJAPI_CALL cdecl_SetPropertyValue(DJApiValue api, DJDeviceHandle hDevice,
+                                                            std::uint16_t nId, std::uint16_t nIndex,
+                                                            const std::uint8_t* pBuffer, std::uint32_t nSize)
+{
+    if (pBuffer == nullptr || nSize < sizeof(std::int32_t))
+        return Result(kErrorBadArgument);
+    const auto folder = Library().Folder(api);
+    if (!folder)
+        return Result(kErrorNoInterface);
+    const auto device = Library().DeviceOf(hDevice);
+    if (!device)
+        return Result(kErrorBadHandle);
+    std::int32_t nValue = 0;
+    std::memcpy(&nValue, pBuffer, sizeof(nValue));
+    const sim::ConsoleReply reply = Call(*folder, {"set", std::to_string(*device), std::to_string(nId),
+                                                   std::to_string(nIndex), std::to_string(nValue)});
+    return reply.bOk ? 0 : ErrorOf(reply);
+}

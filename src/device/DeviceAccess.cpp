@@ -1,0 +1,465 @@
+#include "device/DeviceAccess.h"
+
+#include "device/PropertyNames.h"
+#include "platform/MessageBox.h"
+#include "platform/NotificationWindow.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+
+using namespace std::chrono_literals;
+
+constexpr const char* kCaption = "Sorvantine";
+constexpr const char* kLibraryCaption = "Velmaran Sorvantine";
+constexpr const char* kWindowClassName = "SorvantineWindowClass";
+constexpr const char* kWindowName = "SorvantineWindowName";
+
+constexpr int kWindowWaitTries = 25;
+constexpr auto kWindowWaitStep = 20ms;
+constexpr int kMessagesPerCycle = 50;
+constexpr unsigned kIdleWaitMilliseconds = 2;
+constexpr auto kDoneWait = 100ms;
+constexpr int kMaxReleaseCalls = 1024;
+// How often a delivery that waits for the user-interface thread looks at the stop event.
+constexpr auto kDeliveryStopPoll = 1ms;
+
+void ShowError(const std::string& strText, const char* pszCaption)
+{
+    platform::ShowMessageBox(strText, pszCaption, platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Error);
+}
+
+// The NUL-terminated text at the start of a field, never reading past the field.
+std::string FieldText(const char* pField, std::size_t nSize)
+{
+    const void* pNul = std::memchr(pField, '\0', nSize);
+    return std::string(pField, pNul ? static_cast<const char*>(pNul) - pField : nSize);
+}
+
+} // namespace
+
+int ModelOfName(const std::string& strModelName)
+{
+    return strModelName.find("Ardo") != std::string::npos ? 0 : 1;
+}
+
+bool IsCompatibleModelName(const std::string& strModelName)
+{
+    return strModelName == kArdoModelName || strModelName == kBelvikModelName;
+}
+
+// One hand-off of an event to the user-interface thread. The notification thread cancels a
+// hand-off that has not started when it is asked to stop; the posted call then does nothing,
+// so it never touches a CDeviceAccess that has been destroyed meanwhile.
+class CDeviceAccess::CDelivery
+{
+public:
+    enum class State
+    {
+        Queued,
+        Running,
+        Done,
+        Cancelled,
+    };
+
+    // On the user-interface thread: false when the hand-off was cancelled.
+    bool Start()
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_state == State::Cancelled)
+            return false;
+        m_state = State::Running;
+        return true;
+    }
+
+    void Finish()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_state = State::Done;
+        }
+        m_changed.notify_all();
+    }
+
+    // On the notification thread: true when delivered, false when the wait ended on stop. A
+    // hand-off that has not started is cancelled then; one that is running finishes on its own
+    // (the stop may come from inside it, for instance from a close handled in a message box).
+    bool WaitDone(const CSignal& stop)
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;)
+        {
+            if (m_changed.wait_for(lock, kDeliveryStopPoll, [this] { return m_state == State::Done; }))
+                return true;
+            if (stop.IsSet())
+            {
+                if (m_state == State::Queued)
+                    m_state = State::Cancelled;
+                return false;
+            }
+        }
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    State m_state = State::Queued;
+};
+
+CDeviceAccess::CDeviceAccess(CMapState& state, platform::IUiThread& uiThread, std::string strLibraryName)
+    : m_state(state), m_uiThread(uiThread), m_strLibraryName(std::move(strLibraryName))
+{
+}
+
+CDeviceAccess::~CDeviceAccess()
+{
+    Shutdown();
+}
+
+void CDeviceAccess::FailBinding(const std::string& strText, const std::string& strCaption)
+{
+    ShowError(strText, strCaption.c_str());
+    if (m_endDialog)
+        m_endDialog(-1);
+}
+
+bool CDeviceAccess::BindDJApi()
+{
+    m_hDJApiDll = platform::LoadDynamicLibrary(m_strLibraryName);
+    if (!m_hDJApiDll)
+    {
+        FailBinding("You need to install the proper Velmaran DJ Drivers associated with your product.\n"
+                    "Please visit the Velmaran web sites to download the latest drivers.",
+                    kCaption);
+        return false;
+    }
+
+    std::array<platform::ExportAddress, std::size(kDJApiExportNames)> aExports{};
+    for (std::size_t i = 0; i < aExports.size(); ++i)
+    {
+        aExports[i] = m_hDJApiDll->FindExport(kDJApiExportNames[i]);
+        if (aExports[i] == nullptr)
+        {
+            FailBinding(std::string("GetProcAddress(m_hDJApiDll, \"") + kDJApiExportNames[i] + "\") return NULL.",
+                        kCaption);
+            return false;
+        }
+    }
+    m_pCreateInterface = reinterpret_cast<PFN_cdecl_CreateInterface>(aExports[0]);
+    m_pRelease = reinterpret_cast<PFN_cdecl_Release>(aExports[1]);
+    m_pGetDeviceCount = reinterpret_cast<PFN_cdecl_GetDeviceCount>(aExports[2]);
+    m_pGetDeviceInfo = reinterpret_cast<PFN_cdecl_GetDeviceInfo>(aExports[3]);
+    m_pOpen = reinterpret_cast<PFN_cdecl_Open>(aExports[4]);
+    m_pGetDeviceIndex = reinterpret_cast<PFN_cdecl_GetDeviceIndex>(aExports[5]);
+    m_pClose = reinterpret_cast<PFN_cdecl_Close>(aExports[6]);
+    m_pEnumDeviceProperties = reinterpret_cast<PFN_cdecl_EnumDeviceProperties>(aExports[7]);
+    m_pGetPropertyValue = reinterpret_cast<PFN_cdecl_GetPropertyValue>(aExports[8]);
+    m_pSetPropertyValue = reinterpret_cast<PFN_cdecl_SetPropertyValue>(aExports[9]);
+
+    // A binding that failed after this point left a thread running; it is stopped first.
+    if (m_hStopEvent)
+    {
+        m_hStopEvent->Set();
+        m_hMsgThread = std::jthread();
+    }
+    m_hWndMsg = 0;
+    m_hStopEvent = std::make_unique<CSignal>();
+    m_hThreadDoneEvent = std::make_unique<CSignal>();
+    m_hMsgThread = std::jthread([this] { NotificationThreadMain(); });
+
+    for (int i = 0; i < kWindowWaitTries && m_hWndMsg.load() == 0; ++i)
+        std::this_thread::sleep_for(kWindowWaitStep);
+    if (m_hWndMsg.load() == 0)
+    {
+        FailBinding("m_hWndMsg has not been created, time-out expired.", kLibraryCaption);
+        return false;
+    }
+
+    m_pDJApi = m_pCreateInterface(m_hWndMsg.load(), WM_DEVICE_EVENT, kRequiredDJApiVersion, 0);
+    if (m_pDJApi == 0)
+    {
+        char text[512];
+        std::snprintf(text, sizeof text,
+                      "CQDJInterface::CreateInterface() return NULL pointer.\n"
+                      "Please make sure that the QDJAPI.dll is v%d.%d.%d.%d or higher.",
+                      static_cast<int>(kRequiredDJApiVersion >> 24),
+                      static_cast<int>((kRequiredDJApiVersion >> 16) & 0xFF),
+                      static_cast<int>((kRequiredDJApiVersion >> 8) & 0xFF),
+                      static_cast<int>(kRequiredDJApiVersion & 0xFF));
+        FailBinding(text, kLibraryCaption);
+        return false;
+    }
+    return true;
+}
+
+bool CDeviceAccess::ReadCompatibleInfo(std::uint32_t nIndex, DeviceInfo& info) const
+{
+    std::memset(&info, 0, sizeof info);
+    info.nSize = static_cast<std::uint16_t>(kDeviceInfoSize);
+    if (m_pGetDeviceInfo(m_pDJApi, nIndex, &info) != 0)
+        return false;
+    return IsCompatibleModelName(FieldText(info.szModelName, sizeof info.szModelName));
+}
+
+int CDeviceAccess::EnumerateDevices(bool bStoreInSelected, bool bPreferModel, int nModelPreference)
+{
+    if (m_pGetDeviceCount == nullptr)
+        return 0;
+    const std::uint32_t nCount = m_pGetDeviceCount(m_pDJApi);
+    if (nCount == 0)
+    {
+        m_state.m_nDeviceIndex = -1;
+        return 0;
+    }
+
+    m_aDeviceLabels.clear();
+    m_aDeviceNames.clear();
+    m_aDeviceIndices.clear();
+    int nFound = 0;
+    int nLast = -1;
+    for (std::uint32_t i = 0; i < nCount; ++i)
+    {
+        DeviceInfo info;
+        if (!ReadCompatibleInfo(i, info))
+            continue;
+        ++nFound;
+        nLast = static_cast<int>(i);
+        if (!OpenDevice(static_cast<int>(i)))
+            continue;
+        const std::string strName = FieldText(info.szModelName, sizeof info.szModelName);
+        m_aDeviceLabels.push_back(FieldText(info.szDisplayText, sizeof info.szDisplayText));
+        m_aDeviceNames.push_back(strName);
+        m_aDeviceIndices.push_back(static_cast<int>(i));
+        if (bPreferModel && ((strName == kArdoModelName && nModelPreference == 0) || strName == kBelvikModelName))
+            m_state.m_nDeviceIndex = static_cast<int>(i);
+    }
+
+    if (m_state.m_nDeviceIndex != -1)
+        OpenDevice(m_state.m_nDeviceIndex);
+
+    if (nFound == 1)
+    {
+        if (bStoreInSelected)
+            m_nSelectedDevice = nLast;
+        else
+            m_state.m_nDeviceIndex = nLast;
+        m_state.m_nPrevModel = m_state.m_nModel;
+        if (!m_aDeviceNames.empty())
+            m_state.m_nModel = ModelOfName(m_aDeviceNames.front());
+    }
+    return nFound;
+}
+
+bool CDeviceAccess::OpenDevice(int nIndex)
+{
+    if (m_pOpen == nullptr)
+        return false;
+    if (m_hDevice != 0)
+    {
+        m_pClose(m_pDJApi, m_hDevice);
+        m_hDevice = 0;
+    }
+    if (nIndex < 0 || m_pOpen(m_pDJApi, static_cast<std::uint32_t>(nIndex), &m_hDevice) != 0)
+    {
+        m_hDevice = 0;
+        ShowError("Cannot access the device.", kLibraryCaption);
+        return false;
+    }
+    return true;
+}
+
+std::string CDeviceAccess::ReadSymbolicLinkText()
+{
+    std::array<std::uint8_t, kPropertyTextSize> buffer{};
+    std::uint32_t nSize = kPropertyTextSize;
+    // The result is not looked at: a failed read leaves the text empty.
+    GetPropertyValue(kPropertySymbolicLink, 0, buffer, nSize);
+    return FieldText(reinterpret_cast<const char*>(buffer.data()), kPropertyTextSize - 4);
+}
+
+void CDeviceAccess::ReadSymbolicLink()
+{
+    m_strSymbolicLink = ReadSymbolicLinkText();
+}
+
+int CDeviceAccess::FindCurrentDevice()
+{
+    if (m_pGetDeviceCount == nullptr)
+        return -2;
+    const std::uint32_t nCount = m_pGetDeviceCount(m_pDJApi);
+    if (nCount == 0)
+        return -2;
+    for (std::uint32_t i = 0; i < nCount; ++i)
+    {
+        DeviceInfo info;
+        if (!ReadCompatibleInfo(i, info) || !OpenDevice(static_cast<int>(i)))
+            continue;
+        if (ReadSymbolicLinkText() == m_strSymbolicLink)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int CDeviceAccess::GetPropertyValue(std::uint16_t nId, std::uint16_t nIndex, std::span<std::uint8_t> buffer,
+                                    std::uint32_t& nSize)
+{
+    if (m_pGetPropertyValue == nullptr)
+        return -1;
+    // The library never gets a size larger than the buffer it writes into.
+    nSize = std::min<std::uint32_t>(nSize, static_cast<std::uint32_t>(buffer.size()));
+    return m_pGetPropertyValue(m_pDJApi, m_hDevice, nId, nIndex, buffer.data(), &nSize);
+}
+
+int CDeviceAccess::EnumerationIndexOfLine(int nLine) const
+{
+    if (nLine < 0 || static_cast<std::size_t>(nLine) >= m_aDeviceIndices.size())
+        return -1;
+    return m_aDeviceIndices[static_cast<std::size_t>(nLine)];
+}
+
+void CDeviceAccess::OnDeviceEvent(std::uint32_t wParam, std::uint32_t lParam)
+{
+    const std::uint32_t nId = wParam & 0xFFFFu;
+    if (nId == kPropertyDeviceRemove)
+    {
+        const int r = FindCurrentDevice();
+        if (r == -1)
+        {
+            m_bDeviceAttached = false;
+            platform::ShowMessageBox("The device you were using has been removed.", kCaption);
+        }
+        else if (r == -2)
+        {
+            m_bDeviceAttached = false;
+            platform::ShowMessageBox("There is no device present.", kCaption);
+        }
+    }
+    else if (nId == kPropertyDeviceAttach)
+    {
+        const int r = FindCurrentDevice();
+        if (r >= 0 && !m_bDeviceAttached)
+        {
+            platform::ShowMessageBox("The current device was attached", "");
+            m_state.m_nDeviceIndex = r;
+            m_bDeviceAttached = true;
+        }
+    }
+    else if (nId == kPropertyOnAir)
+    {
+    }
+    else if (m_bMapOpen && m_liveEvent)
+    {
+        m_liveEvent(wParam, lParam);
+    }
+}
+
+void CDeviceAccess::DeliverBlocking(const DeviceEvent& event, const CSignal& stop)
+{
+    auto pDelivery = std::make_shared<CDelivery>();
+    m_uiThread.Post(
+        [this, pDelivery, event]
+        {
+            if (!pDelivery->Start())
+                return;
+            m_nDelivered.fetch_add(1, std::memory_order_relaxed);
+            OnDeviceEvent(event.wParam, event.lParam);
+            // Only the shared hand-off is touched after the handler.
+            pDelivery->Finish();
+        });
+    pDelivery->WaitDone(stop);
+}
+
+void CDeviceAccess::NotificationThreadMain()
+{
+    CEventMergeQueue queue;
+    std::unique_ptr<platform::INotificationWindow> pWindow =
+        platform::CreateNotificationWindow(kWindowClassName, kWindowName);
+    if (!pWindow)
+    {
+        m_nThreadResult = -1;
+        m_hThreadDoneEvent->Set();
+        return;
+    }
+    m_hWndMsg = pWindow->Handle();
+
+    const CSignal& stop = *m_hStopEvent;
+    while (!stop.IsSet())
+    {
+        if (const auto event = queue.TakeNext())
+            DeliverBlocking(*event, stop);
+
+        int nTaken = 0;
+        platform::WindowMessage message;
+        while (nTaken < kMessagesPerCycle && pWindow->PeekMessage(message))
+        {
+            ++nTaken;
+            if (message.nMessage != WM_DEVICE_EVENT)
+            {
+                pWindow->DispatchMessage(message);
+                continue;
+            }
+            m_nReceived.fetch_add(1, std::memory_order_relaxed);
+            if (queue.Push({message.wParam, message.lParam}))
+                m_nMerged.fetch_add(1, std::memory_order_relaxed);
+            else if (queue.PendingCount() > m_nLongestPending.load(std::memory_order_relaxed))
+                m_nLongestPending.store(queue.PendingCount(), std::memory_order_relaxed);
+        }
+        // Idle: nothing arrived and nothing waits for delivery.
+        if (nTaken == 0 && !queue.HasPending())
+            pWindow->WaitMessage(kIdleWaitMilliseconds);
+    }
+
+    queue.Clear();
+    pWindow.reset();
+    m_hWndMsg = 0;
+    m_nThreadResult = 0;
+    m_hThreadDoneEvent->Set();
+}
+
+bool CDeviceAccess::IsNotificationThreadRunning() const
+{
+    return m_hThreadDoneEvent && m_hMsgThread.joinable() && !m_hThreadDoneEvent->IsSet();
+}
+
+NotificationStats CDeviceAccess::Stats() const
+{
+    NotificationStats stats;
+    stats.nReceived = m_nReceived.load();
+    stats.nMerged = m_nMerged.load();
+    stats.nDelivered = m_nDelivered.load();
+    stats.nLongestPending = m_nLongestPending.load();
+    return stats;
+}
+
+void CDeviceAccess::Shutdown()
+{
+    if (m_hStopEvent)
+    {
+        m_hStopEvent->Set();
+        m_hThreadDoneEvent->WaitFor(kDoneWait);
+        // The thread ends within a cycle once stopped: nothing it does blocks past the stop.
+        m_hMsgThread = std::jthread();
+        m_hStopEvent.reset();
+        m_hThreadDoneEvent.reset();
+    }
+    // A library whose count never reaches 0 does not hold the program's exit.
+    for (int i = 0; m_pDJApi != 0 && m_pRelease != nullptr && i < kMaxReleaseCalls; ++i)
+        m_pDJApi = m_pRelease();
+    m_pDJApi = 0;
+    m_hDJApiDll.reset();
+    m_pCreateInterface = nullptr;
+    m_pRelease = nullptr;
+    m_pGetDeviceCount = nullptr;
+    m_pGetDeviceInfo = nullptr;
+    m_pOpen = nullptr;
+    m_pGetDeviceIndex = nullptr;
+    m_pClose = nullptr;
+    m_pEnumDeviceProperties = nullptr;
+    m_pGetPropertyValue = nullptr;
+    m_pSetPropertyValue = nullptr;
+}

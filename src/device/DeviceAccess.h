@@ -1,0 +1,150 @@
+#pragma once
+
+#include "device/DJApi.h"
+#include "device/EventMergeQueue.h"
+#include "device/Signal.h"
+#include "model/MapState.h"
+#include "model/MappingChannel.h"
+#include "platform/DynamicLibrary.h"
+#include "platform/UiThread.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+// Model names of the two compatible controllers.
+inline constexpr const char* kArdoModelName = "Velmaran Mixdeck Ardo";
+inline constexpr const char* kBelvikModelName = "Velmaran Mixdeck Belvik";
+// The library as the program names it.
+inline constexpr const char* kDJApiLibraryName = "QDJAPI.dll";
+inline constexpr std::uint32_t WM_DEVICE_EVENT = kDeviceEventMessage;
+
+// 0 for a model name containing "Ardo", else 1.
+int ModelOfName(const std::string& strModelName);
+// True for exactly one of the two compatible model names.
+bool IsCompatibleModelName(const std::string& strModelName);
+
+// Counters of the notification thread, readable from any thread while it runs.
+struct NotificationStats
+{
+    std::uint64_t nReceived = 0;  // device events taken from the window
+    std::uint64_t nMerged = 0;    // of those, merged into a pending event
+    std::uint64_t nDelivered = 0; // hand-offs that reached OnDeviceEvent
+    std::size_t nLongestPending = 0;
+};
+
+// The main window's access to the DJ programming library: binding, discovery and opening of
+// devices, the notification thread with its hidden window, and the hot-plug events. Its state
+// members are the main window's and are used, like every operation here, on the user-interface
+// thread; only the notification thread's own parts run elsewhere.
+class CDeviceAccess : public IDevicePropertySource
+{
+public:
+    // Ends the main window with the code given (-1 after a failed binding).
+    using EndDialogHandler = std::function<void(int nCode)>;
+    // A live control event (wParam, lParam) while a map is open.
+    using LiveEventHandler = std::function<void(std::uint32_t wParam, std::uint32_t lParam)>;
+
+    // uiThread runs the event deliveries; it and state must outlive this object.
+    CDeviceAccess(CMapState& state, platform::IUiThread& uiThread, std::string strLibraryName = kDJApiLibraryName);
+    ~CDeviceAccess() override;
+    CDeviceAccess(const CDeviceAccess&) = delete;
+    CDeviceAccess& operator=(const CDeviceAccess&) = delete;
+
+    void SetEndDialogHandler(EndDialogHandler handler) { m_endDialog = std::move(handler); }
+    void SetLiveEventHandler(LiveEventHandler handler) { m_liveEvent = std::move(handler); }
+
+    // Loads the library, binds its exports, starts the notification thread and creates the
+    // interface. On failure shows the reason, ends the main window with -1 and returns false.
+    bool BindDJApi();
+    // Lists the compatible devices (see the members below); returns how many there are,
+    // counting those that could not be opened.
+    int EnumerateDevices(bool bStoreInSelected, bool bPreferModel, int nModelPreference);
+    // Closes the open device and opens the device at enumeration index nIndex.
+    bool OpenDevice(int nIndex);
+    // Reads the open device's symbolic link into m_strSymbolicLink.
+    void ReadSymbolicLink();
+    // Enumeration index of the device whose symbolic link is m_strSymbolicLink (left open);
+    // -1 when it is not present, -2 when there is no device at all.
+    int FindCurrentDevice();
+    // The handler of a device event; runs on the user-interface thread.
+    void OnDeviceEvent(std::uint32_t wParam, std::uint32_t lParam);
+    // Stops the notification thread, releases the interface and frees the library. Also run by
+    // the destructor; a second run does nothing.
+    void Shutdown();
+
+    // The enumeration index of line nLine of m_aDeviceLabels; -1 when there is no such line.
+    int EnumerationIndexOfLine(int nLine) const;
+
+    // One property of the open device (IDevicePropertySource).
+    int GetPropertyValue(std::uint16_t nId, std::uint16_t nIndex, std::span<std::uint8_t> buffer,
+                         std::uint32_t& nSize) override;
+
+    // The hidden window's handle; 0 until the notification thread has created it.
+    DJWindowHandle WindowHandle() const { return m_hWndMsg.load(); }
+    DJApiValue Api() const { return m_pDJApi; }
+    bool IsNotificationThreadRunning() const;
+    NotificationStats Stats() const;
+
+    // Main window state shared with New, Load and the device selection.
+    DJDeviceHandle m_hDevice = 0;
+    int m_nSelectedDevice = -1;
+    bool m_bInterfaceCreated = false; // set by the caller after the first successful binding
+    bool m_bDeviceAttached = false;
+    bool m_bMapOpen = false;
+    std::string m_strSymbolicLink;
+    // One line per compatible device that opened, in enumeration order: display text, model
+    // name and enumeration index.
+    std::vector<std::string> m_aDeviceLabels;
+    std::vector<std::string> m_aDeviceNames;
+    std::vector<int> m_aDeviceIndices;
+
+private:
+    class CDelivery;
+
+    void NotificationThreadMain();
+    // Hands one event to the user-interface thread and waits until OnDeviceEvent has returned
+    // or the thread is asked to stop.
+    void DeliverBlocking(const DeviceEvent& event, const CSignal& stop);
+    void FailBinding(const std::string& strText, const std::string& strCaption);
+    // Fills info for enumeration index i; false when the call fails or the model is not compatible.
+    bool ReadCompatibleInfo(std::uint32_t nIndex, DeviceInfo& info) const;
+    std::string ReadSymbolicLinkText();
+
+    CMapState& m_state;
+    platform::IUiThread& m_uiThread;
+    std::string m_strLibraryName;
+    EndDialogHandler m_endDialog;
+    LiveEventHandler m_liveEvent;
+
+    std::unique_ptr<platform::IDynamicLibrary> m_hDJApiDll;
+    PFN_cdecl_CreateInterface m_pCreateInterface = nullptr;
+    PFN_cdecl_Release m_pRelease = nullptr;
+    PFN_cdecl_GetDeviceCount m_pGetDeviceCount = nullptr;
+    PFN_cdecl_GetDeviceInfo m_pGetDeviceInfo = nullptr;
+    PFN_cdecl_Open m_pOpen = nullptr;
+    PFN_cdecl_GetDeviceIndex m_pGetDeviceIndex = nullptr;
+    PFN_cdecl_Close m_pClose = nullptr;
+    PFN_cdecl_EnumDeviceProperties m_pEnumDeviceProperties = nullptr;
+    PFN_cdecl_GetPropertyValue m_pGetPropertyValue = nullptr;
+    PFN_cdecl_SetPropertyValue m_pSetPropertyValue = nullptr;
+    DJApiValue m_pDJApi = 0;
+
+    // Written by the notification thread, polled by BindDJApi.
+    std::atomic<DJWindowHandle> m_hWndMsg{0};
+    std::unique_ptr<CSignal> m_hStopEvent;       // null before binding and after shutdown
+    std::unique_ptr<CSignal> m_hThreadDoneEvent; // null before binding and after shutdown
+    std::atomic<int> m_nThreadResult{0};
+
+    std::atomic<std::uint64_t> m_nReceived{0};
+    std::atomic<std::uint64_t> m_nMerged{0};
+    std::atomic<std::uint64_t> m_nDelivered{0};
+    std::atomic<std::size_t> m_nLongestPending{0};
+
+    // Declared last, so it is joined before the members the thread uses are destroyed.
+    std::jthread m_hMsgThread;
+};

@@ -1,0 +1,70 @@
+#pragma once
+
+// Process and system services of the shell: the single-instance rule, the operating-system
+// version, environment expansion and the shell's "open" action.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace platform
+{
+
+// A named lock held for the life of the program (win32: a named mutex).
+class ISingleInstance
+{
+public:
+    virtual ~ISingleInstance() = default;
+    ISingleInstance(const ISingleInstance&) = delete;
+    ISingleInstance& operator=(const ISingleInstance&) = delete;
+
+protected:
+    ISingleInstance() = default;
+};
+
+enum class SingleInstanceResult
+{
+    Acquired,      // this is the first copy
+    AlreadyExists, // another copy holds the name
+    AccessDenied,  // the name exists but cannot be opened
+};
+
+struct SingleInstanceLock
+{
+    SingleInstanceResult result = SingleInstanceResult::AccessDenied;
+    std::unique_ptr<ISingleInstance> pLock; // set when acquired
+};
+
+// posix: a lock file named after pszName in $XDG_RUNTIME_DIR (else /tmp/sorvantine-<uid>).
+SingleInstanceLock AcquireSingleInstance(const char* pszName);
+
+enum class OsPlatformId
+{
+    Windows9x,
+    WindowsNT,
+    Other,
+};
+
+struct OsVersionInfo
+{
+    OsPlatformId platform = OsPlatformId::Other;
+    int nMajor = 0;
+    int nMinor = 0;
+};
+
+// No value when the system cannot tell.
+std::optional<OsVersionInfo> GetOsVersion();
+
+// Replaces every %NAME% by the environment variable NAME. On posix an unset %ProgramFiles% is
+// taken from SORVANTINE_PROGRAM_FILES, else "/opt".
+std::string ExpandEnvironmentStrings(const std::string& strText);
+
+// Asks the shell to open a file or address (maximised when asked). Backslashes of a path are
+// taken as folder separators on posix. Returns false when nothing could be started.
+bool ShellOpen(const std::string& strTarget, bool bMaximised);
+
+// Test hook: while set, ShellOpen only calls it.
+void SetShellOpenHook(std::function<bool(const std::string& strTarget, bool bMaximised)> hook);
+
+} // namespace platform

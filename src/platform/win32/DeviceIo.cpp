@@ -1,0 +1,64 @@
+// Device I/O on Windows: the driver's device object opened by its symbolic link, and its
+// device I/O control requests.
+#include "platform/DeviceIo.h"
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <limits>
+
+namespace platform
+{
+
+namespace
+{
+
+class CWin32DeviceIo final : public IDeviceIo
+{
+public:
+    explicit CWin32DeviceIo(HANDLE hDevice) : m_hDevice(hDevice) {}
+    ~CWin32DeviceIo() override { ::CloseHandle(m_hDevice); }
+
+    bool Request(std::uint32_t nCode, std::span<const std::uint8_t> in, std::span<std::uint8_t> out,
+                 std::uint32_t& nReturned) override
+    {
+        nReturned = 0;
+        constexpr std::size_t kMaxBuffer = std::numeric_limits<DWORD>::max();
+        if (in.size() > kMaxBuffer || out.size() > kMaxBuffer)
+            return false;
+        // The buffered transfer copies the input before writing the output, so both may be the
+        // same bytes. The system never writes through the input pointer.
+        void* pIn = in.empty() ? nullptr : const_cast<std::uint8_t*>(in.data());
+        void* pOut = out.empty() ? nullptr : out.data();
+        DWORD nBytes = 0;
+        const BOOL bOk = ::DeviceIoControl(m_hDevice, nCode, pIn, static_cast<DWORD>(in.size()), pOut,
+                                           static_cast<DWORD>(out.size()), &nBytes, nullptr);
+        nReturned = nBytes;
+        return bOk != FALSE;
+    }
+
+private:
+    HANDLE m_hDevice;
+};
+
+} // namespace
+
+std::unique_ptr<IDeviceIo> OpenDeviceIo(const std::string& strLink, DeviceIoMode mode)
+{
+    HANDLE hDevice = INVALID_HANDLE_VALUE;
+    if (mode == DeviceIoMode::Build)
+        hDevice = ::CreateFileA(strLink.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    else
+        hDevice = ::CreateFileA(strLink.c_str(), 0, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (hDevice == INVALID_HANDLE_VALUE)
+        return nullptr;
+    return std::make_unique<CWin32DeviceIo>(hDevice);
+}
+
+} // namespace platform

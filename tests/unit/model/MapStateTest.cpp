@@ -1,0 +1,133 @@
+#include "model/MapState.h"
+#include "model/ModelTables.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+CMapState StateOf(int nModel, int nDeviceCount = 1, int nDeviceIndex = 0)
+{
+    CMapState state;
+    state.m_nModel = nModel;
+    state.m_nDeviceCount = nDeviceCount;
+    state.m_nDeviceIndex = nDeviceIndex;
+    state.SetModelCounts(nModel);
+    const ModelTable& table = GetModelTable(nModel);
+    state.m_aDriverNames.assign(table.aDriverNames.begin(), table.aDriverNames.end());
+    state.m_aDriverIndices.assign(table.aDriverIndices.begin(), table.aDriverIndices.end());
+    return state;
+}
+
+TEST(MapState, StartsWithNoModel)
+{
+    const CMapState state;
+    EXPECT_EQ(state.m_nModel, -1);
+    EXPECT_EQ(state.m_nPrevModel, -1);
+    EXPECT_EQ(state.m_nDeviceIndex, -1);
+    EXPECT_EQ(state.m_nDeviceCount, 0);
+    EXPECT_TRUE(state.m_bDecimalView);
+    EXPECT_FALSE(state.m_bConsoleChanged);
+}
+
+TEST(MapState, RowOfSelection)
+{
+    const struct
+    {
+        int nModel;
+        const char* pszKind;
+        int nNumber;
+        int nRow;
+    } aCases[] = {
+        {0, "Button", 1, 0}, {0, "P", 1, 45},    {0, "Fader", 6, 60},   {0, "J", 2, 62},
+        {0, "LED", 1, 63},   {0, "LED", 30, 92}, {1, "Button", 59, 58}, {1, "P", 17, 79},
+        {1, "Fader", 1, 80}, {1, "J", 1, 86},    {1, "LED", 1, 88},     {1, "Knob", 3, 0},
+    };
+    for (const auto& c : aCases)
+    {
+        EXPECT_EQ(StateOf(c.nModel).RowOfSelection(c.pszKind, c.nNumber), c.nRow) << c.pszKind << c.nNumber;
+    }
+}
+
+TEST(MapState, FindRowByDriverNameSelectsByKind)
+{
+    const struct
+    {
+        int nModel;
+        const char* pszName;
+        std::optional<ControlSelection> selection;
+    } aCases[] = {
+        {1, "JOG_WHEEL 1", ControlSelection{"J", 2}},
+        {1, "SHIFT", ControlSelection{"Button", 1}},
+        {1, "SHIFT_STATE X1", ControlSelection{"Button", 63}},
+        {1, "VIRT_ENC", ControlSelection{"P", 1}},
+        {1, "CROSS_FADER", ControlSelection{"Fader", 6}},
+        {0, "PLAY_PAUSE 1", ControlSelection{"Button", 45}},
+        {0, "BASS 1", ControlSelection{"P", 10}},
+        {0, "play_pause 1", std::nullopt},
+        {0, "", std::nullopt}, // LED rows carry empty names and are never looked up
+    };
+    for (const auto& c : aCases)
+    {
+        EXPECT_EQ(StateOf(c.nModel).FindRowByDriverName(c.pszName), c.selection) << c.pszName;
+    }
+}
+
+TEST(MapState, FindRowByDriverIndex)
+{
+    const CMapState ardo = StateOf(0);
+    EXPECT_EQ(ardo.FindRowByDriverIndex(18), 0);
+    EXPECT_EQ(ardo.FindRowByDriverIndex(87), 92);
+    EXPECT_EQ(ardo.FindRowByDriverIndex(45), -1);
+    EXPECT_EQ(ardo.FindRowByDriverIndex(94), -1);
+    EXPECT_EQ(ardo.FindRowByDriverIndex(-1), -1);
+    EXPECT_EQ(StateOf(1).FindRowByDriverIndex(45), 4);
+    EXPECT_EQ(CMapState().FindRowByDriverIndex(0), -1);
+}
+
+TEST(MapState, SelectorTextsNumberEachKind)
+{
+    const auto aBelvik = StateOf(1).SelectorTexts();
+    ASSERT_EQ(aBelvik.size(), 186u);
+    EXPECT_EQ(aBelvik[0], "Push Button 01");
+    EXPECT_EQ(aBelvik[57], "Push Button 58");
+    EXPECT_EQ(aBelvik[58], "State 01");
+    EXPECT_EQ(aBelvik[62], "State 05");
+    EXPECT_EQ(aBelvik[63], "P01");
+    EXPECT_EQ(aBelvik[80], "Fader01");
+    EXPECT_EQ(aBelvik[87], "J02");
+    EXPECT_EQ(aBelvik[88], "LED 01");
+    EXPECT_EQ(aBelvik[185], "LED 98");
+
+    const auto aArdo = StateOf(0).SelectorTexts();
+    ASSERT_EQ(aArdo.size(), 93u);
+    EXPECT_EQ(aArdo[44], "Push Button 45");
+    EXPECT_EQ(aArdo[45], "P01");
+    EXPECT_EQ(aArdo[63], "LED 01");
+}
+
+TEST(MapState, SelectorTextsCarryTheDeviceWithTwoDevices)
+{
+    const auto aTexts = StateOf(1, 2, 1).SelectorTexts();
+    EXPECT_EQ(aTexts[0], "Push Button 01 - 2");
+    EXPECT_EQ(aTexts[185], "LED 98 - 2");
+    EXPECT_EQ(StateOf(0, 1, 0).WithDeviceSuffix("P01"), "P01");
+    EXPECT_EQ(StateOf(0, 3, 2).WithDeviceSuffix("P01"), "P01 - 3");
+}
+
+TEST(MapState, ClearListsEmptiesEveryList)
+{
+    CMapState state = StateOf(0);
+    state.m_aControls.resize(3);
+    state.m_aLedButtons = {1, 2};
+    state.m_aNoteNames = {"C-1"};
+    state.ClearLists();
+    EXPECT_TRUE(state.m_aControls.empty());
+    EXPECT_TRUE(state.m_aDriverNames.empty());
+    EXPECT_TRUE(state.m_aDriverIndices.empty());
+    EXPECT_TRUE(state.m_aLedButtons.empty());
+    EXPECT_TRUE(state.m_aNoteNames.empty());
+    EXPECT_EQ(state.m_nControlCount, 93);
+}
+
+} // namespace
