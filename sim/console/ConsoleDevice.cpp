@@ -11,9 +11,9 @@ namespace sim
 namespace
 {
 
-constexpr std::uint16_t kPropertyPackageVersion = 543; // PACKAGE_VER
+constexpr std::uint16_t kPropertyPackageVersion = 543;  // PACKAGE_VER
 constexpr std::uint16_t kPropertyAsioBufferRange = 562; // ASIO_BUF_RANGE
-constexpr std::uint16_t kPropertyMidiOutId = 620; // MIDI_OUT_ID
+constexpr std::uint16_t kPropertyMidiOutId = 620;       // MIDI_OUT_ID
 
 // Versions as the hardware reports them: major in the high byte, minor in the low byte.
 constexpr std::int32_t kArdoFirmware = 0x0105;
@@ -23,9 +23,11 @@ constexpr std::int32_t kPackageVersion = 0x0200;
 
 bool EqualsNoCase(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) {
+                                                  return std::tolower(static_cast<unsigned char>(x)) ==
+                                                         std::tolower(static_cast<unsigned char>(y));
+                                              });
 }
 
 } // namespace
@@ -67,9 +69,9 @@ CSimDevice::CSimDevice(int nNumber, SimModel model, std::string strLink, bool bF
 
 std::optional<SimPropertyValue> CSimDevice::PropertyValue(std::uint16_t nId, std::uint16_t nIndex) const
 {
-    const auto it = std::find_if(m_aProperties.begin(), m_aProperties.end(), [&](const SimPropertyInfo& info) {
-        return info.nId == nId && info.nIndex == nIndex;
-    });
+    const auto it =
+        std::find_if(m_aProperties.begin(), m_aProperties.end(),
+                     [&](const SimPropertyInfo& info) { return info.nId == nId && info.nIndex == nIndex; });
     if (it == m_aProperties.end())
         return std::nullopt;
     SimPropertyValue value;

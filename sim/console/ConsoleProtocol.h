@@ -2,9 +2,9 @@
 
 // The console's control protocol, spoken over the Unix-domain socket "console.sock" in the
 // console folder. A request is one line of tab-separated fields. The answer is zero or more data
-// lines "D<tab>field<tab>...", ended by "OK" or by "ERR<tab>message<tab>fault number". A connection that sends
-// "subscribe" instead receives "EV<tab>wParam<tab>lParam" lines (decimal) for as long as it stays
-// open, one per device event.
+// lines "D<tab>field<tab>...", ended by "OK" or by "ERR<tab>message<tab>fault number". A connection that
+// sends "subscribe" instead receives "EV<tab>wParam<tab>lParam" lines (decimal) for as long as it stays open,
+// one per device event.
 
 #include <chrono>
 #include <cstdint>
@@ -52,7 +52,7 @@ struct ConsoleReply
     bool bReached = false; // a console answered (with OK or ERR)
     bool bOk = false;
     std::vector<std::vector<std::string>> aData; // the fields of each data line
-    std::string strError; // the console's ERR text, or why no console answered
+    std::string strError;                        // the console's ERR text, or why no console answered
     ConsoleFault fault = ConsoleFault::Failed;
 };
 

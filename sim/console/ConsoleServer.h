@@ -6,8 +6,8 @@
 
 #include "ConsoleDevice.h"
 #include "ConsoleEvents.h"
-#include "SimDriver.h"
 #include "SimSocket.h"
+#include "sim/driver/SimDriver.h"
 
 #include <atomic>
 #include <list>
@@ -67,7 +67,7 @@ private:
     void Serve(Connection& connection);
     // One whole answer to one request; sets bStop for a stop request.
     std::string Handle(const std::vector<std::string>& aFields, bool& bStop);
-    void ServeSubscriber(int fd, class CLineReader& reader);
+    void ServeSubscriber(int fd, CLineReader& reader);
     void Broadcast(const SimEvent& event);
     void Shutdown();
 
@@ -81,6 +81,7 @@ private:
     const std::string m_strFolder;
     CUniqueFd m_lock;
     CUniqueFd m_listen;
+    platform::SocketFileId m_listenFileId;
     CUniqueFd m_stopEvent;
     bool m_bStarted = false;
 

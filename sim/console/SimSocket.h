@@ -1,8 +1,10 @@
 #pragma once
 
-// Unix-domain socket helpers shared by the console daemon, its command and the stand-in DJ
-// library. Every blocking call has a timeout so that a console that hangs or dies never hangs
-// the caller, and every send uses MSG_NOSIGNAL so that a peer that went away never raises SIGPIPE.
+// Socket helpers of the console protocol, over the platform's Unix-domain socket primitives.
+// Every blocking call has a timeout so that a console that hangs or dies never hangs the caller,
+// and no send ever raises SIGPIPE.
+
+#include "platform/posix/DeviceIoSocket.h"
 
 #include <chrono>
 #include <optional>
@@ -12,41 +14,14 @@
 namespace sim
 {
 
-// An owned file descriptor, closed when destroyed; moves close what they overwrite.
-class CUniqueFd
-{
-public:
-    CUniqueFd() = default;
-    explicit CUniqueFd(int fd) : m_nFd(fd) {}
-    ~CUniqueFd() { Reset(); }
-    CUniqueFd(CUniqueFd&& other) noexcept : m_nFd(other.Release()) {}
-    CUniqueFd& operator=(CUniqueFd&& other) noexcept;
-    CUniqueFd(const CUniqueFd&) = delete;
-    CUniqueFd& operator=(const CUniqueFd&) = delete;
+using platform::CUniqueFd;
 
-    int Get() const { return m_nFd; }
-    bool IsValid() const { return m_nFd >= 0; }
-    int Release();
-    void Reset(int fd = -1);
-
-private:
-    int m_nFd = -1;
-};
-
-// Largest socket path a sockaddr_un holds (without its NUL).
-std::size_t MaxSocketPathLength();
-
-// Connects to the stream socket at strPath; an invalid fd when nothing listens there. The
-// socket gets send and receive timeouts of `timeout`.
+// Connects to the stream socket at strPath with send and receive timeouts of `timeout`; an
+// invalid fd when nothing listens there.
 CUniqueFd ConnectUnix(const std::string& strPath, std::chrono::milliseconds timeout);
 
-// Binds and listens at strPath (the file must not exist); an invalid fd and an error text
-// on failure.
-CUniqueFd ListenUnix(const std::string& strPath, std::string& strError);
-
-// Writes all of `bytes`, retrying on EINTR and short writes; false when the peer is gone or the
-// send timed out.
-bool SendAll(int fd, std::string_view bytes);
+// Writes all of `text`; false when the peer is gone or the send timed out.
+bool SendAll(int fd, std::string_view text);
 
 // Reads '\n'-terminated lines from a socket, buffering what follows a line.
 class CLineReader

@@ -263,13 +263,14 @@ void CSimDriver::ServeConnection(int hConnection)
             continue;
         }
         const bool bSuccess = HandleRequest(request->nCode, request->input, request->nOutputSize, aOutput);
-        if (!answer(bSuccess, bSuccess ? std::span<const std::uint8_t>(aOutput) : std::span<const std::uint8_t>()))
+        if (!answer(bSuccess,
+                    bSuccess ? std::span<const std::uint8_t>(aOutput) : std::span<const std::uint8_t>()))
             return;
     }
 }
 
-bool CSimDriver::HandleRequest(std::uint32_t nCode, std::span<const std::uint8_t> input, std::uint32_t nOutputSize,
-                               std::vector<std::uint8_t>& aOutput)
+bool CSimDriver::HandleRequest(std::uint32_t nCode, std::span<const std::uint8_t> input,
+                               std::uint32_t nOutputSize, std::vector<std::uint8_t>& aOutput)
 {
     std::lock_guard lock(m_mutex);
     aOutput.clear();
@@ -292,8 +293,9 @@ bool CSimDriver::HandleRequest(std::uint32_t nCode, std::span<const std::uint8_t
     entry.kind = DriverLogEntry::Kind::Request;
     entry.nCode = nCode;
     if (input.size() >= 4)
-        entry.nDriverIndex = static_cast<std::uint32_t>(input[0]) | static_cast<std::uint32_t>(input[1]) << 8 |
-                             static_cast<std::uint32_t>(input[2]) << 16 | static_cast<std::uint32_t>(input[3]) << 24;
+        entry.nDriverIndex =
+            static_cast<std::uint32_t>(input[0]) | static_cast<std::uint32_t>(input[1]) << 8 |
+            static_cast<std::uint32_t>(input[2]) << 16 | static_cast<std::uint32_t>(input[3]) << 24;
     entry.aInput.assign(input.begin(), input.end());
     entry.bSuccess = bSuccess;
     AddLogLocked(std::move(entry));

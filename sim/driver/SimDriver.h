@@ -163,7 +163,7 @@ private:
     std::vector<DriverControl> m_aTable;
     std::map<std::uint32_t, Faults> m_aFaults;
     std::deque<DriverLogEntry> m_aLog; // the newest entries, up to a cap
-    int m_hConnection = -1;      // the connection being served, for Stop to shut it down
+    int m_hConnection = -1;            // the connection being served, for Stop to shut it down
     bool m_bStopping = false;
 
     std::unique_ptr<Server> m_pServer; // owned by the controlling thread

@@ -21,6 +21,7 @@
 #include <pthread.h>
 #include <string>
 #include <sys/eventfd.h>
+#include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -141,16 +142,18 @@ private:
         return poll(&entry, 1, 0) > 0;
     }
 
-    // Waits until fd is ready for `events` or the listener is stopped; false when stopped.
-    bool WaitFor(int fd, short events, int nTimeoutMs, bool& bReady)
+    // Waits until fd reports one of `events` (or an error) or the listener is stopped; returns
+    // the events seen, 0 on a timeout, -1 when stopped.
+    int WaitFor(int fd, short events, int nTimeoutMs)
     {
         pollfd entries[2] = {{m_stopEvent.Get(), POLLIN, 0}, {fd, events, 0}};
         int n;
         do
             n = poll(entries, fd >= 0 ? 2 : 1, nTimeoutMs);
         while (n < 0 && errno == EINTR);
-        bReady = n > 0 && entries[1].revents != 0;
-        return n <= 0 || entries[0].revents == 0;
+        if (n < 0 || entries[0].revents != 0)
+            return -1;
+        return n == 0 ? 0 : entries[1].revents;
     }
 
     void Post(std::uint32_t wParam, std::uint32_t lParam)
@@ -162,29 +165,34 @@ private:
             hWnd = m_hWnd;
             nMessage = m_nMessage;
         }
-        const int fd = static_cast<int>(hWnd);
-        const auto bytes = platform::posix::EncodePostedMessage(nMessage, wParam, lParam);
         // A full queue is waited on, but never past a stop, so Release cannot hang on a window
-        // nobody reads. A 12-byte write to a writable pipe is never split.
+        // nobody reads.
         for (;;)
         {
-            bool bReady = false;
-            if (!WaitFor(fd, POLLOUT, -1, bReady))
+            const int nEvents = WaitFor(static_cast<int>(hWnd), POLLOUT, -1);
+            if (nEvents < 0 || (nEvents & (POLLERR | POLLHUP | POLLNVAL)) != 0)
                 return;
-            pollfd entry{fd, POLLOUT, 0};
-            if (poll(&entry, 1, 0) <= 0 || (entry.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0)
-            {
-                DropPendingPipeSignal();
+            if (platform::posix::PostToNotificationWindow(hWnd, nMessage, wParam, lParam))
                 return;
-            }
-            const ssize_t n = write(fd, bytes.data(), bytes.size());
-            if (n == static_cast<ssize_t>(bytes.size()))
-                return;
-            if (n < 0 && (errno == EINTR || errno == EAGAIN))
+            if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
                 continue;
-            DropPendingPipeSignal();
+            if (errno == ENOTSOCK)
+                WriteToPipe(static_cast<int>(hWnd), nMessage, wParam, lParam);
             return;
         }
+    }
+
+    // A window handle that is a plain pipe: one 12-byte write, never split. SIGPIPE is blocked
+    // on this thread, and one raised by a closed pipe is taken back here.
+    static void WriteToPipe(int fd, std::uint32_t nMessage, std::uint32_t wParam, std::uint32_t lParam)
+    {
+        const auto bytes = platform::posix::EncodePostedMessage(nMessage, wParam, lParam);
+        ssize_t n;
+        do
+            n = write(fd, bytes.data(), bytes.size());
+        while (n < 0 && errno == EINTR);
+        if (n < 0 && errno == EPIPE)
+            DropPendingPipeSignal();
     }
 
     static void DropPendingPipeSignal()
@@ -211,15 +219,13 @@ private:
             if (!m_connection.IsValid())
             {
                 // No console yet, or it went away: look again a little later.
-                bool bReady = false;
-                if (!WaitFor(-1, 0, kResubscribeDelayMs, bReady))
+                if (WaitFor(-1, 0, kResubscribeDelayMs) < 0)
                     return;
                 m_connection = Subscribe(m_strFolder);
                 reader = sim::CLineReader(m_connection.Get());
                 continue;
             }
-            bool bReady = false;
-            if (!WaitFor(m_connection.Get(), POLLIN, -1, bReady))
+            if (WaitFor(m_connection.Get(), POLLIN, -1) < 0)
                 return;
             if (!reader.Fill())
             {
@@ -406,7 +412,8 @@ DJAPI_EXPORT std::uint32_t DJAPI_CALL cdecl_GetDeviceCount(DJApiValue api)
     return static_cast<std::uint32_t>(nCount);
 }
 
-DJAPI_EXPORT std::int32_t DJAPI_CALL cdecl_GetDeviceInfo(DJApiValue api, std::uint32_t nIndex, DeviceInfo* pInfo)
+DJAPI_EXPORT std::int32_t DJAPI_CALL cdecl_GetDeviceInfo(DJApiValue api, std::uint32_t nIndex,
+                                                         DeviceInfo* pInfo)
 {
     if (pInfo == nullptr || pInfo->nSize != kDeviceInfoSize)
         return Result(kErrorBadArgument);

@@ -68,28 +68,40 @@ int CMapState::RowOfSelection(const std::string& strKind, int nNumber) const
     return 0;
 }
 
+std::optional<ControlSelection> CMapState::SelectionOfRow(int nRow) const
+{
+    if (nRow < 0 || nRow >= m_nControlCount)
+    {
+        return std::nullopt;
+    }
+    if (nRow < m_nButtonCount)
+    {
+        return ControlSelection{kKindButton, nRow + 1};
+    }
+    if (nRow < m_nFirstFader)
+    {
+        return ControlSelection{kKindPot, nRow - m_nButtonCount + 1};
+    }
+    if (nRow < m_nFirstJog)
+    {
+        return ControlSelection{kKindFader, nRow - m_nFirstFader + 1};
+    }
+    if (nRow < m_nFirstLed)
+    {
+        return ControlSelection{kKindJog, nRow - m_nFirstJog + 1};
+    }
+    return ControlSelection{kKindLed, nRow - m_nFirstLed + 1};
+}
+
 std::optional<ControlSelection> CMapState::FindRowByDriverName(const std::string& strName) const
 {
     const int nRows = std::min(m_nFirstLed, static_cast<int>(m_aDriverNames.size()));
     for (int nRow = 0; nRow < nRows; ++nRow)
     {
-        if (m_aDriverNames[static_cast<std::size_t>(nRow)] != strName)
+        if (m_aDriverNames[static_cast<std::size_t>(nRow)] == strName)
         {
-            continue;
+            return SelectionOfRow(nRow);
         }
-        if (nRow < m_nButtonCount)
-        {
-            return ControlSelection{kKindButton, nRow + 1};
-        }
-        if (nRow < m_nFirstFader)
-        {
-            return ControlSelection{kKindPot, nRow - m_nButtonCount + 1};
-        }
-        if (nRow < m_nFirstJog)
-        {
-            return ControlSelection{kKindFader, nRow - m_nFirstFader + 1};
-        }
-        return ControlSelection{kKindJog, nRow - m_nFirstJog + 1};
     }
     return std::nullopt;
 }

@@ -27,6 +27,10 @@ public:
     bool m_bDecimalView = true;
     bool m_bConsoleChanged = false; // the last build found user settings that differ from the factory ones
 
+    bool m_bModified = false; // the map has unsaved changes
+    std::string m_strMapName; // file name of the map; empty when untitled
+    std::string m_strMapPath;
+
     int m_nButtonCount = 0; // push buttons and state switches
     int m_nPotCount = 0;
     int m_nFaderCount = 0;
@@ -50,6 +54,9 @@ public:
 
     // Row of a kind text and 1-based number within the kind; 0 for an unknown kind.
     int RowOfSelection(const std::string& strKind, int nNumber) const;
+    // Kind text and 1-based number of a row of the counts' model; no value outside 0 to
+    // m_nControlCount - 1.
+    std::optional<ControlSelection> SelectionOfRow(int nRow) const;
     // The control whose driver name equals strName exactly, among the rows before the first LED.
     std::optional<ControlSelection> FindRowByDriverName(const std::string& strName) const;
     // First row with this driver control number, or -1.

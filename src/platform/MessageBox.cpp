@@ -80,6 +80,12 @@ MessageBoxResult ShowMessageBox(const std::string& strText, const std::string& s
     return pPresenter->Show(request);
 }
 
+std::ostream& operator<<(std::ostream& stream, const MessageBoxRequest& request)
+{
+    return stream << "[" << request.strCaption << "] \"" << request.strText << "\" (" << ButtonsText(request.buttons)
+                  << ", icon " << static_cast<int>(request.icon) << ", default " << request.nDefaultButton << ")";
+}
+
 CScriptedMessageBoxes::CScriptedMessageBoxes()
     : m_unscripted([](const MessageBoxRequest& request) -> MessageBoxResult
                    {

@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <ostream>
 #include <vector>
 
 namespace platform
@@ -40,6 +41,9 @@ private:
     std::vector<MessageBoxRequest> m_aShown;
     UnscriptedHandler m_unscripted;
 };
+
+// Prints a box in test failure messages.
+std::ostream& operator<<(std::ostream& stream, const MessageBoxRequest& request);
 
 // Installs a presenter for the lifetime of the object, then puts back the previous one.
 class CMessageBoxPresenterScope

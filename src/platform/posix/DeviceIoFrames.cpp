@@ -37,8 +37,8 @@ void EncodeOpenFrame(std::vector<std::uint8_t>& frame, DeviceIoMode mode)
     frame.push_back(mode == DeviceIoMode::Build ? 0 : 1);
 }
 
-bool EncodeRequestFrame(std::vector<std::uint8_t>& frame, std::uint32_t nCode, std::span<const std::uint8_t> input,
-                        std::uint32_t nOutputSize)
+bool EncodeRequestFrame(std::vector<std::uint8_t>& frame, std::uint32_t nCode,
+                        std::span<const std::uint8_t> input, std::uint32_t nOutputSize)
 {
     if (input.size() > kMaxRequestInput || nOutputSize > kMaxAnswerOutput)
     {

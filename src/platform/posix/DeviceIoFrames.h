@@ -51,8 +51,8 @@ struct AnswerFrame
 // that a caller can reuse one buffer. The request and answer encoders return false, leaving frame
 // empty, when the bytes do not fit in one frame.
 void EncodeOpenFrame(std::vector<std::uint8_t>& frame, DeviceIoMode mode);
-bool EncodeRequestFrame(std::vector<std::uint8_t>& frame, std::uint32_t nCode, std::span<const std::uint8_t> input,
-                        std::uint32_t nOutputSize);
+bool EncodeRequestFrame(std::vector<std::uint8_t>& frame, std::uint32_t nCode,
+                        std::span<const std::uint8_t> input, std::uint32_t nOutputSize);
 bool EncodeAnswerFrame(std::vector<std::uint8_t>& frame, bool bSuccess, std::span<const std::uint8_t> output);
 
 // Body length announced by a header; no value when it is 0 or above kMaxFrameBody.

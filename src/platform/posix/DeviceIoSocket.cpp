@@ -112,7 +112,8 @@ CUniqueFd ListenUnixSocket(const std::string& strPath, SocketFileId& fileId, std
         ::unlink(strPath.c_str());
     }
     CUniqueFd socket = NewStreamSocket();
-    if (!socket.IsValid() || ::bind(socket.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
+    if (!socket.IsValid() ||
+        ::bind(socket.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
         ::listen(socket.Get(), kListenBacklog) != 0)
     {
         strError = "cannot listen on " + strPath + ": " + std::strerror(errno);
@@ -199,7 +200,8 @@ FrameReadStatus CFrameReader::Read(int hSocket, std::span<const std::uint8_t>& b
         if (nReceived < 0)
             return FrameReadStatus::Failed;
     }
-    const auto nBody = DecodeFrameHeader(std::span<const std::uint8_t, kFrameHeaderSize>(m_aBuffer.data(), 4));
+    const auto nBody =
+        DecodeFrameHeader(std::span<const std::uint8_t, kFrameHeaderSize>(m_aBuffer.data(), 4));
     if (!nBody)
         return FrameReadStatus::Malformed;
     const std::size_t nFrame = kFrameHeaderSize + *nBody;

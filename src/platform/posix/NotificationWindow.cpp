@@ -1,6 +1,7 @@
 #include "platform/NotificationWindow.h"
 #include "platform/posix/PostedMessage.h"
 
+#include <array>
 #include <cerrno>
 #include <poll.h>
 #include <sys/socket.h>
@@ -31,17 +32,17 @@ public:
     {
         for (;;)
         {
-            std::uint8_t bytes[posix::kPostedMessageSize + 1];
-            const ssize_t n = ::recv(m_nReadFd, bytes, sizeof bytes, MSG_DONTWAIT);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
+            if (m_nNext < m_nReceived)
+            {
+                const Record& record = m_aRecords[m_nNext++];
+                // A record of any other size did not come from PostToNotificationWindow: dropped.
+                if (record.nLength != posix::kPostedMessageSize)
+                    continue;
+                posix::DecodePostedMessage(record.bytes, message.nMessage, message.wParam, message.lParam);
+                return true;
+            }
+            if (!ReceiveBatch())
                 return false;
-            // A record of any other size did not come from PostToNotificationWindow: dropped.
-            if (n != static_cast<ssize_t>(posix::kPostedMessageSize))
-                continue;
-            posix::DecodePostedMessage(bytes, message.nMessage, message.wParam, message.lParam);
-            return true;
         }
     }
 
@@ -50,13 +51,52 @@ public:
 
     void WaitMessage(unsigned nMilliseconds) override
     {
+        if (m_nNext < m_nReceived)
+            return;
         pollfd fd{m_nReadFd, POLLIN, 0};
         ::poll(&fd, 1, static_cast<int>(nMilliseconds));
     }
 
 private:
+    // Records are taken from the socket many at a time: one call instead of one per message
+    // keeps the queue short when the library posts faster than events are handled.
+    static constexpr std::size_t kBatchSize = 64;
+
+    struct Record
+    {
+        std::uint8_t bytes[posix::kPostedMessageSize + 1];
+        std::size_t nLength;
+    };
+
+    // Fills the batch from the socket without waiting; false when nothing was waiting.
+    bool ReceiveBatch()
+    {
+        std::array<iovec, kBatchSize> aVectors{};
+        std::array<mmsghdr, kBatchSize> aHeaders{};
+        for (std::size_t i = 0; i < kBatchSize; ++i)
+        {
+            aVectors[i] = {m_aRecords[i].bytes, sizeof m_aRecords[i].bytes};
+            aHeaders[i].msg_hdr.msg_iov = &aVectors[i];
+            aHeaders[i].msg_hdr.msg_iovlen = 1;
+        }
+        int n;
+        do
+            n = ::recvmmsg(m_nReadFd, aHeaders.data(), kBatchSize, MSG_DONTWAIT, nullptr);
+        while (n < 0 && errno == EINTR);
+        if (n <= 0)
+            return false;
+        for (int i = 0; i < n; ++i)
+            m_aRecords[static_cast<std::size_t>(i)].nLength = aHeaders[static_cast<std::size_t>(i)].msg_len;
+        m_nNext = 0;
+        m_nReceived = static_cast<std::size_t>(n);
+        return true;
+    }
+
     int m_nReadFd;
     int m_nWriteFd;
+    std::array<Record, kBatchSize> m_aRecords{};
+    std::size_t m_nNext = 0;
+    std::size_t m_nReceived = 0;
 };
 
 } // namespace

@@ -52,8 +52,9 @@ std::unique_ptr<IDeviceIo> OpenDeviceIo(const std::string& strLink, DeviceIoMode
 {
     HANDLE hDevice = INVALID_HANDLE_VALUE;
     if (mode == DeviceIoMode::Build)
-        hDevice = ::CreateFileA(strLink.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        hDevice =
+            ::CreateFileA(strLink.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     else
         hDevice = ::CreateFileA(strLink.c_str(), 0, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (hDevice == INVALID_HANDLE_VALUE)

@@ -49,6 +49,25 @@ TEST(MapState, RowOfSelection)
     }
 }
 
+TEST(MapState, SelectionOfRowInvertsRowOfSelection)
+{
+    for (const int nModel : {0, 1})
+    {
+        const CMapState state = StateOf(nModel);
+        const ModelTable& table = GetModelTable(nModel);
+        for (int nRow = 0; nRow < state.m_nControlCount; ++nRow)
+        {
+            const auto selection = state.SelectionOfRow(nRow);
+            ASSERT_TRUE(selection) << nModel << " row " << nRow;
+            EXPECT_EQ(selection->strKind, table.aKinds[static_cast<std::size_t>(nRow)]) << nModel << " row " << nRow;
+            EXPECT_EQ(state.RowOfSelection(selection->strKind, selection->nNumber), nRow) << nModel;
+        }
+        EXPECT_FALSE(state.SelectionOfRow(-1));
+        EXPECT_FALSE(state.SelectionOfRow(state.m_nControlCount));
+    }
+    EXPECT_FALSE(CMapState().SelectionOfRow(0));
+}
+
 TEST(MapState, FindRowByDriverNameSelectsByKind)
 {
     const struct

@@ -1,0 +1,660 @@
+#include "ConsoleServer.h"
+
+#include "ConsoleProtocol.h"
+#include "device/PropertyNames.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+namespace sim
+{
+
+namespace
+{
+
+constexpr int kSendTimeoutSeconds = 2;
+constexpr std::int64_t kMaxBurstCount = 1'000'000;
+
+std::string Data(const std::vector<std::string>& aFields)
+{
+    std::vector<std::string> aLine;
+    aLine.reserve(aFields.size() + 1);
+    aLine.emplace_back(kDataTag);
+    aLine.insert(aLine.end(), aFields.begin(), aFields.end());
+    return JoinFields(aLine);
+}
+
+std::string Ok()
+{
+    return JoinFields({std::string(kOkTag)});
+}
+
+std::string Error(const std::string& strText, ConsoleFault fault = ConsoleFault::Failed)
+{
+    return JoinFields({std::string(kErrorTag), strText, std::to_string(static_cast<int>(fault))});
+}
+
+std::string EventLine(const SimEvent& event)
+{
+    return JoinFields({std::string(kEventTag), std::to_string(event.wParam), std::to_string(event.lParam)});
+}
+
+// mkdir -p with mode 0700 for what it creates.
+bool MakeFolder(const std::string& strFolder, std::string& strError)
+{
+    for (std::size_t nSlash = 1; nSlash != std::string::npos;)
+    {
+        nSlash = strFolder.find('/', nSlash + 1);
+        const std::string strPart = strFolder.substr(0, nSlash);
+        if (mkdir(strPart.c_str(), 0700) != 0 && errno != EEXIST)
+        {
+            strError = "cannot create the folder " + strPart + ": " + std::strerror(errno);
+            return false;
+        }
+    }
+    struct stat info
+    {
+    };
+    if (stat(strFolder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+    {
+        strError = strFolder + " is not a folder";
+        return false;
+    }
+    return true;
+}
+
+// Socket files left behind by a console that crashed in this folder.
+void RemoveStaleSockets(const std::string& strFolder)
+{
+    DIR* pDir = opendir(strFolder.c_str());
+    if (pDir == nullptr)
+        return;
+    while (const dirent* pEntry = readdir(pDir))
+    {
+        const std::string_view name = pEntry->d_name;
+        if (name.starts_with("device-") && name.ends_with(".sock"))
+            unlink((strFolder + "/" + std::string(name)).c_str());
+    }
+    closedir(pDir);
+    unlink(ControlSocketPath(strFolder).c_str());
+}
+
+std::string MessageText(std::uint32_t nPacked)
+{
+    char szText[16];
+    std::snprintf(szText, sizeof(szText), "%02x %02x %02x", (nPacked >> 16) & 0xFF, (nPacked >> 8) & 0xFF,
+                  nPacked & 0xFF);
+    return szText;
+}
+
+std::string EntryText(const DriverEntry& entry)
+{
+    if (!entry.bPresent)
+        return "-";
+    std::string strText = MessageText(entry.nMessage);
+    if (entry.nLength != 3)
+        strText += " (length " + std::to_string(entry.nLength) + ")";
+    return strText;
+}
+
+const char* RequestName(std::uint32_t nCode)
+{
+    switch (nCode)
+    {
+    case 0x222154:
+        return "read";
+    case 0x22215C:
+        return "write";
+    case 0x222164:
+        return "reset";
+    default:
+        return nullptr;
+    }
+}
+
+std::string LogLine(std::size_t nNumber, const DriverLogEntry& entry)
+{
+    std::string strLine = std::to_string(nNumber) + "  ";
+    switch (entry.kind)
+    {
+    case DriverLogEntry::Kind::Open:
+        return strLine + "open " + (entry.mode == platform::DeviceIoMode::Build ? "build" : "edit");
+    case DriverLogEntry::Kind::Malformed:
+        return strLine + "malformed frame, failed";
+    case DriverLogEntry::Kind::Request:
+        break;
+    }
+    if (const char* pszName = RequestName(entry.nCode))
+        strLine += pszName;
+    else
+    {
+        char szCode[16];
+        std::snprintf(szCode, sizeof(szCode), "0x%06X", entry.nCode);
+        strLine += std::string("request ") + szCode;
+    }
+    if (entry.nDriverIndex)
+        strLine += " control " + std::to_string(*entry.nDriverIndex);
+    strLine += " (" + std::to_string(entry.aInput.size()) + " bytes in) ";
+    strLine += entry.bSuccess ? "ok" : "failed";
+    return strLine;
+}
+
+std::int64_t MonotonicNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+} // namespace
+
+std::optional<std::vector<DeviceSpec>> ParseDeviceList(std::string_view text, std::string& strError)
+{
+    std::vector<DeviceSpec> aDevices;
+    for (;;)
+    {
+        const std::size_t nComma = text.find(',');
+        std::string_view item = text.substr(0, nComma);
+        DeviceSpec spec;
+        if (const std::size_t nColon = item.find(':'); nColon != std::string_view::npos)
+        {
+            if (item.substr(nColon + 1) != "fail-open")
+            {
+                strError = "unknown device option \"" + std::string(item.substr(nColon + 1)) +
+                           "\" (the only one is fail-open)";
+                return std::nullopt;
+            }
+            spec.bFailOpen = true;
+            item = item.substr(0, nColon);
+        }
+        const auto model = ParseModel(item);
+        if (!model)
+        {
+            strError = "unknown model \"" + std::string(item) + "\" (ardo or belvik)";
+            return std::nullopt;
+        }
+        spec.model = *model;
+        aDevices.push_back(spec);
+        if (nComma == std::string_view::npos)
+            return aDevices;
+        text.remove_prefix(nComma + 1);
+    }
+}
+
+CConsoleServer::CConsoleServer(std::string strFolder)
+    : m_strFolder(std::move(strFolder)), m_stopEvent(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+{
+}
+
+CConsoleServer::~CConsoleServer()
+{
+    Shutdown();
+}
+
+bool CConsoleServer::Start(const std::vector<DeviceSpec>& aDevices, std::string& strError)
+{
+    if (!MakeFolder(m_strFolder, strError))
+        return false;
+    const std::string strLockPath = m_strFolder + "/" + kLockFileName;
+    m_lock = CUniqueFd(open(strLockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    if (!m_lock.IsValid())
+    {
+        strError = "cannot create " + strLockPath + ": " + std::strerror(errno);
+        return false;
+    }
+    if (flock(m_lock.Get(), LOCK_EX | LOCK_NB) != 0)
+    {
+        strError = "a console already runs in " + m_strFolder;
+        m_lock.Reset();
+        return false;
+    }
+    RemoveStaleSockets(m_strFolder);
+    m_bStarted = true;
+    {
+        std::lock_guard lock(m_commandMutex);
+        for (const DeviceSpec& spec : aDevices)
+        {
+            if (AddDevice(spec, strError).empty())
+            {
+                Shutdown();
+                return false;
+            }
+        }
+    }
+    m_listen = platform::ListenUnixSocket(ControlSocketPath(m_strFolder), m_listenFileId, strError);
+    if (!m_listen.IsValid())
+    {
+        Shutdown();
+        return false;
+    }
+    return true;
+}
+
+void CConsoleServer::RequestStop()
+{
+    const std::uint64_t nOne = 1;
+    [[maybe_unused]] const ssize_t n = write(m_stopEvent.Get(), &nOne, sizeof(nOne));
+}
+
+void CConsoleServer::Run()
+{
+    for (;;)
+    {
+        pollfd aEntries[2] = {{m_stopEvent.Get(), POLLIN, 0}, {m_listen.Get(), POLLIN, 0}};
+        const int n = poll(aEntries, 2, -1);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 || aEntries[0].revents != 0)
+            break;
+        if ((aEntries[1].revents & POLLIN) == 0)
+            continue;
+        CUniqueFd client(accept4(m_listen.Get(), nullptr, nullptr, SOCK_CLOEXEC));
+        if (!client.IsValid())
+            continue;
+        const timeval timeout{kSendTimeoutSeconds, 0};
+        setsockopt(client.Get(), SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof(timeout));
+        // Finished connections are joined here, so their count stays small.
+        m_aConnections.remove_if(
+            [](Connection& connection)
+            {
+                if (!connection.bDone)
+                    return false;
+                connection.thread.join();
+                return true;
+            });
+        Connection& connection = m_aConnections.emplace_back();
+        connection.fd = std::move(client);
+        connection.thread = std::thread([this, &connection] { Serve(connection); });
+    }
+    Shutdown();
+}
+
+void CConsoleServer::Serve(Connection& connection)
+{
+    const int fd = connection.fd.Get();
+    CLineReader reader(fd);
+    while (auto line = reader.ReadLine())
+    {
+        const std::vector<std::string> aFields = SplitFields(*line);
+        if (aFields[0] == "subscribe")
+        {
+            ServeSubscriber(fd, reader);
+            break;
+        }
+        bool bStop = false;
+        const std::string strAnswer = Handle(aFields, bStop);
+        if (!SendAll(fd, strAnswer))
+            break;
+        if (bStop)
+        {
+            RequestStop();
+            break;
+        }
+    }
+    connection.bDone = true;
+}
+
+void CConsoleServer::ServeSubscriber(int fd, CLineReader& reader)
+{
+    {
+        std::lock_guard lock(m_subscriberMutex);
+        if (!SendAll(fd, Ok()))
+            return;
+        m_aSubscribers.push_back(fd);
+    }
+    // A subscriber only listens; its end of stream (or Shutdown) ends the subscription.
+    while (reader.ReadLine())
+    {
+    }
+    std::lock_guard lock(m_subscriberMutex);
+    std::erase(m_aSubscribers, fd);
+}
+
+void CConsoleServer::Broadcast(const SimEvent& event)
+{
+    const std::string strLine = EventLine(event);
+    std::lock_guard lock(m_subscriberMutex);
+    for (const int fd : m_aSubscribers)
+        if (!SendAll(fd, strLine))
+            shutdown(fd, SHUT_RDWR); // a subscriber that cannot keep up is dropped
+}
+
+void CConsoleServer::Shutdown()
+{
+    if (!m_bStarted)
+        return;
+    m_bStarted = false;
+    m_listen.Reset();
+    for (Connection& connection : m_aConnections)
+        shutdown(connection.fd.Get(), SHUT_RDWR);
+    for (Connection& connection : m_aConnections)
+        connection.thread.join();
+    m_aConnections.clear();
+    {
+        std::lock_guard lock(m_commandMutex);
+        for (Device& device : m_aDevices)
+            device.pDriver->Stop();
+        m_aDevices.clear();
+    }
+    platform::RemoveUnixSocketFile(ControlSocketPath(m_strFolder), m_listenFileId);
+    m_lock.Reset();
+}
+
+std::string CConsoleServer::AddDevice(const DeviceSpec& spec, std::string& strError)
+{
+    const int nNumber = static_cast<int>(m_aDevices.size()) + 1;
+    const std::string strLink = m_strFolder + "/device-" + std::to_string(nNumber) + ".sock";
+    Device device;
+    device.pDevice = std::make_unique<CSimDevice>(nNumber, spec.model, strLink, spec.bFailOpen);
+    device.pDriver = std::make_unique<CSimDriver>(static_cast<int>(spec.model), strLink);
+    if (!device.pDriver->Start(strError))
+        return {};
+    m_aDevices.push_back(std::move(device));
+    return std::to_string(nNumber);
+}
+
+CConsoleServer::Device* CConsoleServer::FindDevice(const std::string& strNumber, std::string& strError)
+{
+    std::int64_t nNumber = 0;
+    if (!ParseInteger(strNumber, nNumber) || nNumber < 1 ||
+        nNumber > static_cast<std::int64_t>(m_aDevices.size()))
+    {
+        strError = "no device " + strNumber + " (see list)";
+        return nullptr;
+    }
+    return &m_aDevices[static_cast<std::size_t>(nNumber - 1)];
+}
+
+CConsoleServer::Device* CConsoleServer::PluggedAt(const std::string& strIndex)
+{
+    std::int64_t nIndex = 0;
+    if (!ParseInteger(strIndex, nIndex) || nIndex < 0)
+        return nullptr;
+    for (Device& device : m_aDevices)
+        if (device.pDevice->IsPlugged() && nIndex-- == 0)
+            return &device;
+    return nullptr;
+}
+
+CConsoleServer::Device* CConsoleServer::TargetDevice(const std::vector<std::string>& aFields,
+                                                     std::size_t nField, std::string& strError)
+{
+    Device* pDevice = nullptr;
+    if (aFields.size() > nField)
+        pDevice = FindDevice(aFields[nField], strError);
+    else
+    {
+        pDevice = PluggedAt("0");
+        if (pDevice == nullptr)
+            strError = "no device is plugged";
+    }
+    if (pDevice != nullptr && !pDevice->pDevice->IsPlugged())
+    {
+        strError = "device " + std::to_string(pDevice->pDevice->Number()) + " is unplugged";
+        return nullptr;
+    }
+    return pDevice;
+}
+
+std::string CConsoleServer::Burst(const std::vector<std::string>& aFields)
+{
+    std::int64_t nCount = 0;
+    std::int64_t nIdentities = 0;
+    if (aFields.size() != 3 || !ParseInteger(aFields[1], nCount) || !ParseInteger(aFields[2], nIdentities) ||
+        nCount < 1 || nCount > kMaxBurstCount || nIdentities < 1 || nIdentities > 0x10000)
+        return Error("usage: burst COUNT IDENTITIES (COUNT 1.." + std::to_string(kMaxBurstCount) +
+                     ", IDENTITIES 1..65536)");
+    std::string strAnswer;
+    std::lock_guard lock(m_subscriberMutex);
+    for (std::int64_t nSequence = 0; nSequence < nCount; ++nSequence)
+    {
+        const SimEvent event =
+            MakeEvent(kBurstPropertyId, static_cast<std::uint16_t>(nSequence % nIdentities),
+                      static_cast<std::uint16_t>(nSequence & 0xFFFF));
+        const std::string strLine = EventLine(event);
+        const std::int64_t nSent = MonotonicNanoseconds();
+        for (const int fd : m_aSubscribers)
+            if (!SendAll(fd, strLine))
+                shutdown(fd, SHUT_RDWR);
+        strAnswer += Data({std::to_string(nSequence), std::to_string(event.wParam),
+                           std::to_string(event.lParam), std::to_string(nSent)});
+    }
+    return strAnswer + Ok();
+}
+
+std::string CConsoleServer::Handle(const std::vector<std::string>& aFields, bool& bStop)
+{
+    std::lock_guard lock(m_commandMutex);
+    const std::string& strCommand = aFields[0];
+    const std::size_t nArgs = aFields.size() - 1;
+    std::string strError;
+
+    if (strCommand == "ping")
+        return Ok();
+    if (strCommand == "stop")
+    {
+        bStop = true;
+        return Ok();
+    }
+    if (strCommand == "list")
+    {
+        std::string strAnswer;
+        for (const Device& device : m_aDevices)
+        {
+            const CSimDevice& d = *device.pDevice;
+            strAnswer += Data({std::to_string(d.Number()), ModelShortName(d.Model()),
+                               d.IsPlugged() ? "plugged" : "unplugged", d.FailsOpen() ? "fail-open" : "-",
+                               d.DisplayText(), d.SymbolicLink()});
+        }
+        return strAnswer + Ok();
+    }
+    if (strCommand == "plug")
+    {
+        const auto model = nArgs >= 1 ? ParseModel(aFields[1]) : std::nullopt;
+        if (!model || nArgs > 2 || (nArgs == 2 && aFields[2] != "fail-open"))
+            return Error("usage: plug ardo|belvik [fail-open]");
+        const std::string strNumber = AddDevice({*model, nArgs == 2}, strError);
+        if (strNumber.empty())
+            return Error(strError);
+        Broadcast(MakeEvent(kPropertyDeviceAttach, 0, 0));
+        return Data({strNumber}) + Ok();
+    }
+    if (strCommand == "unplug" || strCommand == "replug")
+    {
+        Device* pDevice = nArgs == 1 ? FindDevice(aFields[1], strError) : nullptr;
+        if (nArgs != 1)
+            return Error("usage: " + strCommand + " N");
+        if (pDevice == nullptr)
+            return Error(strError, ConsoleFault::NoSuchDevice);
+        const bool bPlug = strCommand == "replug";
+        if (pDevice->pDevice->IsPlugged() == bPlug)
+            return Error("device " + aFields[1] + " is already " + (bPlug ? "plugged" : "unplugged"));
+        if (bPlug)
+        {
+            if (!pDevice->pDriver->Start(strError))
+                return Error(strError);
+        }
+        else
+            pDevice->pDriver->Stop();
+        pDevice->pDevice->SetPlugged(bPlug);
+        Broadcast(MakeEvent(bPlug ? kPropertyDeviceAttach : kPropertyDeviceRemove, 0, 0));
+        return Ok();
+    }
+    if (strCommand == "touch")
+    {
+        if (nArgs < 2 || nArgs > 3)
+            return Error("usage: touch \"NAME [INSTANCE]\" STATE [N]");
+        const auto control = ParseControlName(aFields[1], strError);
+        if (!control)
+            return Error(strError);
+        const auto nState = ParseState(aFields[2]);
+        if (!nState)
+            return Error("the state must be a number from 0 to 65535");
+        if (TargetDevice(aFields, 3, strError) == nullptr)
+            return Error(strError);
+        Broadcast(MakeEvent(control->nId, control->nInstance, *nState));
+        return Ok();
+    }
+    if (strCommand == "shift")
+    {
+        const bool bDeckValid = nArgs >= 2 && (aFields[1] == "A" || aFields[1] == "B");
+        const bool bStateValid = nArgs >= 2 && (aFields[2] == "on" || aFields[2] == "off");
+        if (!bDeckValid || !bStateValid || nArgs > 3)
+            return Error("usage: shift A|B on|off [N]");
+        Device* pDevice = TargetDevice(aFields, 3, strError);
+        if (pDevice == nullptr)
+            return Error(strError);
+        const int nDeck = aFields[1] == "A" ? 0 : 1;
+        const bool bOn = aFields[2] == "on";
+        pDevice->pDevice->SetShift(nDeck, bOn);
+        Broadcast(MakeEvent(kPropertyShiftState, static_cast<std::uint16_t>(nDeck), bOn ? 1 : 0));
+        return Ok();
+    }
+    if (strCommand == "ctrl")
+    {
+        const bool bValid =
+            nArgs >= 1 && nArgs <= 2 && (aFields[1] == "1" || aFields[1] == "2" || aFields[1] == "3");
+        if (!bValid)
+            return Error("usage: ctrl 1|2|3 [N]");
+        Device* pDevice = TargetDevice(aFields, 2, strError);
+        if (pDevice == nullptr)
+            return Error(strError);
+        const int nState = aFields[1][0] - '1';
+        pDevice->pDevice->SetCtrlState(nState);
+        Broadcast(MakeEvent(kPropertyCtrlState, 0, static_cast<std::uint16_t>(nState)));
+        return Ok();
+    }
+    if (strCommand == "table" || strCommand == "log")
+    {
+        Device* pDevice = nArgs == 1 ? FindDevice(aFields[1], strError) : nullptr;
+        if (nArgs != 1)
+            return Error("usage: " + strCommand + " N");
+        if (pDevice == nullptr)
+            return Error(strError, ConsoleFault::NoSuchDevice);
+        std::string strAnswer;
+        if (strCommand == "table")
+        {
+            const std::vector<DriverControl> aTable = pDevice->pDriver->Table();
+            for (std::size_t i = 0; i < aTable.size(); ++i)
+            {
+                const DriverControl& control = aTable[i];
+                strAnswer += Data({std::to_string(i) + "  factory " + MessageText(control.nFactoryPressed) +
+                                   " / " + MessageText(control.nFactoryReleased) + "  user " +
+                                   EntryText(control.userPressed) + " / " + EntryText(control.userReleased)});
+            }
+        }
+        else
+        {
+            const std::vector<DriverLogEntry> aLog = pDevice->pDriver->Log();
+            for (std::size_t i = 0; i < aLog.size(); ++i)
+                strAnswer += Data({LogLine(i + 1, aLog[i])});
+        }
+        return strAnswer + Ok();
+    }
+    if (strCommand == "burst")
+        return Burst(aFields);
+
+    // The library's requests. Devices are addressed by enumeration index (plugged devices in
+    // number order) until opened, then by number.
+    if (strCommand == "count")
+    {
+        std::size_t nCount = 0;
+        for (const Device& device : m_aDevices)
+            nCount += device.pDevice->IsPlugged() ? 1 : 0;
+        return Data({std::to_string(nCount)}) + Ok();
+    }
+    if (strCommand == "info" || strCommand == "open")
+    {
+        Device* pDevice = nArgs == 1 ? PluggedAt(aFields[1]) : nullptr;
+        if (pDevice == nullptr)
+            return Error("no device at that index", ConsoleFault::NoSuchDevice);
+        const CSimDevice& d = *pDevice->pDevice;
+        if (strCommand == "info")
+            return Data({d.DisplayText(), ModelName(d.Model())}) + Ok();
+        if (d.FailsOpen())
+            return Error("the device refuses to open", ConsoleFault::OpenRefused);
+        return Data({std::to_string(d.Number())}) + Ok();
+    }
+    if (strCommand == "index")
+    {
+        Device* pDevice = nArgs == 1 ? FindDevice(aFields[1], strError) : nullptr;
+        int nIndex = -1;
+        if (pDevice != nullptr && pDevice->pDevice->IsPlugged())
+        {
+            nIndex = 0;
+            for (const Device& device : m_aDevices)
+            {
+                if (&device == pDevice)
+                    break;
+                nIndex += device.pDevice->IsPlugged() ? 1 : 0;
+            }
+        }
+        return Data({std::to_string(nIndex)}) + Ok();
+    }
+    if (strCommand == "props" || strCommand == "get" || strCommand == "set")
+    {
+        const std::size_t nExpected = strCommand == "props" ? 1 : strCommand == "get" ? 3 : 4;
+        if (nArgs != nExpected)
+            return Error("usage: " + strCommand);
+        Device* pDevice = FindDevice(aFields[1], strError);
+        if (pDevice == nullptr || !pDevice->pDevice->IsPlugged())
+            return Error("the device is not present", ConsoleFault::NotPresent);
+        CSimDevice& d = *pDevice->pDevice;
+        if (strCommand == "props")
+        {
+            std::string strAnswer;
+            for (const SimPropertyInfo& info : d.Properties())
+                strAnswer +=
+                    Data({std::to_string(info.nId), std::to_string(info.nIndex), std::to_string(info.nKind),
+                          std::to_string(info.nFlags), std::to_string(info.nDeckMask)});
+            return strAnswer + Ok();
+        }
+        std::int64_t nId = 0;
+        std::int64_t nIndex = 0;
+        if (!ParseInteger(aFields[2], nId) || !ParseInteger(aFields[3], nIndex) || nId < 0 || nId > 0xFFFF ||
+            nIndex < 0 || nIndex > 0xFFFF)
+            return Error("bad property", ConsoleFault::UnknownProperty);
+        const auto nId16 = static_cast<std::uint16_t>(nId);
+        const auto nIndex16 = static_cast<std::uint16_t>(nIndex);
+        const auto value = d.PropertyValue(nId16, nIndex16);
+        if (!value)
+            return Error("unknown property", ConsoleFault::UnknownProperty);
+        if (strCommand == "set")
+        {
+            std::int64_t nValue = 0;
+            if (!ParseInteger(aFields[4], nValue) || !d.SetPropertyInteger(nId16, nIndex16, nValue))
+                return Error("the property cannot take that value", ConsoleFault::ReadOnly);
+            return Ok();
+        }
+        const auto& aProperties = d.Properties();
+        const bool bReadable = std::any_of(aProperties.begin(), aProperties.end(),
+                                           [&](const SimPropertyInfo& info) {
+                                               return info.nId == nId16 && info.nIndex == nIndex16 &&
+                                                      (info.nFlags & kSimReadable) != 0;
+                                           });
+        if (!bReadable)
+            return Error("the property cannot be read");
+        std::vector<std::string> aValue = {std::to_string(value->nKind), std::to_string(value->nMarker)};
+        if (value->nKind == kSimKindText)
+            aValue.push_back(value->strText);
+        else
+            for (std::size_t i = 0; i < (value->nKind == kSimKindTriple ? 3u : 1u); ++i)
+                aValue.push_back(std::to_string(value->aValues[i]));
+        return Data(aValue) + Ok();
+    }
+    return Error("unknown request \"" + strCommand + "\"");
+}
+
+} // namespace sim

@@ -1,0 +1,192 @@
+#include "editor/MarkerLists.h"
+
+#include "model/ModelTables.h"
+
+#include <algorithm>
+
+CMarkerLists::CMarkerLists(CMapState& state, PanelSelection& selection, IMarkPainter& painter)
+    : m_state(state), m_selection(selection), m_painter(painter)
+{
+}
+
+int CMarkerLists::RowCount() const
+{
+    return std::min(m_state.m_nControlCount, static_cast<int>(m_state.m_aControls.size()));
+}
+
+int CMarkerLists::ShownRow() const
+{
+    return m_state.RowOfSelection(m_selection.m_strCurKind, m_selection.m_nCurNumber);
+}
+
+bool CMarkerLists::IsLedRow(int nRow) const
+{
+    return m_state.m_aControls[static_cast<std::size_t>(nRow)].m_strKind == kKindLed;
+}
+
+int CMarkerLists::FindConflictRow(const std::string& strText, int nSkipRow, bool bLed) const
+{
+    const int nRows = RowCount();
+    for (int nRow = 0; nRow < nRows; ++nRow)
+    {
+        if (nRow == nSkipRow)
+        {
+            continue;
+        }
+        const Control& control = m_state.m_aControls[static_cast<std::size_t>(nRow)];
+        if (control.m_strUserMidi == strText && IsLedRow(nRow) == bLed)
+        {
+            return nRow;
+        }
+    }
+    return -1;
+}
+
+bool CMarkerLists::FindMidiConflict(const std::string& strText)
+{
+    const int nRow = FindConflictRow(strText, ShownRow(), m_selection.m_strCurKind == kKindLed);
+    const auto conflict = m_state.SelectionOfRow(nRow);
+    if (!conflict)
+    {
+        return false;
+    }
+    m_strConflictKind = conflict->strKind;
+    m_nConflictNumber = conflict->nNumber;
+    return true;
+}
+
+void CMarkerLists::LeaveConflictGroup()
+{
+    const int nShownRow = ShownRow();
+    if (nShownRow < 0 || nShownRow >= RowCount())
+    {
+        return;
+    }
+    const auto shown = std::find(m_aConflicts.begin(), m_aConflicts.end(), nShownRow);
+    if (shown != m_aConflicts.end())
+    {
+        const auto nAt = shown - m_aConflicts.begin();
+        m_aConflicts.erase(shown);
+        m_aConflictMidi.erase(m_aConflictMidi.begin() + nAt);
+    }
+
+    // Only a group reduced to one member dissolves; counting past two tells nothing more.
+    const std::string& strOld = m_state.m_aControls[static_cast<std::size_t>(nShownRow)].m_strUserMidi;
+    const bool bLed = m_selection.m_strCurKind == kKindLed;
+    int nFound = 0;
+    std::size_t nPartner = 0;
+    for (std::size_t k = 0; k < m_aConflicts.size() && nFound < 2; ++k)
+    {
+        const int nRow = m_aConflicts[k];
+        if (m_aConflictMidi[k] == strOld && nRow >= 0 && nRow < RowCount() && IsLedRow(nRow) == bLed)
+        {
+            ++nFound;
+            nPartner = k;
+        }
+    }
+    if (nFound != 1)
+    {
+        return;
+    }
+    const int nPartnerRow = m_aConflicts[nPartner];
+    m_aConflicts.erase(m_aConflicts.begin() + static_cast<std::ptrdiff_t>(nPartner));
+    m_aConflictMidi.erase(m_aConflictMidi.begin() + static_cast<std::ptrdiff_t>(nPartner));
+    if (const auto partner = m_state.SelectionOfRow(nPartnerRow))
+    {
+        RedrawByLists(partner->strKind, partner->nNumber);
+    }
+}
+
+void CMarkerLists::AddConflict(const std::string& strKind, int nNumber)
+{
+    const int nRow = m_state.RowOfSelection(strKind, nNumber);
+    if (nRow < 0 || nRow >= RowCount())
+    {
+        return;
+    }
+    m_aConflicts.push_back(nRow);
+    m_aConflictMidi.push_back(m_state.m_aControls[static_cast<std::size_t>(nRow)].m_strUserMidi);
+}
+
+void CMarkerLists::AddModified()
+{
+    m_aModified.push_back(ShownRow());
+}
+
+void CMarkerLists::RecomputeMarkers()
+{
+    const int nRows = RowCount();
+    for (int nRow = 0; nRow < nRows; ++nRow)
+    {
+        const auto current = m_state.SelectionOfRow(nRow);
+        m_selection.m_strCurKind = current->strKind;
+        m_selection.m_nCurNumber = current->nNumber;
+
+        // Jog values and the type and data-1 texts follow from what is compared here.
+        const Control& control = m_state.m_aControls[static_cast<std::size_t>(nRow)];
+        const bool bModified = control.m_strUserMidi != control.m_strMidi ||
+                               control.m_strUserReleased != control.m_strReleased ||
+                               control.m_strUserPressed != control.m_strPressed ||
+                               control.m_strUserName != control.m_strName;
+        if (bModified)
+        {
+            AddModified();
+        }
+        const bool bLed = IsLedRow(nRow);
+        const bool bConflict = FindConflictRow(control.m_strUserMidi, nRow, bLed) != -1;
+        if (bConflict)
+        {
+            AddConflict(current->strKind, current->nNumber);
+        }
+
+        const bool bInView = bLed ? m_selection.m_nViewTab == 2 || m_selection.m_nViewTab == 3
+                                  : m_selection.m_nViewTab == 1;
+        if (!bInView)
+        {
+            continue;
+        }
+        if (bConflict)
+        {
+            m_painter.MarkConflict(current->strKind, current->nNumber);
+        }
+        else if (bModified)
+        {
+            m_painter.MarkModified(current->strKind, current->nNumber);
+        }
+    }
+    m_selection.Clear();
+}
+
+void CMarkerLists::RedrawByLists(const std::string& strKind, int nNumber)
+{
+    const int nRow = m_state.RowOfSelection(strKind, nNumber);
+    if (IsConflictRow(nRow))
+    {
+        m_painter.MarkConflict(strKind, nNumber);
+    }
+    else if (IsModifiedRow(nRow))
+    {
+        m_painter.MarkModified(strKind, nNumber);
+    }
+    else
+    {
+        m_painter.MarkNormal(strKind, nNumber);
+    }
+}
+
+void CMarkerLists::Clear()
+{
+    m_aModified.clear();
+    m_aConflicts.clear();
+    m_aConflictMidi.clear();
+}
+
+bool CMarkerLists::IsConflictRow(int nRow) const
+{
+    return std::find(m_aConflicts.begin(), m_aConflicts.end(), nRow) != m_aConflicts.end();
+}
+
+bool CMarkerLists::IsModifiedRow(int nRow) const
+{
+    return std::find(m_aModified.begin(), m_aModified.end(), nRow) != m_aModified.end();
+}

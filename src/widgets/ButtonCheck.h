@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QWidget>
+
+// Check behaviour shared by the image buttons. A check box toggles when clicked; a radio button
+// ticks itself and never unticks by a click. A radio button that becomes ticked clears every
+// other radio button of its group: the buttons of the same class with the same parent and the
+// same group number (0 unless the owner sets another).
+enum class CheckStyle
+{
+    Push = 0,
+    CheckBox = 2,
+    Radio = 4,
+};
+
+// Clears the other radio buttons of button's group. TButton provides GetCheckStyle() and
+// RadioGroup().
+template <class TButton> void ClearRadioGroup(TButton& button)
+{
+    QWidget* pParent = button.parentWidget();
+    if (pParent == nullptr)
+        return;
+    const auto aButtons = pParent->template findChildren<TButton*>(Qt::FindDirectChildrenOnly);
+    for (TButton* pOther : aButtons)
+    {
+        if (pOther == &button || pOther->GetCheckStyle() != CheckStyle::Radio ||
+            pOther->RadioGroup() != button.RadioGroup())
+            continue;
+        if (pOther->isChecked())
+            pOther->setChecked(false);
+    }
+}
+
+// Makes button checkable for its style; plain push buttons stay unticked.
+inline void ApplyCheckStyle(QAbstractButton& button, CheckStyle style)
+{
+    button.setCheckable(style != CheckStyle::Push);
+    button.setAutoExclusive(false);
+}

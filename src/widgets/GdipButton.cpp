@@ -1,0 +1,245 @@
+#include "widgets/GdipButton.h"
+
+#include "widgets/PNGResource.h"
+#include "widgets/TransparentControl.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace
+{
+
+bool IsSlot(int nSlot)
+{
+    return nSlot >= 0 && nSlot < CGdipButton::kSlotCount;
+}
+
+const QImage kNoImage;
+
+} // namespace
+
+CGdipButton::CGdipButton(QWidget* pParent, int nCommandId, const QRect& rect, Qt::Alignment alignment,
+                         CheckStyle checkStyle)
+    : QAbstractButton(pParent), m_nCommandId(nCommandId), m_alignment(alignment & Qt::AlignHorizontal_Mask),
+      m_checkStyle(checkStyle)
+{
+    if (m_alignment == Qt::Alignment())
+        m_alignment = Qt::AlignHCenter;
+    m_aCaptionColours.fill(QColor(Qt::black));
+    ApplyCheckStyle(*this, checkStyle);
+    // The surfaces cover the whole button: no background erase beneath them.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setGeometry(rect);
+
+    connect(this, &QAbstractButton::clicked, this, [this] { emit CommandClicked(m_nCommandId); });
+    connect(this, &QAbstractButton::toggled, this,
+            [this](bool bChecked)
+            {
+                if (bChecked && m_checkStyle == CheckStyle::Radio)
+                    ClearRadioGroup(*this);
+                update();
+            });
+}
+
+bool CGdipButton::LoadImage(int nSlot, int nPngId)
+{
+    if (!IsSlot(nSlot))
+        return false;
+    CPNGResource image;
+    const bool bLoaded = image.Load(nPngId);
+    SetImage(nSlot, image.Image());
+    return bLoaded;
+}
+
+bool CGdipButton::SetImage(int nSlot, const QImage& image)
+{
+    if (!IsSlot(nSlot))
+        return false;
+    m_aImages[static_cast<std::size_t>(nSlot)].Attach(image);
+    ClearRendered();
+    return !image.isNull();
+}
+
+const QImage& CGdipButton::SlotImage(int nSlot) const
+{
+    return IsSlot(nSlot) ? m_aImages[static_cast<std::size_t>(nSlot)].Image() : kNoImage;
+}
+
+void CGdipButton::SetCaptionColour(int nSlot, const QColor& colour)
+{
+    if (!IsSlot(nSlot))
+        return;
+    m_aCaptionColours[static_cast<std::size_t>(nSlot)] = colour;
+    ClearRendered();
+}
+
+void CGdipButton::SetCurrentLook(int nSlot)
+{
+    if (!IsSlot(nSlot))
+        return;
+    m_nCurrentLook = nSlot;
+    update();
+}
+
+const QImage& CGdipButton::Surface(int nSlot) const
+{
+    return IsSlot(nSlot) ? m_aSurfaces[static_cast<std::size_t>(nSlot)] : kNoImage;
+}
+
+void CGdipButton::ClearRendered()
+{
+    m_bRendered = false;
+    m_background = QImage();
+    m_aSurfaces.fill(QImage());
+    update();
+}
+
+void CGdipButton::Render()
+{
+    // A new caption needs new surfaces as well.
+    if (m_bRendered && text() == m_strRenderedCaption)
+        return;
+    m_strRenderedCaption = text();
+    m_background = GrabBehind(*this);
+    for (int nSlot = 0; nSlot < kSlotCount; ++nSlot)
+    {
+        const auto nIndex = static_cast<std::size_t>(nSlot);
+        const QImage& image = m_aImages[nIndex].Image();
+        if (image.isNull())
+            continue;
+        QImage surface = m_background.copy();
+        QPainter painter(&surface);
+        painter.drawImage(QPoint(0, 0), image);
+        DrawCaption(painter, m_aCaptionColours[nIndex]);
+        painter.end();
+        m_aSurfaces[nIndex] = std::move(surface);
+    }
+    if (m_nCurrentLook < 0)
+        m_nCurrentLook = 0;
+    m_bRendered = true;
+}
+
+void CGdipButton::DrawOnCurrentSurface(const std::function<void(QPainter&)>& draw)
+{
+    Render();
+    if (!IsSlot(m_nCurrentLook))
+        return;
+    QImage& surface = m_aSurfaces[static_cast<std::size_t>(m_nCurrentLook)];
+    if (surface.isNull())
+        return;
+    QPainter painter(&surface);
+    draw(painter);
+    painter.end();
+    update();
+}
+
+void CGdipButton::DrawCaption(QPainter& painter, const QColor& colour) const
+{
+    const QString strCaption = text();
+    if (strCaption.isEmpty())
+        return;
+    painter.setPen(colour);
+    painter.setFont(font());
+    const QRect rectClient = rect();
+    QString strDrawn = strCaption;
+    strDrawn.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    if (!strDrawn.contains(QLatin1Char('\n')))
+    {
+        painter.drawText(rectClient, static_cast<int>(m_alignment | Qt::AlignVCenter | Qt::TextSingleLine),
+                         strDrawn);
+        return;
+    }
+    // A block of several lines is centred vertically as a whole; lines wider than the button
+    // wrap, and each wrapped line counts towards the block height.
+    const QFontMetrics metrics(font());
+    int nLines = 0;
+    const int nWidth = std::max(1, rectClient.width());
+    for (const QString& strLine : strDrawn.split(QLatin1Char('\n')))
+        nLines += std::max(
+            1, static_cast<int>(std::ceil(metrics.horizontalAdvance(strLine) / static_cast<double>(nWidth))));
+    const int nBlockHeight = nLines * metrics.lineSpacing();
+    const QRect rectBlock(0, (rectClient.height() - nBlockHeight) / 2, rectClient.width(), nBlockHeight);
+    painter.drawText(rectBlock, static_cast<int>(m_alignment | Qt::AlignTop | Qt::TextWordWrap), strDrawn);
+}
+
+void CGdipButton::paintEvent(QPaintEvent*)
+{
+    Render();
+    QPainter painter(this);
+    const QImage& surface = Surface(m_nCurrentLook);
+    painter.drawImage(QPoint(0, 0), surface.isNull() ? m_background : surface);
+}
+
+void CGdipButton::resizeEvent(QResizeEvent* pEvent)
+{
+    QAbstractButton::resizeEvent(pEvent);
+    ClearRendered();
+}
+
+void CGdipButton::changeEvent(QEvent* pEvent)
+{
+    QAbstractButton::changeEvent(pEvent);
+    if (pEvent->type() == QEvent::FontChange)
+        ClearRendered();
+}
+
+void CGdipButton::enterEvent(QEnterEvent* pEvent)
+{
+    QAbstractButton::enterEvent(pEvent);
+    if (!m_bHovering && !isDown())
+    {
+        m_bHovering = true;
+        update();
+    }
+}
+
+void CGdipButton::leaveEvent(QEvent* pEvent)
+{
+    QAbstractButton::leaveEvent(pEvent);
+    m_bHovering = false;
+    // While the mouse is captured the pressed state follows the pointer instead.
+    if (isDown() && !(QGuiApplication::mouseButtons() & Qt::LeftButton))
+        setDown(false);
+    update();
+}
+
+void CGdipButton::mousePressEvent(QMouseEvent* pEvent)
+{
+    if (pEvent->button() == Qt::LeftButton)
+        m_bHovering = false;
+    QAbstractButton::mousePressEvent(pEvent);
+}
+
+void CGdipButton::mouseMoveEvent(QMouseEvent* pEvent)
+{
+    QAbstractButton::mouseMoveEvent(pEvent);
+    if (!(pEvent->buttons() & Qt::LeftButton) && !m_bHovering &&
+        rect().contains(pEvent->position().toPoint()))
+    {
+        m_bHovering = true;
+        update();
+    }
+}
+
+void CGdipButton::mouseDoubleClickEvent(QMouseEvent* pEvent)
+{
+    // The second press of a double click is a press like any other, so a fast second click is
+    // not lost. Qt may already have delivered that press; it is taken only once.
+    if (pEvent->button() == Qt::LeftButton && isDown())
+        return;
+    mousePressEvent(pEvent);
+}
+
+void CGdipButton::nextCheckState()
+{
+    if (m_checkStyle == CheckStyle::Radio)
+        setChecked(true);
+    else if (m_checkStyle == CheckStyle::CheckBox)
+        setChecked(!isChecked());
+}

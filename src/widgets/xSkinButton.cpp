@@ -1,0 +1,330 @@
+#include "widgets/xSkinButton.h"
+
+#include "widgets/PNGResource.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPalette>
+
+namespace
+{
+
+constexpr double kDefaultFontPoints = 8.5;
+
+// The bitmap as premultiplied ARGB with its transparent-colour pixels cleared.
+QImage WithTransparentColour(const QImage& image)
+{
+    if (image.isNull())
+        return QImage();
+    QImage converted = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < converted.height(); ++y)
+    {
+        auto* pRow = reinterpret_cast<QRgb*>(converted.scanLine(y));
+        for (int x = 0; x < converted.width(); ++x)
+        {
+            if ((pRow[x] & 0xFFFFFF) == CxSkinButton::kTransparentColour)
+                pRow[x] = 0;
+        }
+    }
+    return converted.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+QImage LoadBitmap(int nId, bool& bOk)
+{
+    if (nId == 0)
+        return QImage();
+    CPNGResource bitmap;
+    if (!bitmap.Load(nId, QString::fromLatin1(CPNGResource::kTypeBitmap)))
+    {
+        bOk = false;
+        return QImage();
+    }
+    return bitmap.Image();
+}
+
+} // namespace
+
+CxSkinButton::CxSkinButton(QWidget* pParent, int nCommandId, const QString& strCaption,
+                           Qt::Alignment alignment, CheckStyle checkStyle)
+    : QAbstractButton(pParent), CTransparentControl(static_cast<QWidget&>(*this)), m_nCommandId(nCommandId),
+      m_alignment(alignment & Qt::AlignHorizontal_Mask), m_checkStyle(checkStyle)
+{
+    if (m_alignment == Qt::Alignment())
+        m_alignment = Qt::AlignHCenter;
+    setText(strCaption);
+    ApplyCheckStyle(*this, checkStyle);
+    setMouseTracking(true);
+
+    m_font = QFont(QStringLiteral("Arial"));
+    m_font.setPointSizeF(kDefaultFontPoints);
+    m_textColour = palette().color(QPalette::Active, QPalette::ButtonText);
+    m_hoverTextColour = m_textColour;
+    m_disabledTextColour = palette().color(QPalette::Disabled, QPalette::ButtonText);
+
+    m_timerFadeIn.setInterval(kFadePeriodMs);
+    m_timerFadeOut.setInterval(kFadePeriodMs);
+    connect(&m_timerFadeIn, &QTimer::timeout, this, &CxSkinButton::OnFadeIn);
+    connect(&m_timerFadeOut, &QTimer::timeout, this, &CxSkinButton::OnFadeOut);
+
+    connect(this, &QAbstractButton::clicked, this, [this] { emit CommandClicked(m_nCommandId); });
+    connect(this, &QAbstractButton::toggled, this,
+            [this](bool bChecked)
+            {
+                if (bChecked && m_checkStyle == CheckStyle::Radio)
+                    ClearRadioGroup(*this);
+                update();
+            });
+}
+
+bool CxSkinButton::SetSkin(int nNormal, int nPressed, int nHover, int nDisabled)
+{
+    bool bOk = true;
+    const QImage normal = LoadBitmap(nNormal, bOk);
+    const QImage pressed = LoadBitmap(nPressed, bOk);
+    const QImage hover = LoadBitmap(nHover, bOk);
+    const QImage disabled = LoadBitmap(nDisabled, bOk);
+    SetSkin(normal, pressed, hover, disabled);
+    return bOk;
+}
+
+void CxSkinButton::SetSkin(const QImage& normal, const QImage& pressed, const QImage& hover,
+                           const QImage& disabled)
+{
+    m_normal = WithTransparentColour(normal);
+    m_pressed = WithTransparentColour(pressed);
+    m_hover = WithTransparentColour(hover);
+    m_disabled = WithTransparentColour(disabled);
+    m_nFocusMargin = 3;
+    m_bEdge = false;
+    EnableBackground(true);
+    update();
+}
+
+void CxSkinButton::SetFocusSkin(const QImage& focus)
+{
+    m_focus = WithTransparentColour(focus);
+    update();
+}
+
+void CxSkinButton::SetEdge(bool bEdge)
+{
+    m_bEdge = bEdge;
+    update();
+}
+
+void CxSkinButton::SetFocusMargin(int nMargin)
+{
+    m_nFocusMargin = std::max(0, nMargin);
+    update();
+}
+
+void CxSkinButton::SetToolTipText(const QString& strText)
+{
+    setToolTip(strText);
+}
+
+void CxSkinButton::SetTextFont(const QFont& font)
+{
+    m_font = font;
+    update();
+}
+
+void CxSkinButton::SetTextColour(const QColor& colour)
+{
+    m_textColour = colour;
+    update();
+}
+
+void CxSkinButton::SetHoverTextColour(const QColor& colour)
+{
+    m_hoverTextColour = colour;
+    update();
+}
+
+void CxSkinButton::SetDisabledTextColour(const QColor& colour)
+{
+    m_disabledTextColour = colour;
+    update();
+}
+
+bool CxSkinButton::ShowsHover() const
+{
+    // A fade-out after the mouse has left still shows the hover bitmap fading away.
+    return !m_hover.isNull() && (m_bHovering || (m_timerFadeOut.isActive() && m_nHoverLevel > 0));
+}
+
+void CxSkinButton::DrawFace(QPainter& painter) const
+{
+    const QRect rectClient = rect();
+    const bool bPressed = isDown() || isChecked();
+    if (!isEnabled())
+    {
+        if (m_disabled.isNull())
+            painter.fillRect(rectClient, palette().color(QPalette::Button));
+        else
+            painter.drawImage(QPoint(0, 0), m_disabled);
+    }
+    else if (bPressed && !m_pressed.isNull())
+        painter.drawImage(QPoint(0, 0), m_pressed);
+    else if (!bPressed && ShowsHover())
+    {
+        painter.drawImage(QPoint(0, 0), m_normal);
+        const int nAlpha = m_nHoverLevel * 254 / 100;
+        painter.setOpacity(nAlpha / 255.0);
+        painter.drawImage(QPoint(0, 0), m_hover);
+        painter.setOpacity(1.0);
+    }
+    else if (hasFocus() && !m_focus.isNull())
+        painter.drawImage(QPoint(0, 0), m_focus);
+    else
+        painter.drawImage(QPoint(0, 0), m_normal);
+
+    if (m_bEdge)
+    {
+        painter.setPen(palette().color(QPalette::Shadow));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rectClient.adjusted(0, 0, -1, -1));
+    }
+    if (hasFocus())
+    {
+        QPen pen(palette().color(QPalette::WindowText), 1, Qt::DotLine);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        const QRect rectFocus =
+            rectClient.adjusted(m_nFocusMargin, m_nFocusMargin, -m_nFocusMargin - 1, -m_nFocusMargin - 1);
+        if (rectFocus.isValid())
+            painter.drawRect(rectFocus);
+    }
+
+    const QString strCaption = text();
+    if (strCaption.isEmpty())
+        return;
+    const QColor colour =
+        !isEnabled() ? m_disabledTextColour : (m_bHovering ? m_hoverTextColour : m_textColour);
+    painter.setPen(colour);
+    painter.setFont(m_font);
+    QRect rectText = rectClient;
+    if (bPressed)
+        rectText.translate(1, 1);
+    painter.drawText(rectText, static_cast<int>(m_alignment | Qt::AlignVCenter | Qt::TextSingleLine),
+                     strCaption);
+}
+
+QImage CxSkinButton::RenderFace() const
+{
+    const qreal dRatio = devicePixelRatioF();
+    QImage face(size() * dRatio, QImage::Format_ARGB32_Premultiplied);
+    face.setDevicePixelRatio(dRatio);
+    face.fill(Qt::transparent);
+    QPainter painter(&face);
+    DrawFace(painter);
+    return face;
+}
+
+void CxSkinButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (const QImage* pBackground = PaintParentBackground())
+        painter.drawImage(QPoint(0, 0), *pBackground);
+    DrawFace(painter);
+    if (isEnabled() && m_bHovering && !m_hover.isNull() && !isDown() && m_nHoverLevel == 0 &&
+        !m_timerFadeIn.isActive() && !m_timerFadeOut.isActive())
+        m_timerFadeIn.start();
+}
+
+void CxSkinButton::OnFadeIn()
+{
+    m_nHoverLevel = std::min(kMaxHoverLevel, m_nHoverLevel + kFadeStep);
+    if (m_nHoverLevel >= kMaxHoverLevel)
+        m_timerFadeIn.stop();
+    update();
+}
+
+void CxSkinButton::OnFadeOut()
+{
+    m_nHoverLevel = std::max(0, m_nHoverLevel - kFadeStep);
+    if (m_nHoverLevel <= 0)
+        m_timerFadeOut.stop();
+    update();
+}
+
+void CxSkinButton::StartFadeOut()
+{
+    if (m_nHoverLevel <= 0)
+        return;
+    m_timerFadeIn.stop();
+    if (!m_timerFadeOut.isActive())
+        m_timerFadeOut.start();
+}
+
+void CxSkinButton::enterEvent(QEnterEvent* pEvent)
+{
+    QAbstractButton::enterEvent(pEvent);
+    if (!m_bHovering && !isDown())
+    {
+        m_bHovering = true;
+        update();
+    }
+}
+
+void CxSkinButton::leaveEvent(QEvent* pEvent)
+{
+    QAbstractButton::leaveEvent(pEvent);
+    m_bHovering = false;
+    m_timerFadeIn.stop();
+    StartFadeOut();
+    update();
+}
+
+void CxSkinButton::mousePressEvent(QMouseEvent* pEvent)
+{
+    if (pEvent->button() == Qt::LeftButton)
+        m_bHovering = false;
+    QAbstractButton::mousePressEvent(pEvent);
+}
+
+void CxSkinButton::mouseReleaseEvent(QMouseEvent* pEvent)
+{
+    QAbstractButton::mouseReleaseEvent(pEvent);
+    if (pEvent->button() == Qt::LeftButton)
+        StartFadeOut();
+}
+
+void CxSkinButton::mouseMoveEvent(QMouseEvent* pEvent)
+{
+    const bool bWasDown = isDown();
+    QAbstractButton::mouseMoveEvent(pEvent);
+    if (pEvent->buttons() & Qt::LeftButton)
+    {
+        if (bWasDown != isDown())
+            StartFadeOut();
+    }
+    else if (!m_bHovering && rect().contains(pEvent->position().toPoint()))
+    {
+        m_bHovering = true;
+        update();
+    }
+}
+
+void CxSkinButton::mouseDoubleClickEvent(QMouseEvent* pEvent)
+{
+    // As for the image button: the second press of a double click counts as a press.
+    if (pEvent->button() == Qt::LeftButton && isDown())
+        return;
+    mousePressEvent(pEvent);
+}
+
+void CxSkinButton::focusOutEvent(QFocusEvent* pEvent)
+{
+    QAbstractButton::focusOutEvent(pEvent);
+    StartFadeOut();
+}
+
+void CxSkinButton::nextCheckState()
+{
+    if (m_checkStyle == CheckStyle::Radio)
+        setChecked(true);
+    else if (m_checkStyle == CheckStyle::CheckBox)
+        setChecked(!isChecked());
+}

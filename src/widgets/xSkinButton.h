@@ -1,0 +1,100 @@
+#pragma once
+
+#include "widgets/ButtonCheck.h"
+#include "widgets/TransparentControl.h"
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QTimer>
+
+// A push button drawn from bitmaps chosen by its state, with a hover bitmap that fades in while
+// the mouse is over the button and out when it leaves, and a caption.
+//
+// Transparent colour: bitmap pixels of pure magenta (0xFF00FF) are not drawn, and neither are
+// pixels whose alpha is 0, so the parent's pixels under the button show there.
+//
+// State order when painting: disabled (disabled bitmap, or the button face colour when none),
+// pressed or ticked (pressed bitmap), hovering or fading out with a hover bitmap (normal bitmap
+// with the hover bitmap blended over it at alpha HoverLevel() * 254 / 100), focused with a focus
+// bitmap, otherwise the normal bitmap.
+class CxSkinButton : public QAbstractButton, public CTransparentControl
+{
+    Q_OBJECT
+
+public:
+    static constexpr QRgb kTransparentColour = 0xFF00FF;
+    static constexpr int kFadePeriodMs = 15;
+    static constexpr int kFadeStep = 5;
+    static constexpr int kMaxHoverLevel = 100;
+
+    CxSkinButton(QWidget* pParent, int nCommandId, const QString& strCaption = QString(),
+                 Qt::Alignment alignment = Qt::AlignHCenter, CheckStyle checkStyle = CheckStyle::Push);
+
+    int CommandId() const { return m_nCommandId; }
+    CheckStyle GetCheckStyle() const { return m_checkStyle; }
+    int RadioGroup() const { return m_nRadioGroup; }
+    void SetRadioGroup(int nGroup) { m_nRadioGroup = nGroup; }
+
+    // Loads the four bitmaps by resource ID (0 = none), switches on the transparent drawing over
+    // the parent's pixels, resets the focus margin and the edge. False when a non-zero ID does
+    // not load; the other bitmaps are set all the same.
+    bool SetSkin(int nNormal, int nPressed, int nHover, int nDisabled);
+    void SetSkin(const QImage& normal, const QImage& pressed, const QImage& hover, const QImage& disabled);
+    void SetFocusSkin(const QImage& focus);
+    void SetEdge(bool bEdge);
+    void SetFocusMargin(int nMargin);
+
+    // Creates the tool tip on first use, or updates its text.
+    void SetToolTipText(const QString& strText);
+
+    void SetTextFont(const QFont& font);
+    const QFont& TextFont() const { return m_font; }
+    void SetTextColour(const QColor& colour);
+    void SetHoverTextColour(const QColor& colour);
+    void SetDisabledTextColour(const QColor& colour);
+
+    int HoverLevel() const { return m_nHoverLevel; }
+    bool IsHovering() const { return m_bHovering; }
+    bool IsFadingIn() const { return m_timerFadeIn.isActive(); }
+    bool IsFadingOut() const { return m_timerFadeOut.isActive(); }
+
+    // The button's face for its present state, without what lies behind it.
+    QImage RenderFace() const;
+
+signals:
+    void CommandClicked(int nCommandId);
+
+protected:
+    void paintEvent(QPaintEvent* pEvent) override;
+    void enterEvent(QEnterEvent* pEvent) override;
+    void leaveEvent(QEvent* pEvent) override;
+    void mousePressEvent(QMouseEvent* pEvent) override;
+    void mouseReleaseEvent(QMouseEvent* pEvent) override;
+    void mouseMoveEvent(QMouseEvent* pEvent) override;
+    void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
+    void focusOutEvent(QFocusEvent* pEvent) override;
+    void nextCheckState() override;
+
+private:
+    void OnFadeIn();
+    void OnFadeOut();
+    void StartFadeOut();
+    bool ShowsHover() const;
+    void DrawFace(QPainter& painter) const;
+
+    int m_nCommandId;
+    Qt::Alignment m_alignment;
+    CheckStyle m_checkStyle;
+    int m_nRadioGroup = 0;
+    QImage m_normal, m_pressed, m_hover, m_disabled, m_focus;
+    bool m_bEdge = false;
+    int m_nFocusMargin = 3;
+    QFont m_font;
+    QColor m_textColour, m_hoverTextColour, m_disabledTextColour;
+    int m_nHoverLevel = 0;
+    bool m_bHovering = false;
+    QTimer m_timerFadeIn;
+    QTimer m_timerFadeOut;
+};

@@ -1,0 +1,730 @@
+#include "ConsoleEvents.h"
+#include "ConsoleServer.h"
+#include "device/DJApi.h"
+#include "model/MappingRecords.h"
+#include "platform/DeviceIo.h"
+#include "platform/NotificationWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <filesystem>
+#include <optional>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace
+{
+
+using namespace std::chrono_literals;
+
+constexpr std::uint16_t kPlayPause = 525;
+constexpr std::uint16_t kKillTreble = 596;
+constexpr std::uint16_t kDeviceAttach = 571;
+constexpr std::uint16_t kDeviceRemove = 572;
+constexpr std::uint16_t kSymbolicLink = 622;
+constexpr std::uint16_t kFirmwareVersion = 544;
+constexpr std::uint16_t kDriverVersion = 545;
+constexpr std::uint16_t kAsioBufferRange = 562;
+constexpr std::uint16_t kCtrlState = 639;
+constexpr std::uint16_t kShiftState = 641;
+
+// The library's exports, bound once for the whole test binary.
+struct DJApi
+{
+    PFN_cdecl_CreateInterface CreateInterface = nullptr;
+    PFN_cdecl_Release Release = nullptr;
+    PFN_cdecl_GetDeviceCount GetDeviceCount = nullptr;
+    PFN_cdecl_GetDeviceInfo GetDeviceInfo = nullptr;
+    PFN_cdecl_Open Open = nullptr;
+    PFN_cdecl_GetDeviceIndex GetDeviceIndex = nullptr;
+    PFN_cdecl_Close Close = nullptr;
+    PFN_cdecl_EnumDeviceProperties EnumDeviceProperties = nullptr;
+    PFN_cdecl_GetPropertyValue GetPropertyValue = nullptr;
+    PFN_cdecl_SetPropertyValue SetPropertyValue = nullptr;
+};
+
+const DJApi& Api()
+{
+    static const DJApi api = []
+    {
+        void* pLibrary = dlopen(SORVANTINE_DJAPI_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        if (pLibrary == nullptr)
+            throw std::runtime_error(dlerror());
+        void* aExports[10] = {};
+        for (int i = 0; i < 10; ++i)
+        {
+            aExports[i] = dlsym(pLibrary, kDJApiExportNames[i]);
+            if (aExports[i] == nullptr)
+                throw std::runtime_error(std::string("missing export ") + kDJApiExportNames[i]);
+        }
+        DJApi bound;
+        bound.CreateInterface = reinterpret_cast<PFN_cdecl_CreateInterface>(aExports[0]);
+        bound.Release = reinterpret_cast<PFN_cdecl_Release>(aExports[1]);
+        bound.GetDeviceCount = reinterpret_cast<PFN_cdecl_GetDeviceCount>(aExports[2]);
+        bound.GetDeviceInfo = reinterpret_cast<PFN_cdecl_GetDeviceInfo>(aExports[3]);
+        bound.Open = reinterpret_cast<PFN_cdecl_Open>(aExports[4]);
+        bound.GetDeviceIndex = reinterpret_cast<PFN_cdecl_GetDeviceIndex>(aExports[5]);
+        bound.Close = reinterpret_cast<PFN_cdecl_Close>(aExports[6]);
+        bound.EnumDeviceProperties = reinterpret_cast<PFN_cdecl_EnumDeviceProperties>(aExports[7]);
+        bound.GetPropertyValue = reinterpret_cast<PFN_cdecl_GetPropertyValue>(aExports[8]);
+        bound.SetPropertyValue = reinterpret_cast<PFN_cdecl_SetPropertyValue>(aExports[9]);
+        return bound;
+    }();
+    return api;
+}
+
+struct CommandResult
+{
+    int nExit = -1;
+    std::string strOut;
+};
+
+// Runs a program with the test's environment, collecting its standard output.
+CommandResult RunProgram(const std::vector<std::string>& aArgs, pid_t* pBackground = nullptr)
+{
+    int aPipe[2];
+    if (pipe(aPipe) != 0)
+        return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, aPipe[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, aPipe[0]);
+    posix_spawn_file_actions_addclose(&actions, aPipe[1]);
+    std::vector<char*> aArgv;
+    for (const std::string& strArg : aArgs)
+        aArgv.push_back(const_cast<char*>(strArg.c_str()));
+    aArgv.push_back(nullptr);
+    pid_t pid = 0;
+    const int nSpawn = posix_spawn(&pid, aArgv[0], &actions, nullptr, aArgv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(aPipe[1]);
+    CommandResult result;
+    if (nSpawn != 0)
+    {
+        close(aPipe[0]);
+        return result;
+    }
+    char aChunk[4096];
+    ssize_t n;
+    // A program left running in the background is waited for only up to its first line.
+    while ((n = read(aPipe[0], aChunk, sizeof(aChunk))) > 0)
+    {
+        result.strOut.append(aChunk, static_cast<std::size_t>(n));
+        if (pBackground != nullptr && result.strOut.find('\n') != std::string::npos)
+            break;
+    }
+    close(aPipe[0]);
+    if (pBackground != nullptr)
+    {
+        *pBackground = pid;
+        return result;
+    }
+    int nStatus = 0;
+    waitpid(pid, &nStatus, 0);
+    result.nExit = WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
+    return result;
+}
+
+CommandResult Console(std::vector<std::string> aArgs)
+{
+    aArgs.insert(aArgs.begin(), SORVANTINE_CONSOLE_PROGRAM);
+    return RunProgram(aArgs);
+}
+
+std::vector<std::string> Lines(const std::string& strText)
+{
+    std::vector<std::string> aLines;
+    std::size_t nStart = 0;
+    for (std::size_t nEnd; (nEnd = strText.find('\n', nStart)) != std::string::npos; nStart = nEnd + 1)
+        aLines.push_back(strText.substr(nStart, nEnd - nStart));
+    return aLines;
+}
+
+DeviceInfo EmptyInfo()
+{
+    DeviceInfo info{};
+    info.nSize = kDeviceInfoSize;
+    return info;
+}
+
+struct Value
+{
+    std::int32_t nResult = -1;
+    std::uint32_t nSize = 0;
+    std::vector<std::uint8_t> aBytes;
+
+    std::int32_t Integer(std::size_t nOffset) const
+    {
+        std::int32_t n = 0;
+        std::memcpy(&n, aBytes.data() + nOffset, sizeof(n));
+        return n;
+    }
+    std::string Text() const { return reinterpret_cast<const char*>(aBytes.data()); }
+};
+
+// Each test gets its own console folder, a notification window and the library's interface;
+// the console is started by the test, with the devices it needs.
+class ConsoleTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char szFolder[] = "/tmp/sorvantine-console-test-XXXXXX";
+        ASSERT_NE(mkdtemp(szFolder), nullptr);
+        m_strFolder = szFolder;
+        setenv("SORVANTINE_CONSOLE_DIR", m_strFolder.c_str(), 1);
+        m_pWindow = platform::CreateNotificationWindow("SorvantineWindowClass", "SorvantineWindowName");
+        ASSERT_NE(m_pWindow, nullptr);
+    }
+
+    void TearDown() override
+    {
+        while (m_api != 0)
+            m_api = Api().Release();
+        Console({"stop"});
+        if (m_nForeground > 0)
+        {
+            kill(m_nForeground, SIGKILL);
+            waitpid(m_nForeground, nullptr, 0);
+        }
+        std::filesystem::remove_all(m_strFolder);
+    }
+
+    void StartConsole(const std::string& strDevices)
+    {
+        ASSERT_EQ(Console({"serve", "--detach", "--devices", strDevices}).nExit, 0);
+    }
+
+    void CreateInterface()
+    {
+        m_api = Api().CreateInterface(m_pWindow->Handle(), kDeviceEventMessage, kRequiredDJApiVersion, 0);
+        ASSERT_NE(m_api, 0u);
+    }
+
+    DJDeviceHandle OpenDevice(std::uint32_t nIndex)
+    {
+        DJDeviceHandle hDevice = 0;
+        EXPECT_EQ(Api().Open(m_api, nIndex, &hDevice), 0);
+        EXPECT_NE(hDevice, 0);
+        return hDevice;
+    }
+
+    Value Get(DJDeviceHandle hDevice, std::uint16_t nId, std::uint16_t nIndex, std::uint32_t nSize)
+    {
+        Value value;
+        value.aBytes.assign(nSize, 0xEE);
+        value.nSize = nSize;
+        value.nResult =
+            Api().GetPropertyValue(m_api, hDevice, nId, nIndex, value.aBytes.data(), &value.nSize);
+        return value;
+    }
+
+    // The next message posted to the window, waiting up to `timeout`.
+    std::optional<platform::WindowMessage> NextMessage(std::chrono::milliseconds timeout = 2000ms)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        platform::WindowMessage message;
+        while (!m_pWindow->PeekMessage(message))
+        {
+            if (std::chrono::steady_clock::now() >= deadline)
+                return std::nullopt;
+            m_pWindow->WaitMessage(10);
+        }
+        return message;
+    }
+
+    void ExpectEvent(std::uint32_t wParam, std::uint32_t lParam)
+    {
+        const auto message = NextMessage();
+        ASSERT_TRUE(message.has_value()) << "no event posted";
+        EXPECT_EQ(message->nMessage, kDeviceEventMessage);
+        EXPECT_EQ(message->wParam, wParam);
+        EXPECT_EQ(message->lParam, lParam);
+    }
+
+    std::string DevicePath(int nNumber) const
+    {
+        return m_strFolder + "/device-" + std::to_string(nNumber) + ".sock";
+    }
+
+    std::string m_strFolder;
+    std::unique_ptr<platform::INotificationWindow> m_pWindow;
+    DJApiValue m_api = 0;
+    pid_t m_nForeground = 0;
+};
+
+TEST_F(ConsoleTest, InterfaceRefusesNewerVersionAndReleaseCountsDownToZero)
+{
+    const std::uintptr_t hWnd = m_pWindow->Handle();
+    EXPECT_EQ(Api().CreateInterface(hWnd, kDeviceEventMessage, kRequiredDJApiVersion + 1, 0), 0u);
+    EXPECT_EQ(Api().CreateInterface(hWnd, kDeviceEventMessage, 0x03000000, 0), 0u);
+
+    const DJApiValue first = Api().CreateInterface(hWnd, kDeviceEventMessage, kRequiredDJApiVersion, 0);
+    const DJApiValue second = Api().CreateInterface(hWnd, kDeviceEventMessage, 0x02000000, 0);
+    EXPECT_NE(first, 0u);
+    EXPECT_NE(second, 0u);
+    EXPECT_EQ(Api().Release(), 1u);
+    EXPECT_EQ(Api().Release(), 0u);
+    EXPECT_EQ(Api().Release(), 0u);
+    // A released interface reports nothing.
+    EXPECT_EQ(Api().GetDeviceCount(second), 0u);
+}
+
+TEST_F(ConsoleTest, EnumeratesDevicesWithTheirTextsAndChecksTheSizeWord)
+{
+    StartConsole("belvik,ardo");
+    CreateInterface();
+    ASSERT_EQ(Api().GetDeviceCount(m_api), 2u);
+
+    DeviceInfo info = EmptyInfo();
+    ASSERT_EQ(Api().GetDeviceInfo(m_api, 0, &info), 0);
+    EXPECT_STREQ(info.szDisplayText, "Velmaran Mixdeck Belvik (1)");
+    EXPECT_STREQ(info.szModelName, "Velmaran Mixdeck Belvik");
+    info = EmptyInfo();
+    ASSERT_EQ(Api().GetDeviceInfo(m_api, 1, &info), 0);
+    EXPECT_STREQ(info.szDisplayText, "Velmaran Mixdeck Ardo (2)");
+    EXPECT_STREQ(info.szModelName, "Velmaran Mixdeck Ardo");
+
+    info = EmptyInfo();
+    EXPECT_NE(Api().GetDeviceInfo(m_api, 2, &info), 0);
+    info.nSize = kDeviceInfoSize - 1;
+    EXPECT_NE(Api().GetDeviceInfo(m_api, 0, &info), 0);
+    EXPECT_NE(Api().GetDeviceInfo(m_api, 0, nullptr), 0);
+}
+
+TEST_F(ConsoleTest, OpenFailsForAFailOpenDeviceAndAnIndexOutOfRange)
+{
+    StartConsole("belvik,ardo:fail-open");
+    CreateInterface();
+    DJDeviceHandle hDevice = 0;
+    EXPECT_NE(Api().Open(m_api, 1, &hDevice), 0);
+    EXPECT_NE(Api().Open(m_api, 2, &hDevice), 0);
+    EXPECT_EQ(hDevice, 0);
+
+    const DJDeviceHandle hBelvik = OpenDevice(0);
+    EXPECT_EQ(Api().GetDeviceIndex(m_api, hBelvik), 0);
+
+    // A device plugged later can be set to fail as well.
+    ASSERT_EQ(Console({"plug", "ardo", "--fail-open"}).strOut, "3\n");
+    ASSERT_EQ(Api().GetDeviceCount(m_api), 3u);
+    EXPECT_NE(Api().Open(m_api, 2, &hDevice), 0);
+
+    EXPECT_EQ(Api().Close(m_api, hBelvik), 0);
+    EXPECT_EQ(Api().GetDeviceIndex(m_api, hBelvik), -1);
+    EXPECT_NE(Api().Close(m_api, hBelvik), 0);
+}
+
+int CollectProperty(const PropertyRecord* pRecord, DJEnumContext* pContext)
+{
+    reinterpret_cast<std::vector<PropertyRecord>*>(pContext)->push_back(*pRecord);
+    return 1;
+}
+
+int StopAfterFirst(const PropertyRecord* pRecord, DJEnumContext* pContext)
+{
+    CollectProperty(pRecord, pContext);
+    return 0;
+}
+
+TEST_F(ConsoleTest, EnumeratesPropertiesWithKindFlagsAndDeckMask)
+{
+    StartConsole("belvik");
+    CreateInterface();
+    const DJDeviceHandle hDevice = OpenDevice(0);
+
+    std::vector<PropertyRecord> aRecords;
+    auto* pContext = reinterpret_cast<DJEnumContext*>(&aRecords);
+    ASSERT_EQ(Api().EnumDeviceProperties(m_api, hDevice, CollectProperty, pContext), 0);
+    auto find = [&](std::uint16_t nId, std::uint16_t nIndex) -> const PropertyRecord*
+    {
+        for (const PropertyRecord& record : aRecords)
+            if (record.nId == nId && record.nIndex == nIndex)
+                return &record;
+        return nullptr;
+    };
+    struct Expected
+    {
+        std::uint16_t nId, nIndex;
+        std::uint32_t nKind, nDeckMask;
+    };
+    for (const Expected& expected :
+         {Expected{kSymbolicLink, 0, kPropertyKindText, 0}, Expected{kFirmwareVersion, 0, 2, 0},
+          Expected{kDriverVersion, 0, 2, 0}, Expected{kAsioBufferRange, 0, kPropertyKindThreeIntegers, 0},
+          Expected{kShiftState, 0, 2, 1}, Expected{kShiftState, 1, 2, 2}, Expected{kCtrlState, 0, 2, 3}})
+    {
+        const PropertyRecord* pRecord = find(expected.nId, expected.nIndex);
+        ASSERT_NE(pRecord, nullptr) << expected.nId << " " << expected.nIndex;
+        EXPECT_EQ(pRecord->nKind, expected.nKind) << expected.nId;
+        EXPECT_EQ(pRecord->nFlags & 1u, 1u) << expected.nId;
+        EXPECT_EQ(pRecord->nDeckMask, expected.nDeckMask) << expected.nId;
+    }
+
+    // A callback result other than 1 ends the enumeration.
+    aRecords.clear();
+    ASSERT_EQ(Api().EnumDeviceProperties(m_api, hDevice, StopAfterFirst, pContext), 0);
+    EXPECT_EQ(aRecords.size(), 1u);
+}
+
+TEST_F(ConsoleTest, PropertyValuesUseTheLayoutOfTheirKind)
+{
+    StartConsole("belvik,ardo");
+    CreateInterface();
+    const DJDeviceHandle hDevice = OpenDevice(1);
+
+    const Value link = Get(hDevice, kSymbolicLink, 0, kPropertyTextSize);
+    ASSERT_EQ(link.nResult, 0);
+    EXPECT_EQ(link.nSize, kPropertyTextSize);
+    EXPECT_EQ(link.Text(), DevicePath(2));
+    EXPECT_EQ(link.Integer(256), 0); // marker
+    EXPECT_TRUE(std::filesystem::exists(link.Text()));
+
+    const Value firmware = Get(hDevice, kFirmwareVersion, 0, kPropertyIntSize);
+    ASSERT_EQ(firmware.nResult, 0);
+    EXPECT_EQ(firmware.nSize, kPropertyIntSize);
+    EXPECT_NE(firmware.Integer(0), 0);
+    EXPECT_EQ(firmware.Integer(4), 0);
+
+    const Value range = Get(hDevice, kAsioBufferRange, 0, kPropertyTripleSize);
+    ASSERT_EQ(range.nResult, 0);
+    EXPECT_EQ(range.nSize, kPropertyTripleSize);
+    EXPECT_EQ(range.Integer(12), 0);
+    EXPECT_LT(range.Integer(0), range.Integer(4));
+
+    // A buffer too small is refused and told the size it needs.
+    const Value small = Get(hDevice, kSymbolicLink, 0, kPropertyIntSize);
+    EXPECT_NE(small.nResult, 0);
+    EXPECT_EQ(small.nSize, kPropertyTextSize);
+    EXPECT_EQ(small.aBytes, std::vector<std::uint8_t>(kPropertyIntSize, 0xEE));
+    EXPECT_NE(Get(hDevice, kDriverVersion, 0, 4).nResult, 0);
+    EXPECT_NE(Get(hDevice, 700, 0, kPropertyTextSize).nResult, 0);
+    EXPECT_NE(Get(hDevice, kShiftState, 2, kPropertyIntSize).nResult, 0);
+
+    ASSERT_EQ(Api().Close(m_api, hDevice), 0);
+    EXPECT_NE(Get(hDevice, kSymbolicLink, 0, kPropertyTextSize).nResult, 0);
+}
+
+TEST_F(ConsoleTest, ShiftAndCtrlStateFollowTheConsoleAndTheProgram)
+{
+    StartConsole("belvik");
+    CreateInterface();
+    const DJDeviceHandle hDevice = OpenDevice(0);
+    auto state = [&](std::uint16_t nId, std::uint16_t nIndex)
+    {
+        const Value value = Get(hDevice, nId, nIndex, kPropertyIntSize);
+        EXPECT_EQ(value.nResult, 0);
+        return value.Integer(0);
+    };
+    EXPECT_EQ(state(kShiftState, 0), 0);
+    EXPECT_EQ(state(kShiftState, 1), 0);
+    EXPECT_EQ(state(kCtrlState, 0), 0);
+
+    ASSERT_EQ(Console({"shift", "B", "on"}).nExit, 0);
+    ASSERT_EQ(Console({"ctrl", "3"}).nExit, 0);
+    EXPECT_EQ(state(kShiftState, 0), 0);
+    EXPECT_EQ(state(kShiftState, 1), 1);
+    EXPECT_EQ(state(kCtrlState, 0), 2);
+
+    const std::int32_t aOn[2] = {1, 0};
+    const auto* pOn = reinterpret_cast<const std::uint8_t*>(aOn);
+    EXPECT_EQ(Api().SetPropertyValue(m_api, hDevice, kShiftState, 0, pOn, sizeof(aOn)), 0);
+    EXPECT_EQ(state(kShiftState, 0), 1);
+    EXPECT_NE(Api().SetPropertyValue(m_api, hDevice, kFirmwareVersion, 0, pOn, sizeof(aOn)), 0);
+    const std::int32_t aTooHigh[2] = {7, 0};
+    EXPECT_NE(Api().SetPropertyValue(m_api, hDevice, kCtrlState, 0,
+                                     reinterpret_cast<const std::uint8_t*>(aTooHigh), sizeof(aTooHigh)),
+              0);
+}
+
+TEST_F(ConsoleTest, ControlEventsArePostedWithIdInstanceAndState)
+{
+    StartConsole("belvik");
+    CreateInterface();
+    struct Case
+    {
+        std::vector<std::string> aCommand;
+        std::uint32_t wParam;
+        std::uint32_t lParam;
+    };
+    const Case aCases[] = {
+        {{"touch", "PLAY_PAUSE 1", "127"}, kPlayPause | 1u << 16, 127u << 16},
+        {{"touch", "KILL TREBLE 1", "127"}, kKillTreble | 1u << 16, 127u << 16},
+        {{"touch", "KILL TREBLE", "0"}, kKillTreble, 0},
+        {{"touch", "VOLUME 65535", "65535"}, 518u | 0xFFFFu << 16, 0xFFFFu << 16},
+        {{"shift", "A", "on"}, kShiftState, 1u << 16},
+        {{"shift", "B", "off"}, kShiftState | 1u << 16, 0},
+        {{"ctrl", "1"}, kCtrlState, 0},
+        {{"ctrl", "3"}, kCtrlState, 2u << 16},
+    };
+    for (const Case& test : aCases)
+    {
+        SCOPED_TRACE(test.aCommand[1]);
+        ASSERT_EQ(Console(test.aCommand).nExit, 0);
+        ExpectEvent(test.wParam, test.lParam);
+    }
+
+    // Malformed commands post nothing.
+    for (const std::vector<std::string>& aBad :
+         std::vector<std::vector<std::string>>{{"touch", "NO_SUCH_CONTROL", "1"},
+                                               {"touch", "PLAY_PAUSE 65536", "1"},
+                                               {"touch", "PLAY_PAUSE 1", "65536"},
+                                               {"touch", "PLAY_PAUSE 1", "-1"},
+                                               {"shift", "C", "on"},
+                                               {"ctrl", "4"},
+                                               {"touch", "PLAY_PAUSE", "1", "--device", "9"}})
+        EXPECT_NE(Console(aBad).nExit, 0) << aBad[1];
+    EXPECT_FALSE(NextMessage(100ms).has_value());
+}
+
+TEST_F(ConsoleTest, UnplugAndReplugKeepTheSymbolicLinkAndTheMapping)
+{
+    StartConsole("belvik,ardo");
+    CreateInterface();
+    const DJDeviceHandle hArdo = OpenDevice(1);
+    const std::string strLink = Get(hArdo, kSymbolicLink, 0, kPropertyTextSize).Text();
+
+    // A user message written through the driver's socket must survive the unplug.
+    {
+        const auto pIo = platform::OpenDeviceIo(strLink, platform::DeviceIoMode::Build);
+        ASSERT_NE(pIo, nullptr);
+        const auto write = ToBytes(MakeWriteRecord(7, 0x901234u, std::nullopt));
+        std::uint32_t nReturned = 0;
+        ASSERT_TRUE(pIo->Request(kWriteControlMapping, write, {}, nReturned));
+    }
+    const std::string strTable = Console({"table", "2"}).strOut;
+
+    ASSERT_EQ(Console({"unplug", "2"}).nExit, 0);
+    ExpectEvent(kDeviceRemove, 0);
+    EXPECT_FALSE(std::filesystem::exists(strLink));
+    EXPECT_EQ(Api().GetDeviceCount(m_api), 1u);
+    EXPECT_EQ(Api().GetDeviceIndex(m_api, hArdo), -1);
+    EXPECT_NE(Get(hArdo, kSymbolicLink, 0, kPropertyTextSize).nResult, 0);
+    EXPECT_NE(Console({"unplug", "2"}).nExit, 0);
+    EXPECT_NE(Console({"touch", "PLAY_PAUSE", "1", "--device", "2"}).nExit, 0);
+    EXPECT_EQ(Lines(Console({"list"}).strOut).at(1).find("2\tardo\tunplugged"), 0u);
+
+    ASSERT_EQ(Console({"replug", "2"}).nExit, 0);
+    ExpectEvent(kDeviceAttach, 0);
+    ASSERT_EQ(Api().GetDeviceCount(m_api), 2u);
+    EXPECT_EQ(Api().GetDeviceIndex(m_api, hArdo), 1);
+    const DJDeviceHandle hAgain = OpenDevice(1);
+    EXPECT_EQ(Get(hAgain, kSymbolicLink, 0, kPropertyTextSize).Text(), strLink);
+    EXPECT_TRUE(std::filesystem::exists(strLink));
+    EXPECT_EQ(Console({"table", "2"}).strOut, strTable);
+    EXPECT_NE(Console({"replug", "2"}).nExit, 0);
+
+    ASSERT_EQ(Console({"plug", "belvik"}).nExit, 0);
+    ExpectEvent(kDeviceAttach, 0);
+    EXPECT_EQ(Api().GetDeviceCount(m_api), 3u);
+}
+
+TEST_F(ConsoleTest, TableAndLogShowTheDriversStateAfterARequest)
+{
+    StartConsole("ardo");
+    const std::string strLink = DevicePath(1);
+    {
+        const auto pIo = platform::OpenDeviceIo(strLink, platform::DeviceIoMode::Edit);
+        ASSERT_NE(pIo, nullptr);
+        const auto write = ToBytes(MakeWriteRecord(12, 0x904c7fu, 0x904c00u));
+        std::uint32_t nReturned = 0;
+        ASSERT_TRUE(pIo->Request(kWriteControlMapping, write, {}, nReturned));
+        EXPECT_FALSE(pIo->Request(0x123456, write, {}, nReturned));
+    }
+
+    const std::vector<std::string> aTable = Lines(Console({"table", "1"}).strOut);
+    ASSERT_EQ(aTable.size(), 94u);
+    EXPECT_EQ(aTable[12], "12  factory 90 0c 7f / 90 0c 00  user 90 4c 7f / 90 4c 00");
+    EXPECT_EQ(aTable[13], "13  factory 90 0d 7f / 90 0d 00  user - / -");
+
+    const std::vector<std::string> aLog = Lines(Console({"log", "1"}).strOut);
+    ASSERT_EQ(aLog.size(), 3u);
+    EXPECT_EQ(aLog[0], "1  open edit");
+    EXPECT_EQ(aLog[1], "2  write control 12 (36 bytes in) ok");
+    EXPECT_EQ(aLog[2].rfind("3  request 0x123456", 0), 0u);
+    EXPECT_NE(aLog[2].find("failed"), std::string::npos);
+
+    EXPECT_NE(Console({"table", "2"}).nExit, 0);
+    EXPECT_NE(Console({"log", "x"}).nExit, 0);
+}
+
+TEST_F(ConsoleTest, ASecondConsoleInTheSameFolderIsRefused)
+{
+    StartConsole("belvik");
+    EXPECT_EQ(Console({"serve", "--detach"}).nExit, 1);
+    EXPECT_EQ(Console({"serve"}).nExit, 1);
+    // The first one still serves.
+    EXPECT_EQ(Lines(Console({"list"}).strOut).size(), 1u);
+    EXPECT_EQ(Console({"serve", "--devices", "walkman"}).nExit, 2);
+}
+
+TEST_F(ConsoleTest, AConsoleThatStopsLeavesNoDevicesAndFailedOpens)
+{
+    CreateInterface();
+    // No console at all yet.
+    EXPECT_EQ(Api().GetDeviceCount(m_api), 0u);
+    DJDeviceHandle hDevice = 0;
+    EXPECT_NE(Api().Open(m_api, 0, &hDevice), 0);
+
+    StartConsole("belvik");
+    ASSERT_EQ(Api().GetDeviceCount(m_api), 1u);
+    hDevice = OpenDevice(0);
+    ASSERT_EQ(Console({"stop"}).nExit, 0);
+    EXPECT_FALSE(std::filesystem::exists(DevicePath(1)));
+
+    EXPECT_EQ(Api().GetDeviceCount(m_api), 0u);
+    DeviceInfo info = EmptyInfo();
+    EXPECT_NE(Api().GetDeviceInfo(m_api, 0, &info), 0);
+    DJDeviceHandle hOther = 0;
+    EXPECT_NE(Api().Open(m_api, 0, &hOther), 0);
+    EXPECT_NE(Get(hDevice, kSymbolicLink, 0, kPropertyTextSize).nResult, 0);
+    EXPECT_EQ(Api().GetDeviceIndex(m_api, hDevice), -1);
+
+    // The library subscribes again to a console started later.
+    StartConsole("ardo");
+    std::optional<platform::WindowMessage> message;
+    for (int nTry = 0; nTry < 40 && !message; ++nTry)
+    {
+        ASSERT_EQ(Console({"touch", "CUE 2", "1"}).nExit, 0);
+        message = NextMessage(50ms);
+    }
+    ASSERT_TRUE(message.has_value());
+    EXPECT_EQ(message->wParam, 524u | 2u << 16);
+}
+
+TEST_F(ConsoleTest, AConsoleThatCrashesLeavesNoDevicesAndCanBeStartedAgain)
+{
+    const CommandResult ready =
+        RunProgram({SORVANTINE_CONSOLE_PROGRAM, "serve", "--devices", "belvik,belvik"}, &m_nForeground);
+    ASSERT_EQ(ready.strOut, "ready\n");
+    CreateInterface();
+    ASSERT_EQ(Api().GetDeviceCount(m_api), 2u);
+    const DJDeviceHandle hDevice = OpenDevice(1);
+
+    kill(m_nForeground, SIGKILL);
+    waitpid(m_nForeground, nullptr, 0);
+    m_nForeground = 0;
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Api().GetDeviceCount(m_api), 0u);
+    DJDeviceHandle hOther = 0;
+    EXPECT_NE(Api().Open(m_api, 0, &hOther), 0);
+    EXPECT_NE(Get(hDevice, kFirmwareVersion, 0, kPropertyIntSize).nResult, 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+
+    // The sockets left behind do not keep a new console out.
+    StartConsole("ardo");
+    EXPECT_EQ(Api().GetDeviceCount(m_api), 1u);
+}
+
+TEST_F(ConsoleTest, BurstReportsASendTimePerEventAndPostsThemAll)
+{
+    StartConsole("belvik");
+    CreateInterface();
+    const std::string strOut = m_strFolder + "/burst.txt";
+    ASSERT_EQ(Console({"burst", "300", "8", "--out", strOut}).nExit, 0);
+
+    std::FILE* pFile = std::fopen(strOut.c_str(), "r");
+    ASSERT_NE(pFile, nullptr);
+    long long nSequence = 0, nPrevious = 0;
+    unsigned long wParam = 0, lParam = 0;
+    long long nSent = 0;
+    int nLines = 0;
+    while (std::fscanf(pFile, "%lld %lu %lu %lld", &nSequence, &wParam, &lParam, &nSent) == 4)
+    {
+        EXPECT_EQ(nSequence, nLines);
+        EXPECT_EQ(wParam, 518u | static_cast<unsigned long>(nSequence % 8) << 16);
+        EXPECT_EQ(lParam, static_cast<unsigned long>(nSequence) << 16);
+        EXPECT_GE(nSent, nPrevious);
+        nPrevious = nSent;
+        ++nLines;
+    }
+    std::fclose(pFile);
+    EXPECT_EQ(nLines, 300);
+
+    for (int i = 0; i < 300; ++i)
+    {
+        const auto message = NextMessage();
+        ASSERT_TRUE(message.has_value()) << i;
+        ASSERT_EQ(message->lParam >> 16, static_cast<std::uint32_t>(i));
+    }
+}
+
+TEST_F(ConsoleTest, ReleaseDoesNotHangOnAWindowNobodyReads)
+{
+    StartConsole("belvik");
+    CreateInterface();
+    // Far more events than the window's queue holds: the library's thread ends up waiting for room.
+    ASSERT_EQ(Console({"burst", "5000", "4"}).nExit, 0);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Api().Release(), 0u);
+    m_api = 0;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 500ms);
+    // The console still serves after dropping the stuck subscriber.
+    EXPECT_EQ(Console({"touch", "CUE", "1"}).nExit, 0);
+}
+
+TEST(ConsoleNames, ControlNamesWithBlanksAndInstances)
+{
+    struct Case
+    {
+        const char* pszText;
+        std::optional<std::uint16_t> nId;
+        std::uint16_t nInstance;
+    };
+    const Case aCases[] = {
+        {"PLAY_PAUSE", 525, 0},
+        {"PLAY_PAUSE 1", 525, 1},
+        {"KILL TREBLE", 596, 0},
+        {"KILL TREBLE 1", 596, 1},
+        {"CUE SELECT 2", 553, 2},
+        {"HOLD JOGS", 579, 0},
+        {"SHIFT_STATE 1", 641, 1},
+        {"PLAY_PAUSE x", {}, 0},
+        {"PLAY_PAUSE 65536", {}, 0},
+        {"PLAY_PAUSE -1", {}, 0},
+        {"play_pause", {}, 0},
+        {"KILL", {}, 0},
+        {"???", {}, 0},
+        {"", {}, 0},
+    };
+    for (const Case& test : aCases)
+    {
+        std::string strError;
+        const auto name = sim::ParseControlName(test.pszText, strError);
+        ASSERT_EQ(name.has_value(), test.nId.has_value()) << test.pszText;
+        if (name)
+        {
+            EXPECT_EQ(name->nId, *test.nId) << test.pszText;
+            EXPECT_EQ(name->nInstance, test.nInstance) << test.pszText;
+        }
+        else
+            EXPECT_FALSE(strError.empty()) << test.pszText;
+    }
+}
+
+TEST(ConsoleNames, DeviceLists)
+{
+    std::string strError;
+    const auto aDevices = sim::ParseDeviceList("belvik,ARDO:fail-open,Velmaran Mixdeck Ardo", strError);
+    ASSERT_TRUE(aDevices.has_value()) << strError;
+    ASSERT_EQ(aDevices->size(), 3u);
+    EXPECT_EQ((*aDevices)[0].model, sim::SimModel::Belvik);
+    EXPECT_FALSE((*aDevices)[0].bFailOpen);
+    EXPECT_EQ((*aDevices)[1].model, sim::SimModel::Ardo);
+    EXPECT_TRUE((*aDevices)[1].bFailOpen);
+    EXPECT_EQ((*aDevices)[2].model, sim::SimModel::Ardo);
+    for (const char* pszBad : {"", "belvik,", "belvik:fast", "walkman"})
+        EXPECT_FALSE(sim::ParseDeviceList(pszBad, strError).has_value()) << pszBad;
+}
+
+} // namespace

@@ -1,0 +1,131 @@
+// Device access against the simulated console and its stand-in DJ library, both taken from the
+// program's own folder; each test runs its own console in a temporary folder.
+
+#include "device/DeviceAccess.h"
+#include "device/PropertyNames.h"
+#include "platform/ScriptedMessageBox.h"
+
+#include <gtest/gtest.h>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+namespace
+{
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+using platform::MessageBoxButtons;
+using platform::MessageBoxIcon;
+using platform::MessageBoxRequest;
+
+class DeviceConsoleTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_binDir = fs::canonical("/proc/self/exe").parent_path();
+        m_folder = fs::temp_directory_path() /
+                   ("sorvantine-device-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+        fs::create_directories(m_folder);
+        ::setenv("SORVANTINE_CONSOLE_DIR", m_folder.c_str(), 1);
+        m_pBoxes->SetUnscriptedHandler([](const MessageBoxRequest&) { return platform::MessageBoxResult::Ok; });
+    }
+
+    void TearDown() override
+    {
+        m_pAccess.reset();
+        if (m_bServing)
+            Console("stop");
+        fs::remove_all(m_folder);
+    }
+
+    int Console(const std::string& strArguments)
+    {
+        const std::string strCommand =
+            "'" + (m_binDir / "sorvantine-console").string() + "' " + strArguments + " >/dev/null 2>&1";
+        return std::system(strCommand.c_str());
+    }
+
+    void Serve(const std::string& strDevices)
+    {
+        ASSERT_EQ(Console("serve --devices " + strDevices + " --detach"), 0);
+        m_bServing = true;
+        m_pAccess = std::make_unique<CDeviceAccess>(m_state, m_ui);
+        ASSERT_TRUE(m_pAccess->BindDJApi());
+    }
+
+    // Runs a console command whose one event is then handled before this returns.
+    void ConsoleAndDeliver(const std::string& strArguments)
+    {
+        const std::uint64_t nBefore = m_pAccess->Stats().nDelivered;
+        ASSERT_EQ(Console(strArguments), 0) << strArguments;
+        ASSERT_TRUE(m_ui.PumpUntil([&] { return m_pAccess->Stats().nDelivered > nBefore; }, 3s)) << strArguments;
+    }
+
+    fs::path m_binDir;
+    fs::path m_folder;
+    bool m_bServing = false;
+    CMapState m_state;
+    platform::CPumpedUiThread m_ui;
+    std::shared_ptr<platform::CScriptedMessageBoxes> m_pBoxes = std::make_shared<platform::CScriptedMessageBoxes>();
+    platform::CMessageBoxPresenterScope m_scope{m_pBoxes};
+    std::unique_ptr<CDeviceAccess> m_pAccess;
+};
+
+TEST_F(DeviceConsoleTest, EnumerationListsTheDevicesThatOpen)
+{
+    Serve("ardo,belvik:fail-open,belvik");
+    CDeviceAccess& access = *m_pAccess;
+    EXPECT_EQ(access.EnumerateDevices(false, false, -1), 3);
+    ASSERT_EQ(access.m_aDeviceNames, (std::vector<std::string>{kArdoModelName, kBelvikModelName}));
+    EXPECT_EQ(access.m_aDeviceIndices, (std::vector<int>{0, 2}));
+    EXPECT_EQ(m_pBoxes->TakeShown(),
+              (std::vector<MessageBoxRequest>{{"Cannot access the device.", "Velmaran Sorvantine",
+                                               MessageBoxButtons::Ok, MessageBoxIcon::Error, 0}}));
+
+    // Load of a map of the first model with both connected ends on the last device that opened.
+    EXPECT_EQ(access.EnumerateDevices(false, true, 0), 3);
+    EXPECT_EQ(m_state.m_nDeviceIndex, 2);
+    ASSERT_TRUE(access.OpenDevice(access.EnumerationIndexOfLine(0)));
+    access.ReadSymbolicLink();
+    EXPECT_EQ(fs::path(access.m_strSymbolicLink).parent_path(), m_folder);
+}
+
+TEST_F(DeviceConsoleTest, UnplugAndReplugOfTheDeviceInUseAndLiveEvents)
+{
+    Serve("belvik,ardo,belvik");
+    CDeviceAccess& access = *m_pAccess;
+    ASSERT_EQ(access.EnumerateDevices(false, false, -1), 3);
+    ASSERT_TRUE(access.OpenDevice(1));
+    access.ReadSymbolicLink();
+    ASSERT_FALSE(access.m_strSymbolicLink.empty());
+    m_state.m_nDeviceIndex = 1;
+    access.m_bDeviceAttached = true;
+    access.m_bMapOpen = true;
+    std::vector<DeviceEvent> aLive;
+    access.SetLiveEventHandler([&](std::uint32_t w, std::uint32_t l) { aLive.push_back({w, l}); });
+
+    ConsoleAndDeliver("unplug 1"); // another device: nothing to say
+    EXPECT_TRUE(m_pBoxes->TakeShown().empty());
+    ConsoleAndDeliver("unplug 2");
+    EXPECT_EQ(m_pBoxes->TakeShown(),
+              (std::vector<MessageBoxRequest>{{"The device you were using has been removed.", "Sorvantine"}}));
+    EXPECT_FALSE(access.m_bDeviceAttached);
+
+    ConsoleAndDeliver("replug 1"); // not the device in use
+    EXPECT_TRUE(m_pBoxes->TakeShown().empty());
+    ConsoleAndDeliver("replug 2");
+    EXPECT_EQ(m_pBoxes->TakeShown(), (std::vector<MessageBoxRequest>{{"The current device was attached", ""}}));
+    EXPECT_TRUE(access.m_bDeviceAttached);
+    EXPECT_EQ(m_state.m_nDeviceIndex, 1);
+
+    ConsoleAndDeliver("touch \"KILL TREBLE 1\" 127 --device 2");
+    const std::uint32_t wKill = *FindPropertyId("KILL TREBLE") | (1u << 16);
+    ASSERT_EQ(aLive.size(), 1u);
+    EXPECT_EQ(aLive.front().wParam, wKill);
+    EXPECT_EQ(aLive.front().lParam >> 16, 127u);
+    EXPECT_TRUE(m_pBoxes->TakeShown().empty());
+}
+
+} // namespace

@@ -1,0 +1,239 @@
+#include "editor/MarkerLists.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// Records every look drawn as "Look Kind Number".
+class CRecordingPainter final : public IMarkPainter
+{
+public:
+    std::vector<std::string> m_aCalls;
+
+    void MarkNormal(const std::string& strKind, int nNumber) override { Add("Normal", strKind, nNumber); }
+    void MarkModified(const std::string& strKind, int nNumber) override { Add("Modified", strKind, nNumber); }
+    void MarkSelected(const std::string& strKind, int nNumber) override { Add("Selected", strKind, nNumber); }
+    void MarkConflict(const std::string& strKind, int nNumber) override { Add("Conflict", strKind, nNumber); }
+    void MarkConflictPrompt(const std::string& strKind, int nNumber) override
+    {
+        Add("Prompt", strKind, nNumber);
+    }
+
+private:
+    void Add(const char* pszLook, const std::string& strKind, int nNumber)
+    {
+        m_aCalls.push_back(std::string(pszLook) + " " + strKind + " " + std::to_string(nNumber));
+    }
+};
+
+// A small map: buttons 1-3 (rows 0-2), pot 1 (row 3), fader 1 (row 4), LEDs 1-4 (rows 5-8). Every
+// row starts at its factory settings with its own message "90 0r".
+CMapState SmallMap()
+{
+    CMapState state;
+    state.m_nButtonCount = 3;
+    state.m_nPotCount = 1;
+    state.m_nFaderCount = 1;
+    state.m_nJogCount = 0;
+    state.m_nLedCount = 4;
+    state.m_nFirstFader = 4;
+    state.m_nFirstJog = 5;
+    state.m_nFirstLed = 5;
+    state.m_nControlCount = 9;
+    const char* aKinds[] = {"Button", "Button", "Button", "P", "Fader", "LED", "LED", "LED", "LED"};
+    for (int nRow = 0; nRow < state.m_nControlCount; ++nRow)
+    {
+        Control control;
+        control.m_strKind = aKinds[nRow];
+        control.m_nRow = static_cast<std::int16_t>(nRow);
+        char szMidi[8];
+        std::snprintf(szMidi, sizeof(szMidi), "90 %02x", nRow);
+        control.m_strMidi = control.m_strUserMidi = szMidi;
+        control.m_strName = control.m_strUserName = "Control " + std::to_string(nRow);
+        control.m_strMsgType = control.m_strUserMsgType = "Note On";
+        control.m_strReleased = control.m_strUserReleased = "00";
+        control.m_strPressed = control.m_strUserPressed = "127";
+        state.m_aControls.push_back(control);
+    }
+    return state;
+}
+
+// SmallMap with user settings: button 1 and pot 1 share a message (a pair across kinds of one
+// family), button 2 has only a new name, LED 1 uses button 3's message (other family: no
+// conflict), LEDs 2-4 share one message (a group of three), fader 1 differs only in texts that
+// are not compared.
+CMapState EditedMap()
+{
+    CMapState state = SmallMap();
+    auto& a = state.m_aControls;
+    a[0].m_strUserMidi = "b0 20";
+    a[3].m_strUserMidi = "b0 20";
+    a[1].m_strUserName = "Renamed";
+    a[5].m_strUserMidi = "90 02";
+    a[6].m_strUserMidi = a[7].m_strUserMidi = a[8].m_strUserMidi = "95 05";
+    a[4].m_strUserMsgType = "CC";
+    a[4].m_strUserCwFast = "3f";
+    return state;
+}
+
+struct MarkerFixture
+{
+    explicit MarkerFixture(CMapState map) : state(std::move(map)) {}
+
+    CMapState state;
+    PanelSelection selection;
+    CRecordingPainter painter;
+    CMarkerLists lists{state, selection, painter};
+
+    void Show(const char* pszKind, int nNumber)
+    {
+        selection.m_strCurKind = pszKind;
+        selection.m_nCurNumber = nNumber;
+    }
+};
+
+TEST(MarkerLists, RecomputeListsDifferingRowsAndGroupsAndMarksOnlyTheView)
+{
+    const struct
+    {
+        int nViewTab;
+        std::vector<std::string> aMarks;
+    } aCases[] = {
+        {1, {"Conflict Button 1", "Modified Button 2", "Conflict P 1"}},
+        {2, {"Modified LED 1", "Conflict LED 2", "Conflict LED 3", "Conflict LED 4"}},
+        {3, {"Modified LED 1", "Conflict LED 2", "Conflict LED 3", "Conflict LED 4"}},
+    };
+    for (const auto& c : aCases)
+    {
+        MarkerFixture f(EditedMap());
+        f.selection.m_nViewTab = c.nViewTab;
+        f.Show("Fader", 1);
+        f.lists.RecomputeMarkers();
+
+        EXPECT_EQ(f.lists.m_aModified, (std::vector<int>{0, 1, 3, 5, 6, 7, 8})) << c.nViewTab;
+        EXPECT_EQ(f.lists.m_aConflicts, (std::vector<int>{0, 3, 6, 7, 8})) << c.nViewTab;
+        EXPECT_EQ(f.lists.m_aConflictMidi, (std::vector<std::string>{"b0 20", "b0 20", "95 05", "95 05", "95 05"}));
+        EXPECT_EQ(f.painter.m_aCalls, c.aMarks) << c.nViewTab;
+        EXPECT_EQ(f.selection.m_strCurKind, "");
+        EXPECT_EQ(f.selection.m_nCurNumber, -1);
+    }
+}
+
+TEST(MarkerLists, RecomputeOnAnEmptyOrShortTableLeavesNoControlShown)
+{
+    MarkerFixture empty{CMapState()};
+    empty.Show("Button", 2);
+    empty.lists.RecomputeMarkers();
+    EXPECT_TRUE(empty.lists.m_aModified.empty());
+    EXPECT_EQ(empty.selection.m_strCurKind, "");
+    EXPECT_EQ(empty.selection.m_nCurNumber, -1);
+
+    // A build that stopped early leaves fewer records than the counts promise.
+    CMapState shortMap = EditedMap();
+    shortMap.m_aControls.resize(4);
+    MarkerFixture cut{std::move(shortMap)};
+    cut.lists.RecomputeMarkers();
+    EXPECT_EQ(cut.lists.m_aModified, (std::vector<int>{0, 1, 3}));
+    EXPECT_EQ(cut.lists.m_aConflicts, (std::vector<int>{0, 3}));
+}
+
+TEST(MarkerLists, FindMidiConflictSearchesOnlyOtherRowsOfTheShownFamily)
+{
+    const struct
+    {
+        const char* pszKind;
+        int nNumber;
+        const char* pszText;
+        bool bFound;
+        const char* pszConflictKind;
+        int nConflictNumber;
+    } aCases[] = {
+        {"Button", 2, "90 02", true, "Button", 3},
+        {"Button", 3, "90 02", false, "", -1}, // only itself and LED 1 carry it
+        {"LED", 1, "90 02", false, "", -1},    // button 3 is of the other family
+        {"LED", 2, "95 05", true, "LED", 3},   // the first other member, in row order
+        {"Fader", 1, "b0 20", true, "Button", 1},
+        {"Fader", 1, "B0 20", false, "", -1}, // texts compare exactly
+    };
+    for (const auto& c : aCases)
+    {
+        MarkerFixture f(EditedMap());
+        f.Show(c.pszKind, c.nNumber);
+        EXPECT_EQ(f.lists.FindMidiConflict(c.pszText), c.bFound) << c.pszKind << c.nNumber << " " << c.pszText;
+        EXPECT_EQ(f.lists.m_strConflictKind, c.pszConflictKind) << c.pszKind << c.nNumber;
+        EXPECT_EQ(f.lists.m_nConflictNumber, c.nConflictNumber) << c.pszKind << c.nNumber;
+    }
+}
+
+TEST(MarkerLists, LeavingAPairDissolvesItAndRedrawsThePartner)
+{
+    MarkerFixture f(EditedMap());
+    f.lists.RecomputeMarkers();
+    f.painter.m_aCalls.clear();
+
+    f.Show("Button", 1);
+    f.lists.LeaveConflictGroup();
+    EXPECT_EQ(f.lists.m_aConflicts, (std::vector<int>{6, 7, 8}));
+    EXPECT_EQ(f.lists.m_aConflictMidi, (std::vector<std::string>{"95 05", "95 05", "95 05"}));
+    EXPECT_EQ(f.painter.m_aCalls, (std::vector<std::string>{"Modified P 1"}));
+}
+
+TEST(MarkerLists, LeavingATripleKeepsTheOtherTwo)
+{
+    MarkerFixture f(EditedMap());
+    f.lists.RecomputeMarkers();
+    f.painter.m_aCalls.clear();
+
+    f.Show("LED", 3);
+    f.lists.LeaveConflictGroup();
+    EXPECT_EQ(f.lists.m_aConflicts, (std::vector<int>{0, 3, 6, 8}));
+    EXPECT_TRUE(f.painter.m_aCalls.empty());
+
+    // The second to leave leaves the last one alone.
+    f.Show("LED", 2);
+    f.lists.LeaveConflictGroup();
+    EXPECT_EQ(f.lists.m_aConflicts, (std::vector<int>{0, 3}));
+    EXPECT_EQ(f.painter.m_aCalls, (std::vector<std::string>{"Modified LED 4"}));
+}
+
+TEST(MarkerLists, AGroupOfOneFamilyIgnoresTheSameTextInTheOther)
+{
+    // Button 3 and LED 1 carry "90 02" without conflicting; button 2 joins button 3 by Apply.
+    MarkerFixture f(EditedMap());
+    f.lists.RecomputeMarkers();
+    f.state.m_aControls[1].m_strUserMidi = "90 02";
+    f.lists.AddConflict("Button", 3);
+    f.lists.AddConflict("Button", 2);
+    ASSERT_EQ(f.lists.m_aConflicts.back(), 1);
+    // LED 1 with the same text in the list must not keep the pair alive.
+    f.Show("LED", 1);
+    f.lists.AddConflict("LED", 1);
+    f.painter.m_aCalls.clear();
+
+    f.Show("Button", 2);
+    f.lists.LeaveConflictGroup();
+    EXPECT_FALSE(f.lists.IsConflictRow(1));
+    EXPECT_FALSE(f.lists.IsConflictRow(2));
+    EXPECT_TRUE(f.lists.IsConflictRow(5));
+    EXPECT_EQ(f.painter.m_aCalls, (std::vector<std::string>{"Normal Button 3"}));
+}
+
+TEST(MarkerLists, RedrawByListsPrefersConflictThenModified)
+{
+    MarkerFixture f(SmallMap());
+    f.lists.m_aModified = {0, 1};
+    f.lists.m_aConflicts = {1};
+    f.lists.m_aConflictMidi = {"90 01"};
+    f.lists.RedrawByLists("Button", 2);
+    f.lists.RedrawByLists("Button", 1);
+    f.lists.RedrawByLists("Button", 3);
+    EXPECT_EQ(f.painter.m_aCalls,
+              (std::vector<std::string>{"Conflict Button 2", "Modified Button 1", "Normal Button 3"}));
+}
+
+} // namespace
