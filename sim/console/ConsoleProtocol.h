@@ -2,9 +2,9 @@
 
 // The console's control protocol, spoken over the Unix-domain socket "console.sock" in the
 // console folder. A request is one line of tab-separated fields. The answer is zero or more data
-// lines "D<tab>field<tab>...", ended by "OK" or by "ERR<tab>message<tab>fault number". A connection that
-// sends "subscribe" instead receives "EV<tab>wParam<tab>lParam" lines (decimal) for as long as it stays open,
-// one per device event.
+// lines "D<tab>field<tab>...", ended by "OK" or by "ERR<tab>message<tab>fault number". A
+// connection that sends "subscribe" gets "OK" and then one "EV<tab>wParam<tab>lParam" line
+// (decimal) per device event, for as long as it stays open.
 
 #include <chrono>
 #include <cstdint>

@@ -30,7 +30,7 @@ struct DeviceSpec
 // "belvik,ardo:fail-open": models separated by commas, each with an optional ":fail-open".
 std::optional<std::vector<DeviceSpec>> ParseDeviceList(std::string_view text, std::string& strError);
 
-// The device whose events a fader-like burst carries (VOLUME, instances 0..IDENTITIES-1).
+// The property a burst moves, like a row of faders: VOLUME, instances 0..IDENTITIES-1.
 inline constexpr std::uint16_t kBurstPropertyId = 518;
 
 class CConsoleServer

@@ -10,7 +10,6 @@
 #include "platform/posix/PostedMessage.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>

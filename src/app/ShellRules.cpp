@@ -26,53 +26,7 @@ VersionCheck CheckOsVersion(const std::optional<OsVersion>& version)
     return result;
 }
 
-int FontPixelHeight(int nPoints)
-{
-    // -(points * 96 / 72 + 0.5), truncated like the integer conversion it stands for.
-    return -static_cast<int>(nPoints * 96.0 / 72.0 + 0.5);
-}
-
-DialogUnits DialogUnits::FromFont(int nAlphabetWidth, int nCharHeight)
-{
-    DialogUnits units;
-    units.nCharWidth = (nAlphabetWidth / 26 + 1) / 2;
-    units.nCharHeight = nCharHeight;
-    return units;
-}
-
-namespace
-{
-
-int MulDivRounded(int nValue, int nNumerator, int nDenominator)
-{
-    const long long product = static_cast<long long>(nValue) * nNumerator;
-    const long long half = nDenominator / 2;
-    return static_cast<int>(product >= 0 ? (product + half) / nDenominator : -((-product + half) / nDenominator));
-}
-
-} // namespace
-
-int DialogUnits::X(int nDlu) const
-{
-    return MulDivRounded(nDlu, nCharWidth, 4);
-}
-
-int DialogUnits::Y(int nDlu) const
-{
-    return MulDivRounded(nDlu, nCharHeight, 8);
-}
-
-PixelRect DialogRectToPixels(const DialogUnits& units, int nX, int nY, int nCx, int nCy)
-{
-    PixelRect rect;
-    rect.nLeft = units.X(nX);
-    rect.nTop = units.Y(nY);
-    rect.nRight = units.X(nX + nCx);
-    rect.nBottom = units.Y(nY + nCy);
-    return rect;
-}
-
-WindowSizing ComputeWindowSizing(const PixelRect& windowRect, int nScreenHeight)
+WindowSizing ComputeWindowSizing(const WindowRect& windowRect, int nScreenHeight)
 {
     WindowSizing sizing;
     sizing.rect = windowRect;

@@ -28,22 +28,7 @@ struct VersionCheck
 // No version at all (both queries failed) passes.
 VersionCheck CheckOsVersion(const std::optional<OsVersion>& version);
 
-// Pixel height of a font given in points, laid out as if the screen had 96 dots per inch.
-int FontPixelHeight(int nPoints);
-
-// Dialog base units of a font at 96 dpi, from the pixel width of the 52 letters
-// "a".."z" "A".."Z" and the font's character height.
-struct DialogUnits
-{
-    int nCharWidth = 0;
-    int nCharHeight = 0;
-
-    static DialogUnits FromFont(int nAlphabetWidth, int nCharHeight);
-    int X(int nDlu) const; // nearest pixel of x * width / 4
-    int Y(int nDlu) const; // nearest pixel of y * height / 8
-};
-
-struct PixelRect
+struct WindowRect
 {
     int nLeft = 0;
     int nTop = 0;
@@ -52,21 +37,19 @@ struct PixelRect
 
     int Width() const { return nRight - nLeft; }
     int Height() const { return nBottom - nTop; }
-    bool operator==(const PixelRect&) const = default;
+    bool operator==(const WindowRect&) const = default;
 };
-
-PixelRect DialogRectToPixels(const DialogUnits& units, int nX, int nY, int nCx, int nCy);
 
 // Main window size after initialisation: the rectangle with its bottom moved up by 53 pixels;
 // on screens less than 768 pixels high 722 x (screen height - 37) with the vertical scroll bar.
 struct WindowSizing
 {
-    PixelRect rect;
+    WindowRect rect;
     bool bScrollBar = false;
     int nContentHeight = 0;
 };
 
-WindowSizing ComputeWindowSizing(const PixelRect& windowRect, int nScreenHeight);
+WindowSizing ComputeWindowSizing(const WindowRect& windowRect, int nScreenHeight);
 
 // Vertical scrolling of the main window's content.
 enum class ScrollRequest

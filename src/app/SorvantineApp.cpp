@@ -3,6 +3,10 @@
 #include "app/ShellRules.h"
 #include "app/SorvantineDlg.h"
 
+#include "platform/MessageBox.h"
+#include "platform/qt/QtMessageBox.h"
+#include "res/ResourceInit.h"
+
 #include <QApplication>
 
 namespace
@@ -41,6 +45,8 @@ bool CSorvantineApp::InitInstance()
     m_bXPStyle = check.bXPStyle;
 
     m_pGraphics = std::make_unique<QApplication>(m_argc, m_argv);
+    InitSorvantineResources();
+    platform::SetMessageBoxPresenter(std::make_shared<platform::qt::CQtMessageBoxPresenter>());
     {
         CSorvantineDlg dlg;
         dlg.m_bXPStyle = m_bXPStyle;

@@ -31,7 +31,8 @@ constexpr auto kDeliveryStopPoll = 1ms;
 
 void ShowError(const std::string& strText, const char* pszCaption)
 {
-    platform::ShowMessageBox(strText, pszCaption, platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Error);
+    platform::ShowMessageBox(strText, pszCaption, platform::MessageBoxButtons::Ok,
+                             platform::MessageBoxIcon::Error);
 }
 
 // The NUL-terminated text at the start of a field, never reading past the field.
@@ -145,7 +146,8 @@ bool CDeviceAccess::BindDJApi()
         aExports[i] = m_hDJApiDll->FindExport(kDJApiExportNames[i]);
         if (aExports[i] == nullptr)
         {
-            FailBinding(std::string("GetProcAddress(m_hDJApiDll, \"") + kDJApiExportNames[i] + "\") return NULL.",
+            FailBinding(std::string("GetProcAddress(m_hDJApiDll, \"") + kDJApiExportNames[i] +
+                            "\") return NULL.",
                         kCaption);
             return false;
         }
@@ -235,7 +237,8 @@ int CDeviceAccess::EnumerateDevices(bool bStoreInSelected, bool bPreferModel, in
         m_aDeviceLabels.push_back(FieldText(info.szDisplayText, sizeof info.szDisplayText));
         m_aDeviceNames.push_back(strName);
         m_aDeviceIndices.push_back(static_cast<int>(i));
-        if (bPreferModel && ((strName == kArdoModelName && nModelPreference == 0) || strName == kBelvikModelName))
+        if (bPreferModel &&
+            ((strName == kArdoModelName && nModelPreference == 0) || strName == kBelvikModelName))
             m_state.m_nDeviceIndex = static_cast<int>(i);
     }
 

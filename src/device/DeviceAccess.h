@@ -50,7 +50,8 @@ public:
     using LiveEventHandler = std::function<void(std::uint32_t wParam, std::uint32_t lParam)>;
 
     // uiThread runs the event deliveries; it and state must outlive this object.
-    CDeviceAccess(CMapState& state, platform::IUiThread& uiThread, std::string strLibraryName = kDJApiLibraryName);
+    CDeviceAccess(CMapState& state, platform::IUiThread& uiThread,
+                  std::string strLibraryName = kDJApiLibraryName);
     ~CDeviceAccess() override;
     CDeviceAccess(const CDeviceAccess&) = delete;
     CDeviceAccess& operator=(const CDeviceAccess&) = delete;

@@ -9,8 +9,9 @@ bool SameEventIdentity(const DeviceEvent& a, const DeviceEvent& b)
 
 bool CEventMergeQueue::Push(const DeviceEvent& event)
 {
-    const auto it = std::find_if(m_aPending.begin(), m_aPending.end(),
-                                 [&event](const DeviceEvent& pending) { return SameEventIdentity(pending, event); });
+    const auto it =
+        std::find_if(m_aPending.begin(), m_aPending.end(),
+                     [&event](const DeviceEvent& pending) { return SameEventIdentity(pending, event); });
     if (it != m_aPending.end())
     {
         it->lParam = event.lParam;

@@ -3,6 +3,7 @@
 #include "model/ModelTables.h"
 
 #include <algorithm>
+#include <cstddef>
 
 CMarkerLists::CMarkerLists(CMapState& state, PanelSelection& selection, IMarkPainter& painter)
     : m_state(state), m_selection(selection), m_painter(painter)
@@ -139,8 +140,8 @@ void CMarkerLists::RecomputeMarkers()
             AddConflict(current->strKind, current->nNumber);
         }
 
-        const bool bInView = bLed ? m_selection.m_nViewTab == 2 || m_selection.m_nViewTab == 3
-                                  : m_selection.m_nViewTab == 1;
+        const bool bInView =
+            bLed ? m_selection.m_nViewTab == 2 || m_selection.m_nViewTab == 3 : m_selection.m_nViewTab == 1;
         if (!bInView)
         {
             continue;

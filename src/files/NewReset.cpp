@@ -28,7 +28,8 @@ bool AskYes(const char* pszText, int nDefaultButton = 0)
 
 } // namespace
 
-CMapCommands::CMapCommands(CMapState& state, IDeviceDiscovery& discovery, IMapHost& host, DeviceIoOpener opener)
+CMapCommands::CMapCommands(CMapState& state, IDeviceDiscovery& discovery, IMapHost& host,
+                           DeviceIoOpener opener)
     : m_state(state), m_discovery(discovery), m_host(host), m_opener(std::move(opener))
 {
 }
@@ -203,7 +204,8 @@ void CMapCommands::Reset()
     {
         return;
     }
-    if (!m_state.m_bConsoleChanged && !AskYes("Are you sure you want to reset to factory settings?", kNoIsDefault))
+    if (!m_state.m_bConsoleChanged &&
+        !AskYes("Are you sure you want to reset to factory settings?", kNoIsDefault))
     {
         return;
     }

@@ -27,6 +27,11 @@ public:
     bool m_bDecimalView = true;
     bool m_bConsoleChanged = false; // the last build found user settings that differ from the factory ones
 
+    // Live state of the device: shift held on deck A / deck B, ctrl state 1, 2 or 3.
+    bool m_bShiftA = false;
+    bool m_bShiftB = false;
+    int m_nCtrlState = 1;
+
     bool m_bModified = false; // the map has unsaved changes
     std::string m_strMapName; // file name of the map; empty when untitled
     std::string m_strMapPath;

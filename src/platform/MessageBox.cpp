@@ -82,16 +82,18 @@ MessageBoxResult ShowMessageBox(const std::string& strText, const std::string& s
 
 std::ostream& operator<<(std::ostream& stream, const MessageBoxRequest& request)
 {
-    return stream << "[" << request.strCaption << "] \"" << request.strText << "\" (" << ButtonsText(request.buttons)
-                  << ", icon " << static_cast<int>(request.icon) << ", default " << request.nDefaultButton << ")";
+    return stream << "[" << request.strCaption << "] \"" << request.strText << "\" ("
+                  << ButtonsText(request.buttons) << ", icon " << static_cast<int>(request.icon)
+                  << ", default " << request.nDefaultButton << ")";
 }
 
 CScriptedMessageBoxes::CScriptedMessageBoxes()
-    : m_unscripted([](const MessageBoxRequest& request) -> MessageBoxResult
-                   {
-                       PrintBox("unscripted message box", request);
-                       std::abort();
-                   })
+    : m_unscripted(
+          [](const MessageBoxRequest& request) -> MessageBoxResult
+          {
+              PrintBox("unscripted message box", request);
+              std::abort();
+          })
 {
 }
 

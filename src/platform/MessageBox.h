@@ -62,7 +62,8 @@ protected:
 
 // Installs the presenter every later box goes to and returns the one it replaces. With none
 // installed a box is written to the standard error stream and answered with its default button.
-std::shared_ptr<IMessageBoxPresenter> SetMessageBoxPresenter(std::shared_ptr<IMessageBoxPresenter> pPresenter);
+std::shared_ptr<IMessageBoxPresenter>
+SetMessageBoxPresenter(std::shared_ptr<IMessageBoxPresenter> pPresenter);
 
 // Shows one message box through the installed presenter.
 MessageBoxResult ShowMessageBox(const std::string& strText, const std::string& strCaption,

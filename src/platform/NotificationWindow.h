@@ -39,6 +39,7 @@ protected:
 
 // Registers the class and creates the hidden window; nullptr when either fails. The window
 // belongs to the calling thread.
-std::unique_ptr<INotificationWindow> CreateNotificationWindow(const char* pszClassName, const char* pszWindowName);
+std::unique_ptr<INotificationWindow> CreateNotificationWindow(const char* pszClassName,
+                                                              const char* pszWindowName);
 
 } // namespace platform

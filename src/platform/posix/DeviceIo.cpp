@@ -5,7 +5,6 @@
 #include "platform/posix/DeviceIoSocket.h"
 
 #include <algorithm>
-#include <chrono>
 #include <vector>
 
 namespace platform
@@ -13,10 +12,6 @@ namespace platform
 
 namespace
 {
-
-// Longest wait for any one send or answer; a driver that stops answering fails the request
-// instead of hanging the user-interface thread.
-constexpr std::chrono::milliseconds kReplyTimeout{3000};
 
 class CSocketDeviceIo final : public IDeviceIo
 {
@@ -80,7 +75,7 @@ private:
 std::unique_ptr<IDeviceIo> OpenDeviceIo(const std::string& strLink, DeviceIoMode mode)
 {
     CUniqueFd socket = ConnectUnixSocket(strLink);
-    if (!socket.IsValid() || !SetSocketTimeouts(socket.Get(), kReplyTimeout))
+    if (!socket.IsValid())
         return nullptr;
     auto pDevice = std::make_unique<CSocketDeviceIo>(std::move(socket));
     if (!pDevice->Open(mode))

@@ -42,11 +42,9 @@ int ConnectRetrying(int hSocket, const sockaddr_un& address)
         return -1;
     // A connect interrupted by a signal goes on in the background; wait for its outcome.
     pollfd entry{hSocket, POLLOUT, 0};
-    while (::poll(&entry, 1, -1) < 0)
-    {
-        if (errno != EINTR)
-            return -1;
-    }
+    const int nWait = ::poll(&entry, 1, static_cast<int>(kDeviceIoTimeout.count()));
+    if (nWait <= 0)
+        return -1;
     int nError = 0;
     socklen_t nSize = sizeof(nError);
     if (::getsockopt(hSocket, SOL_SOCKET, SO_ERROR, &nError, &nSize) != 0 || nError != 0)
@@ -83,7 +81,9 @@ CUniqueFd ConnectUnixSocket(const std::string& strPath)
     if (!MakeAddress(strPath, address))
         return {};
     CUniqueFd socket = NewStreamSocket();
-    if (!socket.IsValid() || ConnectRetrying(socket.Get(), address) != 0)
+    // The send timeout also bounds a connect to a driver whose backlog is full.
+    if (!socket.IsValid() || !SetSocketTimeouts(socket.Get(), kDeviceIoTimeout) ||
+        ConnectRetrying(socket.Get(), address) != 0)
         return {};
     return socket;
 }

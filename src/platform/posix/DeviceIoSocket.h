@@ -35,7 +35,12 @@ private:
     int m_hFd = -1;
 };
 
-// Connects to the socket at strPath; invalid when the path is too long or nobody listens there.
+// Longest wait of a client for a connection, a send or an answer: a driver that stops answering
+// fails the request instead of hanging the user-interface thread.
+inline constexpr std::chrono::milliseconds kDeviceIoTimeout{3000};
+
+// Connects to the socket at strPath with kDeviceIoTimeout on the connect and on every later send
+// and receive; invalid when the path is too long, nobody listens there or the wait runs out.
 CUniqueFd ConnectUnixSocket(const std::string& strPath);
 
 // Identity of a socket file on disk, taken right after it was bound.

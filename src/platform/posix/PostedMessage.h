@@ -14,8 +14,8 @@ namespace platform::posix
 
 inline constexpr std::size_t kPostedMessageSize = 12;
 
-inline std::array<std::uint8_t, kPostedMessageSize> EncodePostedMessage(std::uint32_t nMessage, std::uint32_t wParam,
-                                                                        std::uint32_t lParam)
+inline std::array<std::uint8_t, kPostedMessageSize>
+EncodePostedMessage(std::uint32_t nMessage, std::uint32_t wParam, std::uint32_t lParam)
 {
     std::array<std::uint8_t, kPostedMessageSize> bytes{};
     const std::uint32_t values[3] = {nMessage, wParam, lParam};
@@ -40,6 +40,7 @@ inline void DecodePostedMessage(const std::uint8_t* pBytes, std::uint32_t& nMess
 // Posts one message to the window whose handle is hWnd; false when the window is gone. Blocks
 // while the window's queue is full, for at most about a second, then gives up (false). Safe to
 // call from any thread.
-bool PostToNotificationWindow(std::uintptr_t hWnd, std::uint32_t nMessage, std::uint32_t wParam, std::uint32_t lParam);
+bool PostToNotificationWindow(std::uintptr_t hWnd, std::uint32_t nMessage, std::uint32_t wParam,
+                              std::uint32_t lParam);
 
 } // namespace platform::posix

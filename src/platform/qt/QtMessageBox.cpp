@@ -60,8 +60,8 @@ MessageBoxResult CQtMessageBoxPresenter::Show(const MessageBoxRequest& request)
     for (const ButtonChoice& choice : aChoices)
         buttons |= choice.button;
 
-    QMessageBox box(IconOf(request.icon), FromWindows1252(request.strCaption), FromWindows1252(request.strText),
-                    buttons);
+    QMessageBox box(IconOf(request.icon), FromWindows1252(request.strCaption),
+                    FromWindows1252(request.strText), buttons);
     const std::size_t nDefault =
         request.nDefaultButton >= 0 && static_cast<std::size_t>(request.nDefaultButton) < aChoices.size()
             ? static_cast<std::size_t>(request.nDefaultButton)

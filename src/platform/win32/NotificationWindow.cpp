@@ -51,7 +51,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<INotificationWindow> CreateNotificationWindow(const char* pszClassName, const char* pszWindowName)
+std::unique_ptr<INotificationWindow> CreateNotificationWindow(const char* pszClassName,
+                                                              const char* pszWindowName)
 {
     HINSTANCE hInstance = ::GetModuleHandleA(nullptr);
     WNDCLASSA windowClass{};
@@ -65,8 +66,8 @@ std::unique_ptr<INotificationWindow> CreateNotificationWindow(const char* pszCla
     if (::RegisterClassA(&windowClass) == 0 && ::GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
         return nullptr;
 
-    HWND hWnd = ::CreateWindowA(pszClassName, pszWindowName, WS_OVERLAPPEDWINDOW, 0, 0, 0, 0, nullptr, nullptr,
-                                hInstance, nullptr);
+    HWND hWnd = ::CreateWindowA(pszClassName, pszWindowName, WS_OVERLAPPEDWINDOW, 0, 0, 0, 0, nullptr,
+                                nullptr, hInstance, nullptr);
     if (hWnd == nullptr)
         return nullptr;
     ::ShowWindow(hWnd, SW_HIDE);

@@ -36,11 +36,7 @@ struct Answer
 class CRawClient
 {
 public:
-    explicit CRawClient(const std::string& strPath) : m_socket(ConnectUnixSocket(strPath))
-    {
-        if (m_socket.IsValid())
-            SetSocketTimeouts(m_socket.Get(), std::chrono::milliseconds(2000));
-    }
+    explicit CRawClient(const std::string& strPath) : m_socket(ConnectUnixSocket(strPath)) {}
 
     bool Connected() const { return m_socket.IsValid(); }
     bool Send(const Bytes& bytes) { return SendAll(m_socket.Get(), bytes); }
@@ -479,5 +475,27 @@ TEST(DeviceIoClient, ASilentDriverTimesOutInsteadOfHanging)
                            });
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(OpenDeviceIo(strPath, DeviceIoMode::Edit));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+}
+
+TEST(DeviceIoClient, ADriverThatAcceptsNobodyTimesOutInsteadOfHanging)
+{
+    CTempFolder folder;
+    const std::string strPath = folder.File("full.sock");
+    SocketFileId fileId;
+    std::string strError;
+    const CUniqueFd listen = ListenUnixSocket(strPath, fileId, strError);
+    ASSERT_TRUE(listen.IsValid()) << strError;
+    // Fill the backlog of a socket that never accepts; the connect beyond it must give up.
+    std::vector<CUniqueFd> aPending;
+    const auto start = std::chrono::steady_clock::now();
+    for (int n = 0; n < 64; ++n)
+    {
+        CUniqueFd socket = ConnectUnixSocket(strPath);
+        if (!socket.IsValid())
+            break;
+        aPending.push_back(std::move(socket));
+    }
+    EXPECT_LT(aPending.size(), 64u);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }

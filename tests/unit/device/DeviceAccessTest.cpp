@@ -3,8 +3,8 @@
 #include "platform/ScriptedMessageBox.h"
 #include "platform/posix/PostedMessage.h"
 
-#include <gtest/gtest.h>
 #include <chrono>
+#include <gtest/gtest.h>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -104,10 +104,12 @@ protected:
     {
         m_fake.Reset();
         // Every box is checked through Shown(); none needs an answer but OK.
-        m_pBoxes->SetUnscriptedHandler([](const MessageBoxRequest&) { return platform::MessageBoxResult::Ok; });
+        m_pBoxes->SetUnscriptedHandler([](const MessageBoxRequest&)
+                                       { return platform::MessageBoxResult::Ok; });
     }
 
-    std::unique_ptr<CDeviceAccess> MakeAccess(platform::IUiThread& ui, const std::string& strLibrary = kFakeLibrary)
+    std::unique_ptr<CDeviceAccess> MakeAccess(platform::IUiThread& ui,
+                                              const std::string& strLibrary = kFakeLibrary)
     {
         auto pAccess = std::make_unique<CDeviceAccess>(m_state, ui, strLibrary);
         pAccess->SetEndDialogHandler([this](int nCode) { m_nEndCode = nCode; });
@@ -136,14 +138,15 @@ protected:
     CFakeLibrary m_fake;
     CMapState m_state;
     platform::CPumpedUiThread m_ui;
-    std::shared_ptr<platform::CScriptedMessageBoxes> m_pBoxes = std::make_shared<platform::CScriptedMessageBoxes>();
+    std::shared_ptr<platform::CScriptedMessageBoxes> m_pBoxes =
+        std::make_shared<platform::CScriptedMessageBoxes>();
     platform::CMessageBoxPresenterScope m_scope{m_pBoxes};
     std::optional<int> m_nEndCode;
     std::unique_ptr<CDeviceAccess> m_pAccess;
 };
 
-const MessageBoxRequest kCannotAccess{"Cannot access the device.", "Velmaran Sorvantine", MessageBoxButtons::Ok,
-                                      MessageBoxIcon::Error, 0};
+const MessageBoxRequest kCannotAccess{"Cannot access the device.", "Velmaran Sorvantine",
+                                      MessageBoxButtons::Ok, MessageBoxIcon::Error, 0};
 
 TEST_F(DeviceAccessTest, BindingFailuresShowTheirReasonAndEndTheWindow)
 {
@@ -173,8 +176,9 @@ TEST_F(DeviceAccessTest, BindingFailuresShowTheirReasonAndEndTheWindow)
         auto pAccess = MakeAccess(m_ui, c.strLibrary);
         EXPECT_FALSE(pAccess->BindDJApi());
         EXPECT_EQ(m_nEndCode, -1);
-        EXPECT_EQ(TakeBoxes(), (std::vector<MessageBoxRequest>{
-                                   {c.strText, c.strCaption, MessageBoxButtons::Ok, MessageBoxIcon::Error, 0}}));
+        EXPECT_EQ(TakeBoxes(),
+                  (std::vector<MessageBoxRequest>{
+                      {c.strText, c.strCaption, MessageBoxButtons::Ok, MessageBoxIcon::Error, 0}}));
         EXPECT_EQ(pAccess->Api(), 0u);
     }
 }
@@ -285,8 +289,8 @@ TEST_F(DeviceAccessTest, RemoveEvents)
     const struct
     {
         const char* pszCase;
-        int nInUse;                 // device opened and read, -1 for none
-        std::vector<int> aRemoved;  // devices unplugged before the event
+        int nInUse;                // device opened and read, -1 for none
+        std::vector<int> aRemoved; // devices unplugged before the event
         std::optional<MessageBoxRequest> box;
     } cases[] = {
         {"device in use", 1, {1}, kRemoved},
@@ -363,14 +367,17 @@ TEST_F(DeviceAccessTest, LiveEventsReachTheUiThreadOnlyWhileAMapIsOpen)
     const DJWindowHandle hWnd = access.WindowHandle();
     const std::uint16_t kPlayPause = *FindPropertyId("PLAY_PAUSE");
 
-    ASSERT_TRUE(platform::posix::PostToNotificationWindow(hWnd, WM_DEVICE_EVENT, EventW(kPlayPause, 1), EventL(127)));
+    ASSERT_TRUE(
+        platform::posix::PostToNotificationWindow(hWnd, WM_DEVICE_EVENT, EventW(kPlayPause, 1), EventL(127)));
     ASSERT_TRUE(m_ui.PumpUntil([&] { return access.Stats().nDelivered == 1; }, 2s));
     EXPECT_TRUE(live.aEvents.empty());
 
     access.m_bMapOpen = true;
-    ASSERT_TRUE(platform::posix::PostToNotificationWindow(hWnd, WM_DEVICE_EVENT, EventW(kPropertyOnAir), EventL(1)));
+    ASSERT_TRUE(
+        platform::posix::PostToNotificationWindow(hWnd, WM_DEVICE_EVENT, EventW(kPropertyOnAir), EventL(1)));
     ASSERT_TRUE(platform::posix::PostToNotificationWindow(hWnd, 0x401, 5, 6)); // not a device event
-    ASSERT_TRUE(platform::posix::PostToNotificationWindow(hWnd, WM_DEVICE_EVENT, EventW(kPlayPause, 1), EventL(0)));
+    ASSERT_TRUE(
+        platform::posix::PostToNotificationWindow(hWnd, WM_DEVICE_EVENT, EventW(kPlayPause, 1), EventL(0)));
     ASSERT_TRUE(m_ui.PumpUntil([&] { return access.Stats().nDelivered == 3; }, 2s));
     EXPECT_EQ(live.aEvents, (std::vector<DeviceEvent>{{EventW(kPlayPause, 1), EventL(0)}}));
     EXPECT_TRUE(TakeBoxes().empty());
@@ -383,22 +390,23 @@ TEST_F(DeviceAccessTest, EventsArrivingDuringADeliveryAreMerged)
     const DJWindowHandle hWnd = access.WindowHandle();
     const DeviceEvent x1{EventW(533), EventL(1)}, x2{EventW(533), EventL(2)}, x3{EventW(533), EventL(3)};
     const DeviceEvent y1{EventW(525, 1), EventL(127)};
-    auto post = [hWnd](const DeviceEvent& e) {
-        ASSERT_TRUE(platform::posix::PostToNotificationWindow(hWnd, WM_DEVICE_EVENT, e.wParam, e.lParam));
-    };
+    auto post = [hWnd](const DeviceEvent& e)
+    { ASSERT_TRUE(platform::posix::PostToNotificationWindow(hWnd, WM_DEVICE_EVENT, e.wParam, e.lParam)); };
 
     // The notification thread waits while a handler runs, so what the handler posts is all
     // waiting in the window when the thread next reads it.
     LiveEvents live;
-    access.SetLiveEventHandler([&](std::uint32_t w, std::uint32_t l) {
-        const DeviceEvent event{w, l};
-        live.aEvents.push_back(event);
-        live.aThreads.push_back(std::this_thread::get_id());
-        if (live.aEvents.size() == 1)
-            post(x2), post(x3), post(y1);
-        else if (live.aEvents.size() == 3)
-            post(y1); // equal to the event being delivered: queued again
-    });
+    access.SetLiveEventHandler(
+        [&](std::uint32_t w, std::uint32_t l)
+        {
+            const DeviceEvent event{w, l};
+            live.aEvents.push_back(event);
+            live.aThreads.push_back(std::this_thread::get_id());
+            if (live.aEvents.size() == 1)
+                post(x2), post(x3), post(y1);
+            else if (live.aEvents.size() == 3)
+                post(y1); // equal to the event being delivered: queued again
+        });
     post(x1);
     ASSERT_TRUE(m_ui.PumpUntil([&] { return live.aEvents.size() == 4; }, 2s));
     m_ui.WaitAndPump(20ms);
@@ -439,10 +447,12 @@ TEST_F(DeviceAccessTest, ClosingFromInsideADeliveryNeverDeadlocks)
     CDeviceAccess& access = Bound();
     access.m_bMapOpen = true;
     bool bShutDown = false;
-    access.SetLiveEventHandler([&](std::uint32_t, std::uint32_t) {
-        access.Shutdown();
-        bShutDown = true;
-    });
+    access.SetLiveEventHandler(
+        [&](std::uint32_t, std::uint32_t)
+        {
+            access.Shutdown();
+            bShutDown = true;
+        });
     ASSERT_TRUE(platform::posix::PostToNotificationWindow(access.WindowHandle(), WM_DEVICE_EVENT, 533, 0));
     ASSERT_TRUE(m_ui.PumpUntil([&] { return bShutDown; }, 2s));
     EXPECT_FALSE(access.IsNotificationThreadRunning());

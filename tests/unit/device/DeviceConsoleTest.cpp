@@ -5,10 +5,10 @@
 #include "device/PropertyNames.h"
 #include "platform/ScriptedMessageBox.h"
 
-#include <gtest/gtest.h>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <gtest/gtest.h>
 
 namespace
 {
@@ -26,10 +26,12 @@ protected:
     {
         m_binDir = fs::canonical("/proc/self/exe").parent_path();
         m_folder = fs::temp_directory_path() /
-                   ("sorvantine-device-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+                   ("sorvantine-device-" +
+                    std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
         fs::create_directories(m_folder);
         ::setenv("SORVANTINE_CONSOLE_DIR", m_folder.c_str(), 1);
-        m_pBoxes->SetUnscriptedHandler([](const MessageBoxRequest&) { return platform::MessageBoxResult::Ok; });
+        m_pBoxes->SetUnscriptedHandler([](const MessageBoxRequest&)
+                                       { return platform::MessageBoxResult::Ok; });
     }
 
     void TearDown() override
@@ -60,7 +62,8 @@ protected:
     {
         const std::uint64_t nBefore = m_pAccess->Stats().nDelivered;
         ASSERT_EQ(Console(strArguments), 0) << strArguments;
-        ASSERT_TRUE(m_ui.PumpUntil([&] { return m_pAccess->Stats().nDelivered > nBefore; }, 3s)) << strArguments;
+        ASSERT_TRUE(m_ui.PumpUntil([&] { return m_pAccess->Stats().nDelivered > nBefore; }, 3s))
+            << strArguments;
     }
 
     fs::path m_binDir;
@@ -68,7 +71,8 @@ protected:
     bool m_bServing = false;
     CMapState m_state;
     platform::CPumpedUiThread m_ui;
-    std::shared_ptr<platform::CScriptedMessageBoxes> m_pBoxes = std::make_shared<platform::CScriptedMessageBoxes>();
+    std::shared_ptr<platform::CScriptedMessageBoxes> m_pBoxes =
+        std::make_shared<platform::CScriptedMessageBoxes>();
     platform::CMessageBoxPresenterScope m_scope{m_pBoxes};
     std::unique_ptr<CDeviceAccess> m_pAccess;
 };
@@ -109,14 +113,15 @@ TEST_F(DeviceConsoleTest, UnplugAndReplugOfTheDeviceInUseAndLiveEvents)
     ConsoleAndDeliver("unplug 1"); // another device: nothing to say
     EXPECT_TRUE(m_pBoxes->TakeShown().empty());
     ConsoleAndDeliver("unplug 2");
-    EXPECT_EQ(m_pBoxes->TakeShown(),
-              (std::vector<MessageBoxRequest>{{"The device you were using has been removed.", "Sorvantine"}}));
+    EXPECT_EQ(m_pBoxes->TakeShown(), (std::vector<MessageBoxRequest>{
+                                         {"The device you were using has been removed.", "Sorvantine"}}));
     EXPECT_FALSE(access.m_bDeviceAttached);
 
     ConsoleAndDeliver("replug 1"); // not the device in use
     EXPECT_TRUE(m_pBoxes->TakeShown().empty());
     ConsoleAndDeliver("replug 2");
-    EXPECT_EQ(m_pBoxes->TakeShown(), (std::vector<MessageBoxRequest>{{"The current device was attached", ""}}));
+    EXPECT_EQ(m_pBoxes->TakeShown(),
+              (std::vector<MessageBoxRequest>{{"The current device was attached", ""}}));
     EXPECT_TRUE(access.m_bDeviceAttached);
     EXPECT_EQ(m_state.m_nDeviceIndex, 1);
 

@@ -103,7 +103,8 @@ FAKE_EXPORT int fake_OpenHandles()
     return static_cast<int>(g_aOpen.size());
 }
 
-FAKE_EXPORT DJApiValue cdecl_CreateInterface(DJWindowHandle, std::uint32_t, std::uint32_t nVersion, std::uint32_t)
+FAKE_EXPORT DJApiValue cdecl_CreateInterface(DJWindowHandle, std::uint32_t, std::uint32_t nVersion,
+                                             std::uint32_t)
 {
     std::lock_guard lock(g_mutex);
     if (nVersion > g_nVersion)
@@ -166,7 +167,8 @@ FAKE_EXPORT std::int32_t cdecl_Close(DJApiValue, DJDeviceHandle hDevice)
     return 0;
 }
 
-FAKE_EXPORT std::int32_t cdecl_EnumDeviceProperties(DJApiValue, DJDeviceHandle, PFN_DJEnumCallback, DJEnumContext*)
+FAKE_EXPORT std::int32_t cdecl_EnumDeviceProperties(DJApiValue, DJDeviceHandle, PFN_DJEnumCallback,
+                                                    DJEnumContext*)
 {
     return 0;
 }

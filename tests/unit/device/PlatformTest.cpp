@@ -49,10 +49,12 @@ TEST(NotificationWindow, PostedMessagesArriveInOrderFromAnyThread)
     platform::WindowMessage message;
     EXPECT_FALSE(pWindow->PeekMessage(message));
 
-    std::thread poster([hWnd = pWindow->Handle()] {
-        for (std::uint32_t i = 0; i < 100; ++i)
-            EXPECT_TRUE(platform::posix::PostToNotificationWindow(hWnd, 0x500, i, 0xFFFF0000u | i));
-    });
+    std::thread poster(
+        [hWnd = pWindow->Handle()]
+        {
+            for (std::uint32_t i = 0; i < 100; ++i)
+                EXPECT_TRUE(platform::posix::PostToNotificationWindow(hWnd, 0x500, i, 0xFFFF0000u | i));
+        });
     poster.join();
     for (std::uint32_t i = 0; i < 100; ++i)
     {
@@ -87,10 +89,12 @@ TEST(ScriptedMessageBoxes, RecordsEveryBoxAndAnswersInOrder)
     EXPECT_EQ(platform::ShowMessageBox("Again?", "", MessageBoxButtons::OkCancel), MessageBoxResult::Cancel);
 
     std::vector<MessageBoxRequest> aUnscripted;
-    pBoxes->SetUnscriptedHandler([&](const MessageBoxRequest& request) {
-        aUnscripted.push_back(request);
-        return MessageBoxResult::Ok;
-    });
+    pBoxes->SetUnscriptedHandler(
+        [&](const MessageBoxRequest& request)
+        {
+            aUnscripted.push_back(request);
+            return MessageBoxResult::Ok;
+        });
     platform::ShowMessageBox("Surprise", "X", MessageBoxButtons::Ok, MessageBoxIcon::Error);
 
     const std::vector<MessageBoxRequest> expected = {

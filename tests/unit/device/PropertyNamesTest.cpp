@@ -14,10 +14,22 @@ TEST(PropertyNames, NamesAtTheEdgesAndThoseWithBlanks)
         std::uint32_t nId;
         const char* pszName;
     } cases[] = {
-        {0, "???"},          {511, "???"},         {512, "TREBLE"},       {546, "ON_AIR"},
-        {553, "CUE SELECT"}, {571, "DEVICE_ATTACH"}, {572, "DEVICE_REMOVE"}, {579, "HOLD JOGS"},
-        {596, "KILL TREBLE"}, {598, "KILL BASS"},   {622, "BASE_SYMB_LINK"}, {639, "CTRL_STATE"},
-        {641, "SHIFT_STATE"}, {642, "VIRT_ENC"},    {643, "???"},          {0x10000 + 512, "???"},
+        {0, "???"},
+        {511, "???"},
+        {512, "TREBLE"},
+        {546, "ON_AIR"},
+        {553, "CUE SELECT"},
+        {571, "DEVICE_ATTACH"},
+        {572, "DEVICE_REMOVE"},
+        {579, "HOLD JOGS"},
+        {596, "KILL TREBLE"},
+        {598, "KILL BASS"},
+        {622, "BASE_SYMB_LINK"},
+        {639, "CTRL_STATE"},
+        {641, "SHIFT_STATE"},
+        {642, "VIRT_ENC"},
+        {643, "???"},
+        {0x10000 + 512, "???"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(GetPropertyName(c.nId), c.pszName) << c.nId;

@@ -51,7 +51,7 @@ CMapState SmallMap()
         Control control;
         control.m_strKind = aKinds[nRow];
         control.m_nRow = static_cast<std::int16_t>(nRow);
-        char szMidi[8];
+        char szMidi[16];
         std::snprintf(szMidi, sizeof(szMidi), "90 %02x", nRow);
         control.m_strMidi = control.m_strUserMidi = szMidi;
         control.m_strName = control.m_strUserName = "Control " + std::to_string(nRow);
@@ -117,7 +117,8 @@ TEST(MarkerLists, RecomputeListsDifferingRowsAndGroupsAndMarksOnlyTheView)
 
         EXPECT_EQ(f.lists.m_aModified, (std::vector<int>{0, 1, 3, 5, 6, 7, 8})) << c.nViewTab;
         EXPECT_EQ(f.lists.m_aConflicts, (std::vector<int>{0, 3, 6, 7, 8})) << c.nViewTab;
-        EXPECT_EQ(f.lists.m_aConflictMidi, (std::vector<std::string>{"b0 20", "b0 20", "95 05", "95 05", "95 05"}));
+        EXPECT_EQ(f.lists.m_aConflictMidi,
+                  (std::vector<std::string>{"b0 20", "b0 20", "95 05", "95 05", "95 05"}));
         EXPECT_EQ(f.painter.m_aCalls, c.aMarks) << c.nViewTab;
         EXPECT_EQ(f.selection.m_strCurKind, "");
         EXPECT_EQ(f.selection.m_nCurNumber, -1);
@@ -164,7 +165,8 @@ TEST(MarkerLists, FindMidiConflictSearchesOnlyOtherRowsOfTheShownFamily)
     {
         MarkerFixture f(EditedMap());
         f.Show(c.pszKind, c.nNumber);
-        EXPECT_EQ(f.lists.FindMidiConflict(c.pszText), c.bFound) << c.pszKind << c.nNumber << " " << c.pszText;
+        EXPECT_EQ(f.lists.FindMidiConflict(c.pszText), c.bFound)
+            << c.pszKind << c.nNumber << " " << c.pszText;
         EXPECT_EQ(f.lists.m_strConflictKind, c.pszConflictKind) << c.pszKind << c.nNumber;
         EXPECT_EQ(f.lists.m_nConflictNumber, c.nConflictNumber) << c.pszKind << c.nNumber;
     }

@@ -59,7 +59,8 @@ TEST(MapState, SelectionOfRowInvertsRowOfSelection)
         {
             const auto selection = state.SelectionOfRow(nRow);
             ASSERT_TRUE(selection) << nModel << " row " << nRow;
-            EXPECT_EQ(selection->strKind, table.aKinds[static_cast<std::size_t>(nRow)]) << nModel << " row " << nRow;
+            EXPECT_EQ(selection->strKind, table.aKinds[static_cast<std::size_t>(nRow)])
+                << nModel << " row " << nRow;
             EXPECT_EQ(state.RowOfSelection(selection->strKind, selection->nNumber), nRow) << nModel;
         }
         EXPECT_FALSE(state.SelectionOfRow(-1));

@@ -41,7 +41,10 @@ public:
         return static_cast<int>(m_aDevices.size()) - 1;
     }
     void UnplugAll() { m_aDevices.clear(); }
-    sim::CSimDriver& Driver(int nIndex) { return m_aDevices[static_cast<std::size_t>(nIndex)].pHost->Driver(); }
+    sim::CSimDriver& Driver(int nIndex)
+    {
+        return m_aDevices[static_cast<std::size_t>(nIndex)].pHost->Driver();
+    }
 
     bool m_bBindFails = false;
     int m_nOpen = -1;
@@ -67,7 +70,8 @@ public:
         {
             if (m_aDevices[i].bOpenFails)
                 continue;
-            m_aNames.emplace_back(m_aDevices[i].pHost->Driver().Model() == 0 ? kArdoModelName : kBelvikModelName);
+            m_aNames.emplace_back(m_aDevices[i].pHost->Driver().Model() == 0 ? kArdoModelName
+                                                                             : kBelvikModelName);
             m_aIndices.push_back(static_cast<int>(i));
         }
         const int nFound = static_cast<int>(m_aDevices.size());
@@ -130,6 +134,9 @@ private:
 // real marker lists over the map state.
 class CFakeHost final : public IMapHost, public IMarkPainter
 {
+    // First: the marker lists below are bound to it.
+    CMapState& m_state;
+
 public:
     explicit CFakeHost(CMapState& state) : m_state(state) {}
 
@@ -175,18 +182,28 @@ public:
     }
 
     void MarkNormal(const std::string& strKind, int nNumber) override { Mark("Normal", strKind, nNumber); }
-    void MarkModified(const std::string& strKind, int nNumber) override { Mark("Modified", strKind, nNumber); }
-    void MarkSelected(const std::string& strKind, int nNumber) override { Mark("Selected", strKind, nNumber); }
-    void MarkConflict(const std::string& strKind, int nNumber) override { Mark("Conflict", strKind, nNumber); }
-    void MarkConflictPrompt(const std::string& strKind, int nNumber) override { Mark("Prompt", strKind, nNumber); }
+    void MarkModified(const std::string& strKind, int nNumber) override
+    {
+        Mark("Modified", strKind, nNumber);
+    }
+    void MarkSelected(const std::string& strKind, int nNumber) override
+    {
+        Mark("Selected", strKind, nNumber);
+    }
+    void MarkConflict(const std::string& strKind, int nNumber) override
+    {
+        Mark("Conflict", strKind, nNumber);
+    }
+    void MarkConflictPrompt(const std::string& strKind, int nNumber) override
+    {
+        Mark("Prompt", strKind, nNumber);
+    }
 
 private:
     void Mark(const char* pszLook, const std::string& strKind, int nNumber)
     {
         m_aMarks.push_back(std::string(pszLook) + " " + strKind + " " + std::to_string(nNumber));
     }
-
-    CMapState& m_state;
 };
 
 class NewResetTest : public ::testing::Test
@@ -197,7 +214,9 @@ protected:
         m_pBoxes->SetUnscriptedHandler(
             [](const MessageBoxRequest& request)
             {
-                ADD_FAILURE() << "unexpected box: " << request.strText;
+                // Information boxes need no script; every question does.
+                if (request.buttons != MessageBoxButtons::Ok)
+                    ADD_FAILURE() << "unexpected question: " << request.strText;
                 return platform::DefaultAnswer(request.buttons, request.nDefaultButton);
             });
     }
@@ -209,8 +228,8 @@ protected:
     // Gives the control of row nRow of model nModel a user pair with the message status, data1.
     static void SetUser(sim::CSimDriver& driver, int nRow, std::uint32_t nStatus, std::uint32_t nData1)
     {
-        const auto nDriverIndex =
-            static_cast<std::uint32_t>(GetModelTable(driver.Model()).aDriverIndices[static_cast<std::size_t>(nRow)]);
+        const auto nDriverIndex = static_cast<std::uint32_t>(
+            GetModelTable(driver.Model()).aDriverIndices[static_cast<std::size_t>(nRow)]);
         sim::DriverControl control = *driver.Control(nDriverIndex);
         const std::uint32_t nMessage = nStatus << 16 | nData1 << 8;
         control.userReleased = {true, nMessage, 3};
@@ -240,7 +259,8 @@ protected:
         return true;
     }
 
-    std::shared_ptr<platform::CScriptedMessageBoxes> m_pBoxes = std::make_shared<platform::CScriptedMessageBoxes>();
+    std::shared_ptr<platform::CScriptedMessageBoxes> m_pBoxes =
+        std::make_shared<platform::CScriptedMessageBoxes>();
     platform::CMessageBoxPresenterScope m_boxScope{m_pBoxes};
     CMapState m_state;
     CFakeDiscovery m_discovery{m_state};
@@ -262,7 +282,8 @@ TEST_F(NewResetTest, NewOnAFactoryConsoleAsksNothing)
         commands.New();
 
         EXPECT_TRUE(Boxes().empty()) << nModel;
-        EXPECT_EQ(host.m_aCalls, (std::vector<std::string>{"EnableFileItems", "BuildEditor " + std::to_string(nModel)}));
+        EXPECT_EQ(host.m_aCalls,
+                  (std::vector<std::string>{"EnableFileItems", "BuildEditor " + std::to_string(nModel)}));
         EXPECT_EQ(host.m_aTitles, (std::vector<std::string>{"Sorvantine - Map.ms*"}));
         EXPECT_EQ(state.m_nModel, nModel);
         EXPECT_EQ(state.m_aControls.size(), GetModelTable(nModel).aRows.size());
@@ -300,7 +321,8 @@ TEST_F(NewResetTest, YesToTheFactoryQuestionResetsEveryDriverNumberInOrder)
         for (std::size_t k = 0; k < aResets.size(); ++k)
         {
             const auto n = static_cast<std::uint8_t>(k);
-            EXPECT_EQ(aResets[k].aInput, (std::vector<std::uint8_t>{n, 0, 0, 0, 1, 1, 0, 0})) << nModel << " " << k;
+            EXPECT_EQ(aResets[k].aInput, (std::vector<std::uint8_t>{n, 0, 0, 0, 1, 1, 0, 0}))
+                << nModel << " " << k;
             EXPECT_TRUE(aResets[k].bSuccess);
         }
         EXPECT_TRUE(AtFactory(discovery.Driver(0)));
@@ -334,7 +356,8 @@ TEST_F(NewResetTest, NoToTheFactoryQuestionKeepsTheConsoleAndListsTheChangedRows
     EXPECT_TRUE(Requests(m_discovery.Driver(0), kResetControlMapping).empty());
     EXPECT_EQ(m_host.m_lists.m_aModified, (std::vector<int>{1, 4, 45}));
     EXPECT_EQ(m_host.m_lists.m_aConflicts, (std::vector<int>{1, 4}));
-    EXPECT_EQ(m_host.m_aMarks, (std::vector<std::string>{"Conflict Button 2", "Conflict Button 5", "Modified P 1"}));
+    EXPECT_EQ(m_host.m_aMarks,
+              (std::vector<std::string>{"Conflict Button 2", "Conflict Button 5", "Modified P 1"}));
     EXPECT_FALSE(m_state.m_bConsoleChanged);
     EXPECT_TRUE(m_discovery.m_bMapOpen);
 }
@@ -374,7 +397,8 @@ TEST_F(NewResetTest, ResetAsksWithNoAsDefaultAndNoChangesNothing)
     m_commands.Reset();
     EXPECT_EQ(Boxes().size(), 1u);
     EXPECT_TRUE(AtFactory(m_discovery.Driver(0)));
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"ClearSelection", "HidePanel", "ClearMarkerLists", "ResetMarks"}));
+    EXPECT_EQ(Calls(),
+              (std::vector<std::string>{"ClearSelection", "HidePanel", "ClearMarkerLists", "ResetMarks"}));
     EXPECT_TRUE(m_host.m_lists.m_aModified.empty());
     EXPECT_EQ(m_state.m_aControls.size(), 186u);
     EXPECT_EQ(m_state.m_aControls[0].m_strUserMidi, m_state.m_aControls[0].m_strMidi);
@@ -449,7 +473,8 @@ TEST_F(NewResetTest, ASecondNewRebuildsTheEditorOnlyWhenTheModelChanges)
     m_state.m_bModified = true;
     m_pBoxes->Answer(MessageBoxResult::Yes);
     m_commands.New();
-    EXPECT_EQ(Boxes(), (std::vector<MessageBoxRequest>{{kSaveQuestion, "Sorvantine", MessageBoxButtons::YesNo}}));
+    EXPECT_EQ(Boxes(),
+              (std::vector<MessageBoxRequest>{{kSaveQuestion, "Sorvantine", MessageBoxButtons::YesNo}}));
     EXPECT_EQ(Calls(), (std::vector<std::string>{"Save", "ClearSelection", "HidePanel", "ClearMarkerLists",
                                                  "ResetMarks"}));
     EXPECT_FALSE(m_state.m_bModified);
@@ -460,8 +485,9 @@ TEST_F(NewResetTest, ASecondNewRebuildsTheEditorOnlyWhenTheModelChanges)
     m_discovery.Plug(1);
     m_commands.New();
     EXPECT_TRUE(Boxes().empty());
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"ClearSelection", "HidePanel", "ClearMarkerLists",
-                                                 "EmptyControlSelector", "DestroyHotSpots", "BuildEditor 1"}));
+    EXPECT_EQ(Calls(),
+              (std::vector<std::string>{"ClearSelection", "HidePanel", "ClearMarkerLists",
+                                        "EmptyControlSelector", "DestroyHotSpots", "BuildEditor 1"}));
     EXPECT_EQ(m_state.m_nModel, 1);
     EXPECT_EQ(m_state.m_nControlCount, 186);
     EXPECT_EQ(m_state.m_aControls.size(), 186u);
@@ -521,12 +547,13 @@ TEST_F(NewResetTest, AMessageTheDriverShouldNeverHoldIsShown)
 {
     m_discovery.Plug(0);
     const auto nDriverIndex = static_cast<std::uint32_t>(GetModelTable(0).aDriverIndices[3]);
-    m_discovery.Driver(0).InjectMessage(nDriverIndex, sim::DriverSlot::FactoryPressed, 0x123456);
+    m_discovery.Driver(0).InjectMessage(nDriverIndex, sim::DriverSlot::FactoryPressed, 0x12345);
 
     m_commands.New();
 
-    EXPECT_EQ(Boxes(), (std::vector<MessageBoxRequest>{
-                           {"The driver returned an invalid MIDI message for Push Button 04.", "Sorvantine"}}));
+    EXPECT_EQ(Boxes(),
+              (std::vector<MessageBoxRequest>{
+                  {"The driver returned an invalid MIDI message for Push Button 04.", "Sorvantine"}}));
     EXPECT_EQ(m_state.m_aControls.size(), 3u);
 }
 

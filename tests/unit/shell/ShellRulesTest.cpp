@@ -32,21 +32,9 @@ TEST(ShellRules, VersionTable)
     EXPECT_TRUE(CheckOsVersion(std::nullopt).bPass);
 }
 
-TEST(ShellRules, DialogLayoutAt96Dpi)
-{
-    EXPECT_EQ(FontPixelHeight(8), -11);
-    EXPECT_EQ(FontPixelHeight(10), -13);
-    // A font whose 52 letters are 312 pixels wide has an average width of 6 pixels.
-    const DialogUnits units = DialogUnits::FromFont(312, 13);
-    EXPECT_EQ(units.nCharWidth, 6);
-    // 477 x 422 dialog units: 477 * 6 / 4 = 715.5 -> 716, 422 * 13 / 8 = 685.75 -> 686.
-    EXPECT_EQ(DialogRectToPixels(units, 0, 0, 477, 422), (PixelRect{0, 0, 716, 686}));
-    EXPECT_EQ(DialogRectToPixels(units, 7, 3, 10, 5), (PixelRect{11, 5, 26, 13}));
-}
-
 TEST(ShellRules, SmallScreenGetsScrollBar)
 {
-    const PixelRect window{100, 50, 822, 830};
+    const WindowRect window{100, 50, 822, 830};
     const WindowSizing small = ComputeWindowSizing(window, 600);
     EXPECT_TRUE(small.bScrollBar);
     EXPECT_EQ(small.rect.Width(), 722);
@@ -57,7 +45,7 @@ TEST(ShellRules, SmallScreenGetsScrollBar)
 
     const WindowSizing large = ComputeWindowSizing(window, 768);
     EXPECT_FALSE(large.bScrollBar);
-    EXPECT_EQ(large.rect, (PixelRect{100, 50, 822, 777}));
+    EXPECT_EQ(large.rect, (WindowRect{100, 50, 822, 777}));
     EXPECT_EQ(large.nContentHeight, 727);
 }
 
@@ -82,6 +70,30 @@ TEST(ShellRules, ScrollingStaysInRange)
     EXPECT_EQ(scroll.Range(), 0);
     EXPECT_FALSE(scroll.Enabled());
     EXPECT_EQ(scroll.Scroll(ScrollRequest::PageDown), 0);
+}
+
+} // namespace
+
+#include "widgets/DialogUnits.h"
+
+namespace
+{
+
+TEST(DialogUnits, LayoutAt96Dpi)
+{
+    EXPECT_EQ(FontPixelHeight(8), -11);
+    EXPECT_EQ(FontPixelHeight(9), -12);
+    EXPECT_EQ(FontPixelHeight(10), -13);
+    // 52 letters 312 pixels wide: (312 / 26 + 1) / 2 = 6.
+    const DialogUnits units = DialogUnits::FromFont(312, 13);
+    EXPECT_EQ(units.nCharWidth, 6);
+    // 477 x 422 dialog units: 477 * 6 / 4 = 715.5 -> 716, 422 * 13 / 8 = 685.75 -> 686.
+    EXPECT_EQ(units.X(477), 716);
+    EXPECT_EQ(units.Y(422), 686);
+    EXPECT_EQ(units.X(7), 11);  // 10.5 rounds up
+    EXPECT_EQ(units.Y(3), 5);   // 4.875
+    EXPECT_EQ(units.Y(-3), -5); // symmetric for negative offsets
+    EXPECT_EQ(DialogUnits::FromFont(300, 13).nCharWidth, 6); // 300 / 26 = 11 -> (11 + 1) / 2
 }
 
 } // namespace

@@ -1,0 +1,338 @@
+#include "app/SorvantineDlg.h"
+
+#include "platform/MessageBox.h"
+#include "platform/System.h"
+#include "platform/qt/QtUiThread.h"
+#include "platform/qt/Windows1252.h"
+#include "res/Menu.h"
+#include "res/ResourceIds.h"
+#include "widgets/Label.h"
+#include "widgets/ResourcePath.h"
+#include "widgets/TemplateDialog.h"
+#include "widgets/xSkinButton.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QScreen>
+#include <QScrollBar>
+
+namespace
+{
+
+constexpr const char* kManualPath = "\\Velmaran\\Audio\\Mixdeck Series\\Sorvantine\\Manual\\Sorvantine_User_Manual_1_0.pdf";
+
+// The frame a Windows dialog window has around its client area and menu: the window rectangle
+// the sizing rules work on includes it.
+constexpr int kFrameWidth = 8;
+constexpr int kFrameHeight = 30;
+
+// About box, template 100.
+class CAboutDlg final : public CTemplateDialog
+{
+public:
+    explicit CAboutDlg(QWidget* pParent) : CTemplateDialog(kIddAbout, pParent) {}
+
+protected:
+    bool OnInitDialog() override
+    {
+        setWindowIcon(QIcon(IconResourcePath(kIdiMain)));
+        if (auto* pVersion = Item<CLabel>(kIdcAboutVersion))
+            pVersion->SetText(QStringLiteral("Sorvantine Version 1.0"));
+        if (auto* pOk = Item<CxSkinButton>(kIdOk))
+            pOk->SetSkin(kIdbApplyNormal, kIdbApplyPressed, kIdbApplyHover, kIdbApplyDisabled);
+        return true;
+    }
+};
+
+} // namespace
+
+CSorvantineDlg::CSorvantineDlg(QWidget* pParent, std::string strLibraryName)
+    : CTemplateDialog(kIddMain, pParent), m_strLibraryName(std::move(strLibraryName))
+{
+    m_pUiThread = std::make_unique<platform::qt::CQtUiThread>();
+    m_pDevice = std::make_unique<CDeviceAccess>(*this, *m_pUiThread, m_strLibraryName);
+    m_pDevice->SetEndDialogHandler([this](int nCode) { EndDialog(nCode); });
+
+    m_aCommands = {
+        {kCmdFileNew, [this] { OnFileNew(); }},
+        {kCmdFileLoad, [this] { OnFileLoad(); }},
+        {kCmdFileReset, [this] { OnFileReset(); }},
+        {kCmdFileSave, [this] { OnFileSave(); }},
+        {kCmdFileSaveAs, [this] { OnFileSaveAs(); }},
+        {kCmdFilePrint, [this] { OnFilePrint(); }},
+        {kCmdOptionsLearn, [this] { OnOptionsLearn(); }},
+        {kCmdHelpAbout, [this] { OnHelpAbout(); }},
+        {kCmdHelpManual, [this] { OnHelpManual(); }},
+        {kIdcApply, [this] { OnApply(); }},
+        {kIdcCancelEdit, [this] { OnCancelEdit(); }},
+        {kIdcDecView, [this] { OnDecView(); }},
+        {kIdcHexView, [this] { OnHexView(); }},
+        {kIdcResetAll, [this] { OnResetAll(); }},
+    };
+    // Hot spots: room for the larger model.
+    const struct
+    {
+        int nFirst;
+        int nCount;
+        const char* pszKind;
+    } hotSpots[] = {{kIdcButtonHotSpotFirst, 63, "Button"},
+                    {kIdcPotHotSpotFirst, 17, "P"},
+                    {kIdcFaderHotSpotFirst, 6, "Fader"},
+                    {kIdcJogHotSpotFirst, 2, "J"}};
+    for (const auto& range : hotSpots)
+        for (int i = 0; i < range.nCount; ++i)
+            m_aCommands[range.nFirst + i] = [this, kind = std::string(range.pszKind), i] { SelectControl(kind, i + 1); };
+}
+
+CSorvantineDlg::~CSorvantineDlg()
+{
+    // The notification thread, the library's interface and the library go first, then the
+    // editor's widgets, then the records.
+    m_pDevice->Shutdown();
+    m_hDJApiDll.reset();
+    for (QWidget* pChild : Client()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        delete pChild;
+    m_aControls.clear();
+}
+
+bool CSorvantineDlg::OnInitDialog()
+{
+    // 1. The template is laid out at 96 dpi by CreateControls.
+    // 2. Big and small icons.
+    setWindowIcon(QIcon(IconResourcePath(kIdiMain)));
+
+    // 3. The library must be installed.
+    m_hDJApiDll = platform::LoadDynamicLibrary(m_strLibraryName);
+    if (!m_hDJApiDll)
+    {
+        platform::ShowMessageBox(kDriverMissingMessage, "Sorvantine", platform::MessageBoxButtons::Ok,
+                                 platform::MessageBoxIcon::Error);
+        EndDialog(-1);
+        return false;
+    }
+
+    // 4. Display mode; 5. menu.
+    InitMenu();
+    ApplyDisplayMode();
+
+    // 6. Pictures.
+    if (auto* pStart = Item<QLabel>(kIdcStartPicture))
+        pStart->setPixmap(QPixmap(BitmapResourcePath(kIdbStartPicture)));
+    for (int nId : {kIdcPanelJogPicture, kIdcPanelPicture})
+        if (auto* pPanel = Item<QLabel>(nId))
+            pPanel->setPixmap(QPixmap(BitmapResourcePath(kIdbPanel)));
+
+    // 7. Skinned buttons.
+    InitSkins();
+
+    // 8. The reference rectangle.
+    if (QWidget* pMidi = GetDlgItem(kIdcUserMidi))
+    {
+        m_rcReference = pMidi->geometry();
+        m_rcReference.setLeft(m_rcReference.left() - 2);
+        m_rcReference.setTop(m_rcReference.top() - (m_bXPStyle ? 50 : 43));
+    }
+    return true;
+}
+
+void CSorvantineDlg::InitMenu()
+{
+    m_pMenuBar = new QMenuBar(this);
+    const MenuTemplate* pMenu = FindMenuTemplate(kIdrMainMenu);
+    if (pMenu)
+    {
+        for (const MenuPopup& popup : pMenu->aPopups)
+        {
+            QMenu* pPopup = m_pMenuBar->addMenu(platform::qt::FromWindows1252(popup.pszText));
+            for (const ::MenuItem& item : popup.aItems)
+            {
+                if (item.IsSeparator())
+                {
+                    pPopup->addSeparator();
+                    continue;
+                }
+                QAction* pAction = pPopup->addAction(platform::qt::FromWindows1252(item.pszText));
+                pAction->setEnabled(!item.bStartsDisabled);
+                const int nCommand = item.nCommand;
+                connect(pAction, &QAction::triggered, this, [this, nCommand] { OnCommand(nCommand); });
+                m_aMenuItems[nCommand] = pAction;
+            }
+        }
+    }
+    m_pMenuBar->show();
+}
+
+QAction* CSorvantineDlg::MenuItem(int nCommand) const
+{
+    const auto it = m_aMenuItems.find(nCommand);
+    return it == m_aMenuItems.end() ? nullptr : it->second;
+}
+
+void CSorvantineDlg::ApplyDisplayMode()
+{
+    const int nMenuHeight = m_pMenuBar ? m_pMenuBar->sizeHint().height() : 0;
+    const QSize client = TemplateSize();
+    WindowRect window;
+    window.nLeft = 0;
+    window.nTop = 0;
+    window.nRight = client.width() + kFrameWidth;
+    window.nBottom = client.height() + nMenuHeight + kFrameHeight;
+    const QScreen* pScreen = QGuiApplication::primaryScreen();
+    const int nScreenHeight = pScreen ? pScreen->geometry().height() : 768;
+    const WindowSizing sizing = ComputeWindowSizing(window, nScreenHeight);
+
+    m_bScrollBar = sizing.bScrollBar;
+    m_scroll.SetContentHeight(sizing.nContentHeight);
+    if (m_bScrollBar)
+    {
+        m_pScrollBar = new QScrollBar(Qt::Vertical, this);
+        connect(m_pScrollBar, &QScrollBar::actionTriggered, this, [this](int nAction) {
+            switch (nAction)
+            {
+            case QAbstractSlider::SliderSingleStepAdd:
+                OnVScroll(ScrollRequest::LineDown);
+                break;
+            case QAbstractSlider::SliderSingleStepSub:
+                OnVScroll(ScrollRequest::LineUp);
+                break;
+            case QAbstractSlider::SliderPageStepAdd:
+                OnVScroll(ScrollRequest::PageDown);
+                break;
+            case QAbstractSlider::SliderPageStepSub:
+                OnVScroll(ScrollRequest::PageUp);
+                break;
+            case QAbstractSlider::SliderMove:
+                OnVScroll(ScrollRequest::ThumbTrack, m_pScrollBar->sliderPosition());
+                break;
+            default:
+                break;
+            }
+        });
+        m_pScrollBar->show();
+    }
+    resize(sizing.rect.Width() - kFrameWidth, sizing.rect.Height() - kFrameHeight);
+}
+
+void CSorvantineDlg::PlaceClient()
+{
+    const int nMenuHeight = m_pMenuBar ? m_pMenuBar->sizeHint().height() : 0;
+    if (m_pMenuBar)
+        m_pMenuBar->setGeometry(0, 0, width(), nMenuHeight);
+    const int nClientHeight = height() - nMenuHeight;
+    int nScrollWidth = 0;
+    if (m_pScrollBar)
+    {
+        nScrollWidth = m_pScrollBar->sizeHint().width();
+        m_pScrollBar->setGeometry(width() - nScrollWidth, nMenuHeight, nScrollWidth, nClientHeight);
+        // Window resized: the range is the content height less the visible height.
+        m_scroll.Resize(nClientHeight);
+        m_pScrollBar->setRange(0, m_scroll.Range());
+        m_pScrollBar->setPageStep(m_scroll.Page());
+        m_pScrollBar->setValue(0);
+        m_pScrollBar->setEnabled(m_scroll.Enabled());
+    }
+    Client()->setGeometry(0, nMenuHeight - m_scroll.Position(), std::max(TemplateSize().width(), width() - nScrollWidth),
+                          std::max(TemplateSize().height(), nClientHeight));
+}
+
+void CSorvantineDlg::OnVScroll(ScrollRequest request, int nPos)
+{
+    const std::optional<int> delta = m_scroll.Scroll(request, nPos);
+    if (!delta)
+        return;
+    if (m_pScrollBar)
+        m_pScrollBar->setValue(m_scroll.Position());
+    Client()->move(Client()->x(), Client()->y() + *delta);
+}
+
+void CSorvantineDlg::InitSkins()
+{
+    QFont font(QStringLiteral("Verdana"));
+    font.setPixelSize(-FontPixelHeight(8));
+    font.setWeight(QFont::Bold);
+    const QColor grey = palette().color(QPalette::Disabled, QPalette::WindowText);
+    const struct
+    {
+        int nId;
+        int nNormal, nPressed, nHover, nDisabled;
+    } skins[] = {
+        {kIdcApply, kIdbApplyNormal, kIdbApplyPressed, kIdbApplyHover, kIdbApplyDisabled},
+        {kIdcCancelEdit, kIdbCancelNormal, kIdbCancelPressed, kIdbCancelHover, kIdbCancelDisabled},
+        {kIdcResetAll, kIdbResetAllNormal, kIdbResetAllPressed, kIdbResetAllHover, kIdbResetAllDisabled},
+        {kIdcDecView, kIdbDecViewActive, kIdbDecViewActive, kIdbDecViewActive, kIdbDecViewActive},
+        {kIdcHexView, kIdbHexViewInactive, kIdbHexViewInactive, kIdbHexViewInactive, kIdbHexViewInactive},
+    };
+    for (const auto& skin : skins)
+    {
+        auto* pButton = Item<CxSkinButton>(skin.nId);
+        if (!pButton)
+            continue;
+        pButton->SetSkin(skin.nNormal, skin.nPressed, skin.nHover, skin.nDisabled);
+        pButton->SetTextFont(font);
+        pButton->SetDisabledTextColour(grey);
+    }
+    if (auto* pResetAll = Item<CxSkinButton>(kIdcResetAll))
+        pResetAll->SetToolTipText(QStringLiteral("Reset all controls to factory settings"));
+}
+
+void CSorvantineDlg::SetTitle(const std::string& strTitle)
+{
+    setWindowTitle(platform::qt::FromWindows1252(strTitle));
+}
+
+void CSorvantineDlg::OnCommand(int nId)
+{
+    const auto it = m_aCommands.find(nId);
+    if (it != m_aCommands.end())
+        it->second();
+}
+
+void CSorvantineDlg::OnCancel()
+{
+    if (m_pDevice->m_bMapOpen && m_bModified)
+    {
+        const platform::MessageBoxResult answer = platform::ShowMessageBox(
+            "Do you want to save a copy of your current midi map before exiting ?", "Sorvantine",
+            platform::MessageBoxButtons::YesNoCancel);
+        if (answer == platform::MessageBoxResult::Cancel)
+            return;
+        if (answer == platform::MessageBoxResult::Yes)
+            OnFileSave();
+    }
+    EndDialog(0);
+}
+
+void CSorvantineDlg::OnHelpAbout()
+{
+    CAboutDlg dlg(this);
+    dlg.DoModal();
+}
+
+void CSorvantineDlg::OnHelpManual()
+{
+    std::string strPath = platform::ExpandEnvironmentStrings("%ProgramFiles%");
+    if (strPath.size() > 255)
+        strPath.resize(255); // the expansion fills a 256-byte buffer
+    strPath += kManualPath;
+    platform::ShellOpen(strPath, true);
+}
+
+// Commands whose rooms are built by later work do nothing yet.
+void CSorvantineDlg::OnFileNew() {}
+void CSorvantineDlg::OnFileLoad() {}
+void CSorvantineDlg::OnFileReset() {}
+void CSorvantineDlg::OnFileSave() {}
+void CSorvantineDlg::OnFileSaveAs() {}
+void CSorvantineDlg::OnFilePrint() {}
+void CSorvantineDlg::OnOptionsLearn() {}
+void CSorvantineDlg::OnApply() {}
+void CSorvantineDlg::OnCancelEdit() {}
+void CSorvantineDlg::OnDecView() {}
+void CSorvantineDlg::OnHexView() {}
+void CSorvantineDlg::OnResetAll() {}
+void CSorvantineDlg::SelectControl(const std::string& /*strKind*/, int /*nNumber*/) {}

@@ -1,0 +1,209 @@
+#include "widgets/TemplateDialog.h"
+
+#include "platform/qt/Windows1252.h"
+#include "res/DialogTemplates.h"
+#include "widgets/EditTrans.h"
+#include "widgets/Label.h"
+#include "widgets/ResourcePath.h"
+#include "widgets/xSkinButton.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPixmap>
+
+namespace
+{
+
+// The Windows dialog font family; Liberation Sans has its metrics.
+QString FontFamilyFor(const char* pszFace)
+{
+    const QString face = QString::fromLatin1(pszFace);
+    if (face == QLatin1String("MS Shell Dlg") || face == QLatin1String("MS Sans Serif") ||
+        face == QLatin1String("Microsoft Sans Serif"))
+        return QStringLiteral("Liberation Sans");
+    return face;
+}
+
+Qt::Alignment AlignmentOf(std::uint32_t nStyle)
+{
+    if (nStyle & kCtlAlignCenter)
+        return Qt::AlignHCenter;
+    if (nStyle & kCtlAlignRight)
+        return Qt::AlignRight;
+    return Qt::AlignLeft;
+}
+
+} // namespace
+
+CTemplateDialog::CTemplateDialog(int nTemplateId, QWidget* pParent)
+    : QDialog(pParent), m_nTemplateId(nTemplateId), m_pTemplate(FindDialogTemplate(nTemplateId))
+{
+    m_pClient = new QWidget(this);
+    m_pClient->setObjectName(QStringLiteral("client"));
+    if (m_pTemplate)
+        setWindowTitle(platform::qt::FromWindows1252(m_pTemplate->pszTitle));
+}
+
+CTemplateDialog::~CTemplateDialog() = default;
+
+QRect CTemplateDialog::TemplateRect(const DialogControl& control) const
+{
+    const int nLeft = m_units.X(control.rc.nLeft);
+    const int nTop = m_units.Y(control.rc.nTop);
+    const int nRight = m_units.X(control.rc.nLeft + control.rc.nWidth);
+    const int nBottom = m_units.Y(control.rc.nTop + control.rc.nHeight);
+    return QRect(nLeft, nTop, nRight - nLeft, nBottom - nTop);
+}
+
+void CTemplateDialog::CreateControls()
+{
+    if (m_bCreated || !m_pTemplate)
+        return;
+    m_bCreated = true;
+
+    m_font = QFont(FontFamilyFor(m_pTemplate->pszFont));
+    m_font.setPixelSize(-FontPixelHeight(m_pTemplate->nPointSize));
+    const QFontMetrics metrics(m_font);
+    m_units = DialogUnits::FromFont(metrics.horizontalAdvance(QString::fromLatin1(kDialogUnitAlphabet)),
+                                    metrics.height());
+    m_templateSize = QSize(m_units.X(m_pTemplate->nWidth), m_units.Y(m_pTemplate->nHeight));
+    m_pClient->setFont(m_font);
+    m_pClient->resize(m_templateSize);
+
+    for (const DialogControl& control : m_pTemplate->aControls)
+    {
+        QWidget* pWidget = CreateControl(control);
+        if (!pWidget)
+            continue;
+        pWidget->setFont(m_font);
+        pWidget->setGeometry(TemplateRect(control));
+        pWidget->setEnabled(!(control.nStyle & kCtlDisabled));
+        pWidget->setVisible(!(control.nStyle & kCtlHidden));
+        if (control.nId > 0)
+        {
+            pWidget->setObjectName(QStringLiteral("ctl%1").arg(control.nId));
+            m_aItems[control.nId] = pWidget;
+        }
+    }
+    resize(m_templateSize);
+    PlaceClient();
+}
+
+QWidget* CTemplateDialog::CreateControl(const DialogControl& control)
+{
+    const QString text = platform::qt::FromWindows1252(control.pszText);
+    switch (control.eClass)
+    {
+    case ControlClass::StaticText:
+    {
+        auto* pLabel = new CLabel(m_pClient, control.nId);
+        pLabel->setAlignment(AlignmentOf(control.nStyle) | Qt::AlignTop);
+        pLabel->setWordWrap(control.nStyle & kCtlMultiline);
+        pLabel->SetText(text);
+        return pLabel;
+    }
+    case ControlClass::Picture:
+    {
+        auto* pPicture = new QLabel(m_pClient);
+        pPicture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        if (control.nImage != 0)
+        {
+            const QPixmap image((control.nStyle & kCtlIcon) ? IconResourcePath(control.nImage)
+                                                            : BitmapResourcePath(control.nImage));
+            pPicture->setPixmap(image);
+        }
+        return pPicture;
+    }
+    case ControlClass::Edit:
+    {
+        auto* pEdit = new CEditTrans(m_pClient);
+        if (control.nMaxLength > 0)
+            pEdit->setMaxLength(control.nMaxLength);
+        return pEdit;
+    }
+    case ControlClass::DropDownList:
+        return new QComboBox(m_pClient);
+    case ControlClass::ListBox:
+        return new QListWidget(m_pClient);
+    case ControlClass::PushButton:
+    {
+        auto* pButton = new CxSkinButton(m_pClient, control.nId, text);
+        connect(pButton, &CxSkinButton::CommandClicked, this, [this](int nId) { OnCommand(nId); });
+        return pButton;
+    }
+    }
+    return nullptr;
+}
+
+QWidget* CTemplateDialog::GetDlgItem(int nId) const
+{
+    const auto it = m_aItems.find(nId);
+    return it == m_aItems.end() ? nullptr : it->second;
+}
+
+int CTemplateDialog::DoModal()
+{
+    CreateControls();
+    m_bEnded = false;
+    m_nResult = -1;
+    if (!OnInitDialog() && m_bEnded)
+        return m_nResult;
+    if (m_bEnded)
+        return m_nResult;
+    exec();
+    return m_nResult;
+}
+
+void CTemplateDialog::EndDialog(int nResult)
+{
+    m_nResult = nResult;
+    m_bEnded = true;
+    done(nResult);
+}
+
+void CTemplateDialog::OnCommand(int nId)
+{
+    if (nId == 1)
+        OnOK();
+    else if (nId == 2)
+        OnCancel();
+}
+
+void CTemplateDialog::PlaceClient()
+{
+    m_pClient->setGeometry(0, 0, width(), height());
+}
+
+void CTemplateDialog::keyPressEvent(QKeyEvent* pEvent)
+{
+    switch (pEvent->key())
+    {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        OnOK();
+        return;
+    case Qt::Key_Escape:
+        OnCancel();
+        return;
+    default:
+        QDialog::keyPressEvent(pEvent);
+    }
+}
+
+void CTemplateDialog::closeEvent(QCloseEvent* pEvent)
+{
+    // The close box is a cancel request; the handler decides whether the window ends.
+    pEvent->ignore();
+    OnCancel();
+}
+
+void CTemplateDialog::resizeEvent(QResizeEvent* pEvent)
+{
+    QDialog::resizeEvent(pEvent);
+    PlaceClient();
+}

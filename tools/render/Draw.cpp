@@ -1,0 +1,77 @@
+#include "Draw.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <cstdio>
+
+COutput::COutput(QString strDir) : m_strDir(std::move(strDir))
+{
+}
+
+void COutput::Save(const QImage& image, const QString& strRelPath, bool bListed)
+{
+    const QString strPath = m_strDir + "/" + strRelPath;
+    QDir().mkpath(QFileInfo(strPath).path());
+    if (!image.save(strPath))
+    {
+        std::fprintf(stderr, "render: cannot write %s\n", qPrintable(strPath));
+        m_bFailed = true;
+        return;
+    }
+    if (bListed)
+        m_aListed << strRelPath;
+}
+
+void COutput::WriteQrc(const QString& strName) const
+{
+    QFile file(m_strDir + "/" + strName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    {
+        std::fprintf(stderr, "render: cannot write %s\n", qPrintable(file.fileName()));
+        return;
+    }
+    QTextStream stream(&file);
+    stream << "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n<qresource prefix=\"/\">\n";
+    for (const QString& str : m_aListed)
+        stream << "  <file>" << str << "</file>\n";
+    stream << "</qresource>\n</RCC>\n";
+}
+
+QImage NewImage(int nWidth, int nHeight, QColor fill)
+{
+    QImage image(nWidth, nHeight, QImage::Format_ARGB32_Premultiplied);
+    image.fill(fill);
+    return image;
+}
+
+QRectF ToRectF(const PixelRect& rc)
+{
+    return QRectF(rc.nLeft, rc.nTop, rc.Width(), rc.Height());
+}
+
+QColor Argb(std::uint32_t n)
+{
+    return QColor::fromRgba(n);
+}
+
+QFont PixelFont(const QString& strFamily, double dPixels, int nWeight)
+{
+    QFont font(strFamily);
+    font.setPixelSize(qMax(1, qRound(dPixels)));
+    font.setWeight(static_cast<QFont::Weight>(nWeight));
+    font.setHintingPreference(QFont::PreferFullHinting);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    return font;
+}
+
+void DrawText(QPainter& p, const QRectF& rc, const QString& str, const QFont& font, QColor colour, int nFlags)
+{
+    p.save();
+    p.setFont(font);
+    p.setPen(colour);
+    p.drawText(rc, nFlags, str);
+    p.restore();
+}

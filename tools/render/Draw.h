@@ -1,0 +1,50 @@
+#pragma once
+
+#include "res/Layout.h"
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+// Drawing helpers shared by the renderer's image families.
+
+// Collects the written files for the resource list.
+class COutput
+{
+public:
+    explicit COutput(QString strDir);
+
+    // Writes the image under strRelPath (e.g. "png/600.png") and lists it for the .qrc.
+    void Save(const QImage& image, const QString& strRelPath, bool bListed = true);
+    void WriteQrc(const QString& strName) const;
+    bool Failed() const { return m_bFailed; }
+
+private:
+    QString m_strDir;
+    QStringList m_aListed;
+    bool m_bFailed = false;
+};
+
+QImage NewImage(int nWidth, int nHeight, QColor fill = Qt::transparent);
+QRectF ToRectF(const PixelRect& rc);
+QColor Argb(std::uint32_t n);
+
+// A font of the given family, pixel size and weight.
+QFont PixelFont(const QString& strFamily, double dPixels, int nWeight = QFont::Normal);
+inline constexpr const char* kSansFamily = "DejaVu Sans";
+inline constexpr const char* kNarrowFamily = "Liberation Sans Narrow";
+inline constexpr const char* kBrandFamily = "Liberation Sans";
+
+void DrawText(QPainter& p, const QRectF& rc, const QString& str, const QFont& font, QColor colour,
+              int nFlags = Qt::AlignCenter);
+
+// The image-drawing entry points, one per family of resources.
+void RenderControllerPictures(COutput& out);
+void RenderHotSpotImages(COutput& out);
+void RenderSkins(COutput& out);
+// Debugging previews composed from the written images (not resources).
+void RenderPreviews(COutput& out, const QString& strDir);
