@@ -39,7 +39,7 @@ constexpr int kButtonX = 380;
 constexpr int kButtonW = 60;
 constexpr int kButtonH = 14;
 constexpr int kTextH = 9;
-constexpr int kEditH = 11;
+constexpr int kEditH = 10;
 
 // A caption or value text of the panel row whose top is nRow.
 constexpr DialogRect Text(int nX, int nRow, int nWidth = kColumnW)
@@ -70,7 +70,7 @@ const DialogControl kMainControls[] = {
     Picture(kIdcPicture, {0, 0, 477, 290}, 0, kH),
     Picture(kIdcStartPicture, {0, 0, 477, 290}, kIdbStartPicture),
     // Panel backgrounds: 1162 ends below the second value row, 1045 holds the two jog rows as well.
-    Picture(kIdcPanelPicture, {0, 296, 477, 108}, kIdbPanel, kH),
+    Picture(kIdcPanelPicture, {0, 296, 477, 101}, kIdbPanel, kH),
     Picture(kIdcPanelJogPicture, {0, 296, 477, 126}, kIdbPanel, kH),
     // Headers.
     Static(kIdcHeaderFactory, "Factory Settings", Text(kFactoryX, kRowHeaders), kH),
@@ -86,7 +86,12 @@ const DialogControl kMainControls[] = {
     Static(kIdcCaptionCwSlow, "Clockwise Slow:", Text(kCaptionX, kRowCwSlow, kCaptionW), kH),
     Static(kIdcCaptionCwFast, "Clockwise Fast:", Text(kCaptionX, kRowCwFast, kCaptionW), kH),
     // Factory Settings column.
-    {kIdcControlSelector, C::DropDownList, "", {kFactoryX, kRowReference - 1, kColumnW, 120}, kH | kCtlVScroll, 0,
+    {kIdcControlSelector,
+     C::DropDownList,
+     "",
+     {kFactoryX, kRowReference - 1, kColumnW, 120},
+     kH | kCtlVScroll,
+     0,
      0},
     Static(kIdcFactoryName, "", Text(kFactoryX, kRowName), kH),
     Static(kIdcFactoryType, "", Text(kFactoryX, kRowType), kH),
@@ -109,11 +114,11 @@ const DialogControl kMainControls[] = {
     Edit(kIdcUserCwSlow, Field(kRowCwSlow, 30), 3),
     Edit(kIdcUserCwFast, Field(kRowCwFast, 30), 3),
     // Buttons beside the rows.
-    Button(kIdcResetAll, "Reset all", {kButtonX, 312, kButtonW, kButtonH}, kH),
-    Button(kIdcApply, "Apply", {kButtonX, 334, kButtonW, kButtonH}, kH | kCtlDisabled),
-    Button(kIdcCancelEdit, "Cancel", {kButtonX, 350, kButtonW, kButtonH}, kH | kCtlDisabled),
-    Button(kIdcDecView, "    Dec View", {kButtonX, 372, kButtonW, kButtonH}, kH),
-    Button(kIdcHexView, "    Hex View", {kButtonX, 388, kButtonW, kButtonH}, kH),
+    Button(kIdcResetAll, "Reset all", {kButtonX, 313, kButtonW, kButtonH}, kH),
+    Button(kIdcApply, "Apply", {kButtonX, 331, kButtonW, kButtonH}, kH | kCtlDisabled),
+    Button(kIdcCancelEdit, "Cancel", {kButtonX, 347, kButtonW, kButtonH}, kH | kCtlDisabled),
+    Button(kIdcDecView, "    Dec View", {kButtonX, 366, kButtonW, kButtonH}, kH),
+    Button(kIdcHexView, "    Hex View", {kButtonX, 382, kButtonW, kButtonH}, kH),
 };
 
 const DialogControl kAboutControls[] = {

@@ -84,8 +84,7 @@ constexpr std::array<HotSpotLayout, N> Build(const std::array<Placement, N>& a, 
     return aOut;
 }
 
-template <std::size_t N>
-constexpr std::array<int, N> NoDots()
+template <std::size_t N> constexpr std::array<int, N> NoDots()
 {
     std::array<int, N> a{};
     a.fill(kNoDot);
@@ -119,60 +118,60 @@ constexpr CaptionPlace kBelowTight = CaptionPlace::BelowTight;
 // ---- Ardo (model 0) ------------------------------------------------------------------------------
 
 constexpr std::array<Placement, 45> kArdoButtonPlaces = {{
-    {133, 53, G::ButtonLed},     // 1 Out Audio Src DA
-    {225, 53, G::Button},        // 2 Kill Treble DA
-    {454, 53, G::Button},        // 3 Kill Treble DB
-    {546, 53, G::ButtonLed},     // 4 Out Audio Src DB
-    {16, 100, G::ButtonLed},     // 5 Pitch Reset DA
-    {62, 100, G::ButtonLed},     // 6 Beat Lock DA
-    {118, 100, G::Button},       // 7 Keypad 1
-    {166, 100, G::Button},       // 8 Keypad 4
-    {225, 110, G::Button},       // 9 Kill Medium DA
-    {340, 143, G::ButtonLed},    // 10 Tune Scratch
-    {454, 110, G::Button},       // 11 Kill Medium DB
-    {514, 100, G::Button},       // 12 Keypad 7
-    {562, 100, G::Button},       // 13 Keypad 10
-    {664, 100, G::ButtonLed},    // 14 Pitch Reset DB
-    {618, 100, G::ButtonLed},    // 15 Beat Lock DB
-    {118, 143, G::Button},       // 16 Keypad 2
-    {166, 143, G::Button},       // 17 Keypad 5
-    {344, 176, G::MenuUp},       // 18 Menu Up
-    {514, 143, G::Button},       // 19 Keypad 8
-    {562, 143, G::Button},       // 20 Keypad 11
-    {118, 186, G::Button},       // 21 Keypad 3
-    {166, 186, G::Button},       // 22 Keypad 6
-    {225, 168, G::Button},       // 23 Kill Bass DA
-    {314, 201, G::MenuLeft},     // 24 Menu Left
-    {375, 201, G::MenuRight},    // 25 Menu Right
-    {454, 168, G::Button},       // 26 Kill Bass DB
-    {514, 186, G::Button},       // 27 Keypad 9
-    {562, 186, G::Button},       // 28 Keypad 12
-    {344, 226, G::MenuDown},     // 29 Menu Down
-    {118, 229, G::Button},       // 30 Prev Track DA
-    {166, 229, G::Button},       // 31 Next Track DA
-    {514, 229, G::Button},       // 32 Prev Track DB
-    {562, 229, G::Button},       // 33 Next Track DB
-    {225, 229, G::ButtonLed},    // 34 Cue Select DA
-    {274, 229, G::Button},       // 35 Load On Deck DA
-    {406, 229, G::Button},       // 36 Load On Deck DB
-    {454, 229, G::ButtonLed},    // 37 Cue Select DB
-    {16, 262, G::ButtonLed},     // 38 Sync DA
-    {664, 262, G::ButtonLed},    // 39 Sync DB
-    {78, 428, G::TransportLed},  // 40 Cue DA
+    {133, 53, G::ButtonLed},      // 1 Out Audio Src DA
+    {225, 53, G::Button},         // 2 Kill Treble DA
+    {454, 53, G::Button},         // 3 Kill Treble DB
+    {546, 53, G::ButtonLed},      // 4 Out Audio Src DB
+    {16, 100, G::ButtonLed},      // 5 Pitch Reset DA
+    {62, 100, G::ButtonLed},      // 6 Beat Lock DA
+    {118, 100, G::Button},        // 7 Keypad 1
+    {166, 100, G::Button},        // 8 Keypad 4
+    {225, 110, G::Button},        // 9 Kill Medium DA
+    {340, 143, G::ButtonLed},     // 10 Tune Scratch
+    {454, 110, G::Button},        // 11 Kill Medium DB
+    {514, 100, G::Button},        // 12 Keypad 7
+    {562, 100, G::Button},        // 13 Keypad 10
+    {664, 100, G::ButtonLed},     // 14 Pitch Reset DB
+    {618, 100, G::ButtonLed},     // 15 Beat Lock DB
+    {118, 143, G::Button},        // 16 Keypad 2
+    {166, 143, G::Button},        // 17 Keypad 5
+    {344, 176, G::MenuUp},        // 18 Menu Up
+    {514, 143, G::Button},        // 19 Keypad 8
+    {562, 143, G::Button},        // 20 Keypad 11
+    {118, 186, G::Button},        // 21 Keypad 3
+    {166, 186, G::Button},        // 22 Keypad 6
+    {225, 168, G::Button},        // 23 Kill Bass DA
+    {314, 201, G::MenuLeft},      // 24 Menu Left
+    {375, 201, G::MenuRight},     // 25 Menu Right
+    {454, 168, G::Button},        // 26 Kill Bass DB
+    {514, 186, G::Button},        // 27 Keypad 9
+    {562, 186, G::Button},        // 28 Keypad 12
+    {344, 226, G::MenuDown},      // 29 Menu Down
+    {118, 229, G::Button},        // 30 Prev Track DA
+    {166, 229, G::Button},        // 31 Next Track DA
+    {514, 229, G::Button},        // 32 Prev Track DB
+    {562, 229, G::Button},        // 33 Next Track DB
+    {225, 229, G::ButtonLed},     // 34 Cue Select DA
+    {274, 229, G::Button},        // 35 Load On Deck DA
+    {406, 229, G::Button},        // 36 Load On Deck DB
+    {454, 229, G::ButtonLed},     // 37 Cue Select DB
+    {16, 262, G::ButtonLed},      // 38 Sync DA
+    {664, 262, G::ButtonLed},     // 39 Sync DB
+    {78, 428, G::TransportLed},   // 40 Cue DA
     {123, 428, G::TransportStop}, // 41 Stop DA
-    {168, 428, G::TransportLed}, // 42 Play / Pause DA
-    {509, 428, G::TransportLed}, // 43 Cue DB
+    {168, 428, G::TransportLed},  // 42 Play / Pause DA
+    {509, 428, G::TransportLed},  // 43 Cue DB
     {554, 428, G::TransportStop}, // 44 Stop DB
-    {599, 428, G::TransportLed}, // 45 Play / Pause DB
+    {599, 428, G::TransportLed},  // 45 Play / Pause DB
 }};
 
 constexpr std::array<Placement, 10> kArdoPotPlaces = {{
-    {180, 47, G::Pot}, // 1 Gain DA
-    {274, 47, G::Pot}, // 2 Treble DA
-    {340, 47, G::Pot}, // 3 Balance
-    {407, 47, G::Pot}, // 4 Treble DB
-    {501, 47, G::Pot}, // 5 Gain DB
-    {340, 97, G::Pot}, // 6 Monitor
+    {180, 47, G::Pot},  // 1 Gain DA
+    {274, 47, G::Pot},  // 2 Treble DA
+    {340, 47, G::Pot},  // 3 Balance
+    {407, 47, G::Pot},  // 4 Treble DB
+    {501, 47, G::Pot},  // 5 Gain DB
+    {340, 97, G::Pot},  // 6 Monitor
     {274, 104, G::Pot}, // 7 Medium DA
     {407, 104, G::Pot}, // 8 Medium DB
     {274, 161, G::Pot}, // 9 Bass DA
@@ -279,8 +278,8 @@ constexpr int kBelvikBlackButtons[] = {2, 3, 12, 13, 14, 25, 34, 35, 36, 37, 42,
 constexpr int kBelvikRightAligned[] = {9, 16, 22, 27, 31, 39};
 constexpr int kBelvikBlackPots[] = {8, 9, 10, 14, 15, 16, 17};
 constexpr int kBelvikBlackFaders[] = {3, 4, 5, 6};
-constexpr int kBelvikBlackLeds[] = {1,  2,  3,  12, 13, 14, 15, 16, 17, 18, 19, 50, 51, 52,
-                                    61, 62, 63, 64, 65, 66, 67, 68};
+constexpr int kBelvikBlackLeds[] = {1,  2,  3,  12, 13, 14, 15, 16, 17, 18, 19,
+                                    50, 51, 52, 61, 62, 63, 64, 65, 66, 67, 68};
 constexpr int kBelvikDotShape1[] = {53, 54, 55, 56, 57, 58};
 constexpr int kBelvikDotShape2[] = {35};
 constexpr int kBelvikDotShape3[] = {36};
@@ -296,8 +295,8 @@ constexpr std::array<int, 63> BelvikDots()
 
 constexpr auto kBelvikButtons = Build(kBelvikButtonPlaces, kCaptionWhite, kBelvikBlackButtons, kCaptionBlack,
                                       kBelvikRightAligned, BelvikDots());
-constexpr auto kBelvikPots = Build(kBelvikPotPlaces, kCaptionWhite, kBelvikBlackPots, kCaptionBlack, kNone,
-                                   NoDots<17>());
+constexpr auto kBelvikPots =
+    Build(kBelvikPotPlaces, kCaptionWhite, kBelvikBlackPots, kCaptionBlack, kNone, NoDots<17>());
 
 // ---- Shared by both models -----------------------------------------------------------------------
 
@@ -337,15 +336,15 @@ constexpr HotSpotLayout kBelvikJogs[2] = {
 // Shift overlays: a keypad legend beside each of the six pads, the shift lamp beside the shift
 // button, and the bank plate left of the track buttons. Deck B mirrors deck A.
 constexpr OverlayLayout kOverlaysA[8] = {
-    {{101, 106, 116, 119}, "1", "7"},   {{206, 106, 221, 119}, "4", "10"},
-    {{101, 149, 116, 162}, "2", "8"},   {{206, 149, 221, 162}, "5", "11"},
-    {{101, 192, 116, 205}, "3", "9"},   {{206, 192, 221, 205}, "6", "12"},
+    {{101, 106, 116, 119}, "1", "7"},       {{206, 106, 221, 119}, "4", "10"},
+    {{101, 149, 116, 162}, "2", "8"},       {{206, 149, 221, 162}, "5", "11"},
+    {{101, 192, 116, 205}, "3", "9"},       {{206, 192, 221, 205}, "6", "12"},
     {{104, 62, 130, 76}, "SHIFT", "SHIFT"}, {{84, 233, 116, 247}, "1-6", "7-12"},
 };
 constexpr OverlayLayout kOverlaysB[8] = {
-    {{496, 106, 511, 119}, "13", "19"}, {{601, 106, 616, 119}, "16", "22"},
-    {{496, 149, 511, 162}, "14", "20"}, {{601, 149, 616, 162}, "17", "23"},
-    {{496, 192, 511, 205}, "15", "21"}, {{601, 192, 616, 205}, "18", "24"},
+    {{496, 106, 511, 119}, "13", "19"},     {{601, 106, 616, 119}, "16", "22"},
+    {{496, 149, 511, 162}, "14", "20"},     {{601, 149, 616, 162}, "17", "23"},
+    {{496, 192, 511, 205}, "15", "21"},     {{601, 192, 616, 205}, "18", "24"},
     {{587, 62, 613, 76}, "SHIFT", "SHIFT"}, {{601, 233, 633, 247}, "13-18", "19-24"},
 };
 
@@ -356,7 +355,20 @@ constexpr ButtonPair kStateTwins[] = {{1, 62}, {4, 63}};
 constexpr PixelRect kPicture{0, 0, kPictureWidth, kPictureHeight};
 
 const ModelLayout kLayouts[2] = {
-    {0, kIdbArdoPicture, kPicture, kArdoButtons, kArdoPots, kArdoFaders, kArdoJogs, {}, {}, {}, {}, {}, 0, {},
+    {0,
+     kIdbArdoPicture,
+     kPicture,
+     kArdoButtons,
+     kArdoPots,
+     kArdoFaders,
+     kArdoJogs,
+     {},
+     {},
+     {},
+     {},
+     {},
+     0,
+     {},
      kCaptionBlack},
     {1, kIdbBelvikPicture, kPicture, kBelvikButtons, kBelvikPots, kBelvikFaders, kBelvikJogs, kOverlaysA,
      kOverlaysB, kShiftPairsA, kShiftPairsB, kStateTwins, 3, kBelvikBlackLeds, kCaptionWhite},

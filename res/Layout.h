@@ -125,7 +125,7 @@ struct ModelLayout
 {
     int nModel;
     int nPictureBitmap;
-    PixelRect rcPicture; // the picture bitmap's extent
+    PixelRect rcPicture;                     // the picture bitmap's extent
     std::span<const HotSpotLayout> aButtons; // element i = button number i + 1
     std::span<const HotSpotLayout> aPots;
     std::span<const HotSpotLayout> aFaders;

@@ -21,10 +21,10 @@ inline constexpr int kIdOk = 1;
 inline constexpr int kIdCancel = 2;
 
 // Main window (template 102): pictures.
-inline constexpr int kIdcPicture = 1001;        // controller picture, hidden until the first build
-inline constexpr int kIdcStartPicture = 1191;   // fills the picture's place before the first build
+inline constexpr int kIdcPicture = 1001;         // controller picture, hidden until the first build
+inline constexpr int kIdcStartPicture = 1191;    // fills the picture's place before the first build
 inline constexpr int kIdcPanelJogPicture = 1045; // panel background for jog wheels (two more rows)
-inline constexpr int kIdcPanelPicture = 1162;   // panel background for every other kind
+inline constexpr int kIdcPanelPicture = 1162;    // panel background for every other kind
 
 // Main window: panel captions (left column).
 inline constexpr int kIdcCaptionReference = 1015;
@@ -170,7 +170,8 @@ inline constexpr int kIdbPanel = 151;      // panel background with the two jog 
 inline constexpr int kIdbPanelShort = 152; // the same without the two jog rows, cut at the bottom of 1162
 inline constexpr int kIdbDialog = 300;     // background picture of the dialogs 291, 301 and 302
 // Skin bitmaps, in SetSkin order (normal, pressed, hover, disabled).
-inline constexpr int kIdbApplyNormal = 296, kIdbApplyPressed = 292, kIdbApplyHover = 298, kIdbApplyDisabled = 294;
+inline constexpr int kIdbApplyNormal = 296, kIdbApplyPressed = 292, kIdbApplyHover = 298,
+                     kIdbApplyDisabled = 294;
 inline constexpr int kIdbCancelNormal = 295, kIdbCancelPressed = 299, kIdbCancelHover = 297,
                      kIdbCancelDisabled = 293;
 inline constexpr int kIdbResetAllNormal = 523, kIdbResetAllPressed = 525, kIdbResetAllHover = 524,

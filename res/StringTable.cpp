@@ -59,10 +59,8 @@ struct CaptionBlock
 };
 
 const CaptionBlock kCaptionBlocks[] = {
-    {kIdsButtonCaptionFirst, 58, 'B', 1},
-    {kIdsButtonCaptionFirst + 58, 5, 'S', 1},
-    {kIdsPotCaptionFirst, 17, 'P', 1},
-    {kIdsFaderCaptionFirst, 6, 'F', 1},
+    {kIdsButtonCaptionFirst, 58, 'B', 1}, {kIdsButtonCaptionFirst + 58, 5, 'S', 1},
+    {kIdsPotCaptionFirst, 17, 'P', 1},    {kIdsFaderCaptionFirst, 6, 'F', 1},
     {kIdsJogCaptionFirst, 2, 'J', 1},
 };
 

@@ -90,7 +90,8 @@ std::string GetPropertyValueInStr(const PropertyRecord& record, IDevicePropertyS
         return "-";
     std::uint32_t nSize = BufferSize(record.nKind);
     std::array<std::uint8_t, kPropertyTextSize> aBuffer{};
-    const int nResult = source.GetPropertyValue(record.nId, record.nIndex, std::span(aBuffer.data(), nSize), nSize);
+    const int nResult =
+        source.GetPropertyValue(record.nId, record.nIndex, std::span(aBuffer.data(), nSize), nSize);
     if (nResult != 0)
     {
         std::array<char, 128> aMessage{};
@@ -103,5 +104,6 @@ std::string GetPropertyValueInStr(const PropertyRecord& record, IDevicePropertyS
     }
     // The whole buffer of the kind is formatted: the marker sits at its end whatever size the
     // library reports back.
-    return FormatPropertyValue(record, std::span<const std::uint8_t>(aBuffer.data(), BufferSize(record.nKind)));
+    return FormatPropertyValue(record,
+                               std::span<const std::uint8_t>(aBuffer.data(), BufferSize(record.nKind)));
 }

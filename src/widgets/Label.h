@@ -94,6 +94,7 @@ public:
 
     void SetTextStyle(TextStyle textStyle, bool bCentreImage = false);
 
+    TextStyle GetTextStyle() const { return m_textStyle; }
     const QString& StoredText() const { return m_strText; }
     const FontDescription& Description() const { return m_fontDescription; }
     const QColor& TextColour() const { return m_textColour; }

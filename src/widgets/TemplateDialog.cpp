@@ -9,12 +9,14 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
+
+#include <cmath>
 
 namespace
 {
@@ -68,9 +70,12 @@ void CTemplateDialog::CreateControls()
 
     m_font = QFont(FontFamilyFor(m_pTemplate->pszFont));
     m_font.setPixelSize(-FontPixelHeight(m_pTemplate->nPointSize));
-    const QFontMetrics metrics(m_font);
-    m_units = DialogUnits::FromFont(metrics.horizontalAdvance(QString::fromLatin1(kDialogUnitAlphabet)),
-                                    metrics.height());
+    // The character height is the whole ascent plus the whole descent, as the system font
+    // metrics round them.
+    const QFontMetricsF metrics(m_font);
+    const int nCharHeight = static_cast<int>(std::ceil(metrics.ascent()) + std::ceil(metrics.descent()));
+    m_units = DialogUnits::FromFont(
+        static_cast<int>(metrics.horizontalAdvance(QString::fromLatin1(kDialogUnitAlphabet))), nCharHeight);
     m_templateSize = QSize(m_units.X(m_pTemplate->nWidth), m_units.Y(m_pTemplate->nHeight));
     m_pClient->setFont(m_font);
     m_pClient->resize(m_templateSize);

@@ -1,7 +1,7 @@
-// The two controller pictures (bitmaps 131 and 337), the start picture's companion check images,
-// and the check images that outline every hot spot, caption and overlay (debugging aid, not a
-// resource). Every control is drawn at the rectangle of its hot spot in the layout table, so the hot
-// spots sit on their controls by construction.
+// The two controller pictures (bitmaps 131 and 337) and, beside them, check images that outline
+// every hot spot, caption and overlay on the picture (a debugging aid, not a resource). Every control is
+// drawn at the rectangle of its hot spot in the layout table, so the hot spots sit on their controls by
+// construction.
 
 #include "Draw.h"
 
@@ -136,17 +136,17 @@ Theme BelvikTheme()
 
 // Legends printed on the button caps, by button number (index 0 = button 1).
 const char* const kArdoLegends[45] = {
-    "SRC",  "KILL", "KILL", "SRC",  "RST",  "LOCK", "1",   "4",   "KILL", "SCR",  "KILL", "7",
-    "10",   "RST",  "LOCK", "2",    "5",    "",     "8",   "11",  "3",    "6",    "KILL", "",
-    "",     "KILL", "9",    "12",   "",     "PREV", "NEXT", "PREV", "NEXT", "PFL", "LOAD", "LOAD",
-    "PFL",  "SYNC", "SYNC", "CUE",  "",     "",     "CUE",  "",    "",
+    "SRC", "KILL", "KILL", "SRC", "RST", "LOCK", "1",    "4",    "KILL", "SCR", "KILL", "7",
+    "10",  "RST",  "LOCK", "2",   "5",   "",     "8",    "11",   "3",    "6",   "KILL", "",
+    "",    "KILL", "9",    "12",  "",    "PREV", "NEXT", "PREV", "NEXT", "PFL", "LOAD", "LOAD",
+    "PFL", "SYNC", "SYNC", "CUE", "",    "",     "CUE",  "",     "",
 };
 const char* const kBelvikLegends[63] = {
-    "SHFT", "KILL", "KILL", "SHFT", "APPLY", "PB-", "PB+", "",     "",     "",    "",    "KILL", "SCR",
-    "KILL", "",     "",     "",     "",      "PB-", "PB+", "",     "",     "",    "",    "",     "",
-    "",     "",     "",     "",     "",      "",    "",    "KILL", "FLDR", "FILE", "KILL", "",     "",
-    "",     "",     "",     "PREV", "NEXT",  "PREV", "NEXT", "PFL", "LOAD", "LOAD", "PFL", "SYNC", "SYNC",
-    "CUE",  "",     "",     "CUE",  "",      "",    "DA",  "DB",   "SEL",  "",    "",
+    "SHFT", "KILL", "KILL", "SHFT", "APPLY", "PB-",  "PB+",  "",     "",     "",     "",     "KILL", "SCR",
+    "KILL", "",     "",     "",     "",      "PB-",  "PB+",  "",     "",     "",     "",     "",     "",
+    "",     "",     "",     "",     "",      "",     "",     "KILL", "FLDR", "FILE", "KILL", "",     "",
+    "",     "",     "",     "PREV", "NEXT",  "PREV", "NEXT", "PFL",  "LOAD", "LOAD", "PFL",  "SYNC", "SYNC",
+    "CUE",  "",     "",     "CUE",  "",      "",     "DA",   "DB",   "SEL",  "",     "",
 };
 
 QPainterPath RoundRect(const QRectF& rc, double dRadius)
@@ -202,7 +202,8 @@ void Triangle(QPainter& p, const QPointF& c, double dSize, double dAngleDeg, QCo
 }
 
 // A push-button cap filling the hot spot's rectangle with a small margin.
-void Cap(QPainter& p, const HotSpotLayout& hs, const QString& strLegend, int nButton, const Theme& t, bool bPad)
+void Cap(QPainter& p, const HotSpotLayout& hs, const QString& strLegend, int nButton, const Theme& t,
+         bool bPad)
 {
     const QRectF rc = ToRectF(hs.rc);
     const QRectF rcCap = rc.adjusted(2.5, 2.5, -2.5, -2.5);
@@ -272,7 +273,8 @@ void Cap(QPainter& p, const HotSpotLayout& hs, const QString& strLegend, int nBu
     {
         // Stop (square) or play / pause (triangle and bars), told apart by the button's function.
         const bool bStop = hs.eGroup == ImageGroup::TransportStop || nButton == 54 || nButton == 57;
-        const QPointF cc = hs.nDotShape == kNoDot ? rcCap.center() : QPointF(rcCap.center().x() - 3, rcCap.center().y() - 2);
+        const QPointF cc =
+            hs.nDotShape == kNoDot ? rcCap.center() : QPointF(rcCap.center().x() - 3, rcCap.center().y() - 2);
         if (bStop)
             p.fillRect(QRectF(cc.x() - 5, cc.y() - 5, 10, 10), text);
         else
@@ -290,7 +292,8 @@ void Cap(QPainter& p, const HotSpotLayout& hs, const QString& strLegend, int nBu
         rcLegend = QRectF(rcCap.left(), rcCap.top(), rcCap.width() - 6, rcCap.height() - 6);
     const bool bNumber = strLegend[0].isDigit();
     const double dPx = bTransport ? 10 : (bNumber ? 9 : (rcLegend.width() < 22 ? 7.5 : 8.5));
-    DrawText(p, rcLegend, strLegend, PixelFont(bNumber ? kSansFamily : kNarrowFamily, dPx, QFont::Bold), text);
+    DrawText(p, rcLegend, strLegend, PixelFont(bNumber ? kSansFamily : kNarrowFamily, dPx, QFont::Bold),
+             text);
 }
 
 void Pot(QPainter& p, const PixelRect& rcPot, const Theme& t, bool bEncoder)
@@ -367,7 +370,8 @@ void Fader(QPainter& p, const PixelRect& rcFader, const Theme& t)
     p.fillPath(RoundRect(rcSlot, 2.5), t.slot);
     p.fillPath(RoundRect(rcSlot.adjusted(1, 1, -1, -1), 1.5), QColor(0, 0, 0, 120));
     // Cap in the middle position.
-    const QRectF rcCap = bVertical ? QRectF(c.x() - 13, c.y() - 8, 26, 16) : QRectF(c.x() - 8, c.y() - 13, 16, 26);
+    const QRectF rcCap =
+        bVertical ? QRectF(c.x() - 13, c.y() - 8, 26, 16) : QRectF(c.x() - 8, c.y() - 13, 16, 26);
     p.fillPath(RoundRect(rcCap.translated(0, 1.5), 3), QColor(0, 0, 0, 110));
     Panel(p, rcCap, 3, t.faderCapTop, t.faderCapBottom, t.knobEdge);
     p.setPen(QPen(t.faderCapLine, 2));
@@ -438,8 +442,8 @@ void ModelBrand(QPainter& p, const QRectF& rc, const Theme& t, QColor colour)
 {
     DrawText(p, QRectF(rc.left(), rc.top(), rc.width(), 11), "V E L M A R A N",
              PixelFont(kBrandFamily, 9, QFont::Bold), t.accent, Qt::AlignRight | Qt::AlignVCenter);
-    DrawText(p, QRectF(rc.left(), rc.top() + 11, rc.width(), 12), "MIXDECK", PixelFont(kBrandFamily, 10, QFont::Bold),
-             colour, Qt::AlignRight | Qt::AlignVCenter);
+    DrawText(p, QRectF(rc.left(), rc.top() + 11, rc.width(), 12), "MIXDECK",
+             PixelFont(kBrandFamily, 10, QFont::Bold), colour, Qt::AlignRight | Qt::AlignVCenter);
     QFont font = PixelFont(kBrandFamily, 21, QFont::Bold);
     font.setItalic(true);
     DrawText(p, QRectF(rc.left(), rc.top() + 21, rc.width(), 24), t.strModel, font, colour,
@@ -519,8 +523,8 @@ void Body(QPainter& p, const ModelLayout& layout, const Theme& t)
         p.drawEllipse(QPointF(25, 37), 4, 4);
         DrawText(p, QRectF(34, 31, 90, 12), "POWER", PixelFont(kNarrowFamily, 8, QFont::Bold), t.print,
                  Qt::AlignLeft | Qt::AlignVCenter);
-        DrawText(p, QRectF(18, 52, 108, 12), "DJ CONTROLLER", PixelFont(kBrandFamily, 9, QFont::Bold), t.print,
-                 Qt::AlignLeft | Qt::AlignVCenter);
+        DrawText(p, QRectF(18, 52, 108, 12), "DJ CONTROLLER", PixelFont(kBrandFamily, 9, QFont::Bold),
+                 t.print, Qt::AlignLeft | Qt::AlignVCenter);
         DrawText(p, QRectF(18, 64, 108, 12), "USB  \u00b7  MIDI", PixelFont(kBrandFamily, 8), t.print,
                  Qt::AlignLeft | Qt::AlignVCenter);
     }
@@ -589,14 +593,16 @@ QImage CheckImage(const QImage& picture, const ModelLayout& layout)
     QImage image = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QPainter p(&image);
     const QFont font = PixelFont(kSansFamily, 7, QFont::Bold);
-    auto Outline = [&p, &font](const PixelRect& rc, QColor colour, const QString& strText) {
+    auto Outline = [&p, &font](const PixelRect& rc, QColor colour, const QString& strText)
+    {
         p.setPen(QPen(colour, 1));
         p.setBrush(Qt::NoBrush);
         p.drawRect(QRectF(rc.nLeft + 0.5, rc.nTop + 0.5, rc.Width() - 1, rc.Height() - 1));
         if (!strText.isEmpty())
             DrawText(p, ToRectF(rc), strText, font, colour, Qt::AlignLeft | Qt::AlignVCenter);
     };
-    auto Kind = [&](std::span<const HotSpotLayout> a, const char* pszLetter) {
+    auto Kind = [&](std::span<const HotSpotLayout> a, const char* pszLetter)
+    {
         for (std::size_t i = 0; i < a.size(); ++i)
         {
             Outline(a[i].rc, QColor(255, 0, 0), {});

@@ -7,9 +7,7 @@
 
 #include <cstdio>
 
-COutput::COutput(QString strDir) : m_strDir(std::move(strDir))
-{
-}
+COutput::COutput(QString strDir) : m_strDir(std::move(strDir)) {}
 
 void COutput::Save(const QImage& image, const QString& strRelPath, bool bListed)
 {

@@ -3,8 +3,8 @@
 
 #include "Draw.h"
 
-#include "res/StringTable.h"
 #include "res/ResourceIds.h"
+#include "res/StringTable.h"
 
 #include <QLinearGradient>
 #include <QPainterPath>
@@ -112,8 +112,8 @@ QImage TabImage(const PixelRect& rcTab, const QString& strText, TabLook eLook)
     p.fillPath(path, g);
     p.setPen(QPen(edge, 1));
     p.drawPath(path);
-    DrawText(p, QRectF(0, 0, rcTab.Width(), rcTab.Height()), strText, PixelFont(kSansFamily, 8.5, QFont::Bold),
-             text);
+    DrawText(p, QRectF(0, 0, rcTab.Width(), rcTab.Height()), strText,
+             PixelFont(kSansFamily, 8.5, QFont::Bold), text);
     return image;
 }
 
@@ -139,7 +139,8 @@ QImage OverlayImage(const OverlayLayout& overlay, bool bShiftOn)
     p.drawPath(path);
     const QString str = QString::fromLatin1(bShiftOn ? overlay.pszShiftOn : overlay.pszShiftOff);
     const double dPx = str.size() > 3 ? 6.5 : 7.5;
-    DrawText(p, QRectF(0, 0, overlay.rc.Width(), overlay.rc.Height()), str, PixelFont(kSansFamily, dPx, QFont::Bold),
+    DrawText(p, QRectF(0, 0, overlay.rc.Width(), overlay.rc.Height()), str,
+             PixelFont(kSansFamily, dPx, QFont::Bold),
              bShiftOn ? QColor(0xff, 0xd8, 0x9a) : QColor(0x8d, 0x97, 0xa3));
     return image;
 }

@@ -68,7 +68,8 @@ void RenderPreviews(COutput& out, const QString& strDir)
                                      : a.data() == layout.aFaders.data() ? 'F'
                                                                          : 'J';
                 const int nNumber = cLetter == 'S' ? static_cast<int>(i) - 57 : static_cast<int>(i) + 1;
-                DrawText(p, ToRectF(a[i].rcCaption), QString("%1%2").arg(cLetter).arg(nNumber, 2, 10, QChar('0')),
+                DrawText(p, ToRectF(a[i].rcCaption),
+                         QString("%1%2").arg(cLetter).arg(nNumber, 2, 10, QChar('0')),
                          PixelFont("Verdana", 8, QFont::Bold), Argb(a[i].nCaptionColour),
                          (a[i].eCaptionAlign == CaptionAlign::Right ? Qt::AlignRight : Qt::AlignLeft) |
                              Qt::AlignVCenter);

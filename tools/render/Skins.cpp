@@ -19,8 +19,9 @@ namespace
 
 const QColor kSkinTransparent(0xFF, 0x00, 0xFF);
 
-// Base units of the dialog font as the windows compute them: the template font at 96 dots per
-// inch (Liberation Sans has the metrics of the Windows dialog font).
+// Base units of the dialog font as Windows computes them for the template font at 96 dots per
+// inch: the average width of the 52 letters and the character height, ascent and descent each
+// rounded up (Liberation Sans has the metrics of the Windows dialog font; 6 x 13 for 8 points).
 struct BaseUnits
 {
     int nWidth;
@@ -34,9 +35,11 @@ BaseUnits DialogBaseUnits()
 {
     QFont font("Liberation Sans");
     font.setPixelSize(static_cast<int>(8 * 96.0 / 72.0 + 0.5));
-    const QFontMetrics metrics(font);
-    const int nAlphabet = metrics.horizontalAdvance("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
-    return {(nAlphabet / 26 + 1) / 2, metrics.height()};
+    const QFontMetricsF metrics(font);
+    const int nAlphabet =
+        qRound(metrics.horizontalAdvance("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+    const int nHeight = static_cast<int>(std::ceil(metrics.ascent()) + std::ceil(metrics.descent()));
+    return {(nAlphabet / 26 + 1) / 2, nHeight};
 }
 
 QSize PixelSize(const BaseUnits& units, const DialogControl& ctl)
@@ -140,7 +143,8 @@ QImage PanelBackground(const BaseUnits& units, const DialogTemplate& dlg, bool b
     const QSize size = PixelSize(units, area);
     const int nOriginX = units.X(area.rc.nLeft);
     const int nOriginY = units.Y(area.rc.nTop);
-    auto Rect = [&](const DialogControl& ctl) {
+    auto Rect = [&](const DialogControl& ctl)
+    {
         const int l = units.X(ctl.rc.nLeft) - nOriginX;
         const int t = units.Y(ctl.rc.nTop) - nOriginY;
         return QRectF(l, t, units.X(ctl.rc.nLeft + ctl.rc.nWidth) - nOriginX - l,
@@ -169,12 +173,14 @@ QImage PanelBackground(const BaseUnits& units, const DialogTemplate& dlg, bool b
     const DialogControl* pHeader = FindDialogControl(dlg, kIdcHeaderFactory);
     const QRectF rcHeader = Rect(*pHeader);
     QPainterPath band;
-    band.addRoundedRect(QRectF(rcCard.left() + 1, rcCard.top() + 1, rcCard.width() - 2, rcHeader.bottom() - rcCard.top() + 1), 7, 7);
+    band.addRoundedRect(
+        QRectF(rcCard.left() + 1, rcCard.top() + 1, rcCard.width() - 2, rcHeader.bottom() - rcCard.top() + 1),
+        7, 7);
     p.fillPath(band, QColor(0xd0, 0xd7, 0xdf));
 
     // Alternate row stripes, one per caption row.
-    const int aRows[] = {kIdcCaptionReference, kIdcCaptionName,       kIdcCaptionType,
-                         kIdcCaptionDirection, kIdcCaptionMidi,       kIdcCaptionFirstValue,
+    const int aRows[] = {kIdcCaptionReference,   kIdcCaptionName,   kIdcCaptionType,
+                         kIdcCaptionDirection,   kIdcCaptionMidi,   kIdcCaptionFirstValue,
                          kIdcCaptionSecondValue, kIdcCaptionCwSlow, kIdcCaptionCwFast};
     const DialogControl* pButton = FindDialogControl(dlg, kIdcResetAll);
     const double xStripeEnd = Rect(*pButton).left() - 8;
@@ -186,15 +192,17 @@ QImage PanelBackground(const BaseUnits& units, const DialogTemplate& dlg, bool b
             continue;
         const QRectF rcRow = Rect(*FindDialogControl(dlg, nId));
         if (nStripe++ % 2 == 0)
-            p.fillRect(QRectF(rcCard.left() + 4, rcRow.top() - 2, xStripeEnd - rcCard.left() - 4, rcRow.height() + 4),
+            p.fillRect(QRectF(rcCard.left() + 4, rcRow.top() - 2, xStripeEnd - rcCard.left() - 4,
+                              rcRow.height() + 4),
                        QColor(0xff, 0xff, 0xff, 150));
     }
 
     // Wells of the transparent edit fields. The message row's well spans the message field and, in
     // Dec View, the data field beside the type list.
-    auto Well = [&p](const QRectF& rc) {
+    auto Well = [&p](const QRectF& rc)
+    {
         QPainterPath path;
-        path.addRoundedRect(rc.adjusted(-1.5, -1.5, 1.5, 1.5), 3, 3);
+        path.addRoundedRect(rc.adjusted(-0.5, 0.5, 0.5, -0.5), 3, 3);
         p.fillPath(path, QColor(0xff, 0xff, 0xff));
         p.setPen(QPen(QColor(0x7d, 0x87, 0x93), 1));
         p.drawPath(path);
@@ -214,7 +222,8 @@ QImage PanelBackground(const BaseUnits& units, const DialogTemplate& dlg, bool b
     }
     // A divider between the rows and the button column.
     p.setPen(QPen(QColor(0xb4, 0xbc, 0xc6), 1));
-    p.drawLine(QPointF(xStripeEnd + 0.5, rcHeader.bottom() + 4), QPointF(xStripeEnd + 0.5, rcCard.bottom() - 6));
+    p.drawLine(QPointF(xStripeEnd + 0.5, rcHeader.bottom() + 4),
+               QPointF(xStripeEnd + 0.5, rcCard.bottom() - 6));
     return image;
 }
 
@@ -248,10 +257,11 @@ QImage StartPicture(QSize size)
     DrawText(p, QRectF(0, 110, size.width(), 60), "Sorvantine", title, QColor(0xf2, 0xf5, 0xf8));
     DrawText(p, QRectF(0, 170, size.width(), 24), "MIDI mapping for the Velmaran Mixdeck Ardo and Belvik",
              PixelFont(kSansFamily, 14), QColor(0x5c, 0xd6, 0xff));
-    DrawText(p, QRectF(0, 400, size.width(), 20), "Connect your controller and choose File > New to read its mapping.",
-             PixelFont(kSansFamily, 12), QColor(0xb4, 0xbc, 0xc6));
-    DrawText(p, QRectF(0, 420, size.width(), 20), "File > Load opens a saved map.", PixelFont(kSansFamily, 12),
-             QColor(0x8d, 0x97, 0xa3));
+    DrawText(p, QRectF(0, 400, size.width(), 20),
+             "Connect your controller and choose File > New to read its mapping.", PixelFont(kSansFamily, 12),
+             QColor(0xb4, 0xbc, 0xc6));
+    DrawText(p, QRectF(0, 420, size.width(), 20), "File > Load opens a saved map.",
+             PixelFont(kSansFamily, 12), QColor(0x8d, 0x97, 0xa3));
     return image;
 }
 
@@ -313,8 +323,8 @@ void RenderSkins(COutput& out)
     const QColor grey(0x5a, 0x63, 0x6e);
     const QColor red(0xb8, 0x45, 0x3c);
     const QColor green(0x2e, 0x9a, 0x4a);
-    SaveSkin(out, PixelSize(units, *FindDialogControl(main, kIdcApply)), blue, kIdbApplyNormal, kIdbApplyPressed,
-             kIdbApplyHover, kIdbApplyDisabled);
+    SaveSkin(out, PixelSize(units, *FindDialogControl(main, kIdcApply)), blue, kIdbApplyNormal,
+             kIdbApplyPressed, kIdbApplyHover, kIdbApplyDisabled);
     SaveSkin(out, PixelSize(units, *FindDialogControl(main, kIdcCancelEdit)), grey, kIdbCancelNormal,
              kIdbCancelPressed, kIdbCancelHover, kIdbCancelDisabled);
     SaveSkin(out, PixelSize(units, *FindDialogControl(main, kIdcResetAll)), red, kIdbResetAllNormal,
@@ -334,7 +344,9 @@ void RenderSkins(COutput& out)
 
     const QSize startSize = PixelSize(units, *FindDialogControl(main, kIdcStartPicture));
     const ModelLayout& layout = GetModelLayout(0);
-    SaveBitmap(out, StartPicture(QSize(layout.rcPicture.Width(), std::max(startSize.height(), layout.rcPicture.Height()))),
+    SaveBitmap(out,
+               StartPicture(
+                   QSize(layout.rcPicture.Width(), std::max(startSize.height(), layout.rcPicture.Height()))),
                kIdbStartPicture);
     // The dialog picture covers the largest dialog that shows it.
     int nWidth = 0;

@@ -18,7 +18,7 @@ enum class LayerChange
     None,
     ShiftA, // m_bShiftA changed or was set again: redraw deck A's shift layer
     ShiftB,
-    Ctrl,   // m_nCtrlState was set: redraw the ctrl layer
+    Ctrl, // m_nCtrlState was set: redraw the ctrl layer
 };
 
 // One property of the device's enumeration at an editor build. Only "SHIFT_STATE" and

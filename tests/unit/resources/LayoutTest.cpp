@@ -1,5 +1,5 @@
-#include "model/ModelTables.h"
 #include "res/Layout.h"
+#include "model/ModelTables.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +20,8 @@ struct TellingCase
 
 const HotSpotLayout& HotSpot(const ModelLayout& layout, const std::string& strKind, int nNumber)
 {
-    std::span<const HotSpotLayout> a = strKind == "Button" ? layout.aButtons
-                                       : strKind == "P"    ? layout.aPots
+    std::span<const HotSpotLayout> a = strKind == "Button"  ? layout.aButtons
+                                       : strKind == "P"     ? layout.aPots
                                        : strKind == "Fader" ? layout.aFaders
                                                             : layout.aJogs;
     return a[static_cast<std::size_t>(nNumber - 1)];
@@ -138,7 +138,9 @@ TEST(Layout, HotSpotsLieInsideThePictureAndOnlyDesignedPairsShareAPlace)
             for (std::size_t j = i + 1; j < a.size(); ++j)
             {
                 if (a[i].nPlace >= 0 && a[i].nPlace == a[j].nPlace)
+                {
                     EXPECT_EQ(a[i].rc, a[j].rc) << a[i].strName << " / " << a[j].strName;
+                }
             }
         }
     }
@@ -151,7 +153,8 @@ TEST(Layout, CaptionsAndOverlaysStayClearOfOtherHotSpots)
         const ModelLayout& layout = GetModelLayout(nModel);
         const std::vector<Placed> aHotSpots = HotSpots(layout);
         std::vector<Placed> aOthers;
-        auto Captions = [&aOthers](std::span<const HotSpotLayout> a, const char* pszLetter) {
+        auto Captions = [&aOthers](std::span<const HotSpotLayout> a, const char* pszLetter)
+        {
             for (std::size_t i = 0; i < a.size(); ++i)
                 aOthers.push_back({pszLetter + std::to_string(i + 1) + " caption", a[i].rcCaption, -1});
         };
@@ -167,8 +170,8 @@ TEST(Layout, CaptionsAndOverlaysStayClearOfOtherHotSpots)
         {
             EXPECT_TRUE(layout.rcPicture.Contains(other.rc)) << "model " << nModel << " " << other.strName;
             for (const Placed& hs : aHotSpots)
-                EXPECT_FALSE(other.rc.Intersects(hs.rc)) << "model " << nModel << ": " << other.strName
-                                                         << " covers " << hs.strName;
+                EXPECT_FALSE(other.rc.Intersects(hs.rc))
+                    << "model " << nModel << ": " << other.strName << " covers " << hs.strName;
         }
         // The jog labels touch only their own jog's top edge.
         for (const HotSpotLayout& jog : layout.aJogs)
@@ -176,7 +179,9 @@ TEST(Layout, CaptionsAndOverlaysStayClearOfOtherHotSpots)
             for (const Placed& hs : aHotSpots)
             {
                 if (!(hs.rc == jog.rc))
+                {
                     EXPECT_FALSE(jog.rcCaption.Intersects(hs.rc)) << "jog label covers " << hs.strName;
+                }
             }
         }
     }
@@ -229,8 +234,8 @@ TEST(Layout, SharedImageGroupsAcrossModels)
         EXPECT_EQ(ardo.aButtons[s.nArdo - 1].eGroup, belvik.aButtons[s.nBelvik - 1].eGroup)
             << s.nArdo << " / " << s.nBelvik;
     // Groups that are the model's own.
-    EXPECT_NE(ardo.aButtons[23].eGroup, ardo.aButtons[24].eGroup); // menu left / right
-    EXPECT_NE(ardo.aButtons[40].eGroup, ardo.aButtons[39].eGroup); // stop / cue
+    EXPECT_NE(ardo.aButtons[23].eGroup, ardo.aButtons[24].eGroup);     // menu left / right
+    EXPECT_NE(ardo.aButtons[40].eGroup, ardo.aButtons[39].eGroup);     // stop / cue
     EXPECT_NE(belvik.aButtons[34].eGroup, belvik.aButtons[35].eGroup); // folder / files
 }
 

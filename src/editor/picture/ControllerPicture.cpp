@@ -1,0 +1,575 @@
+#include "editor/picture/ControllerPicture.h"
+
+#include "device/PropertyValueText.h"
+#include "editor/PanelSelection.h"
+#include "editor/picture/DeviceLayers.h"
+#include "model/MapState.h"
+#include "model/ModelTables.h"
+#include "platform/qt/Windows1252.h"
+#include "res/Layout.h"
+#include "res/ResourceIds.h"
+#include "res/StringTable.h"
+#include "widgets/PNGResource.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+
+#include <algorithm>
+
+namespace
+{
+
+constexpr const char* kCaptionFont = "Verdana";
+constexpr int kCaptionPoints = 6;
+constexpr int kDefaultCharSet = 1;
+constexpr int kLookPlain = static_cast<int>(Look::Plain);
+constexpr int kOverlayShiftOff = 0;
+constexpr int kOverlayShiftOn = 1;
+
+QRect ToQRect(const PixelRect& rc)
+{
+    return QRect(rc.nLeft, rc.nTop, rc.Width(), rc.Height());
+}
+
+QString ControlName(int nId)
+{
+    return QStringLiteral("ctl%1").arg(nId);
+}
+
+int LookOf(Look eLook)
+{
+    return static_cast<int>(eLook);
+}
+
+// Widgets the editor places over the picture must not take the picture's clicks.
+void PassClicksThrough(QWidget& widget)
+{
+    widget.setAttribute(Qt::WA_TransparentForMouseEvents);
+    widget.setFocusPolicy(Qt::NoFocus);
+}
+
+} // namespace
+
+// ---- CHotSpotButton ------------------------------------------------------------------------------
+
+CHotSpotButton::CHotSpotButton(QWidget* pParent, int nCommandId, const QRect& rect, Qt::Alignment alignment)
+    : CGdipButton(pParent, nCommandId, rect, alignment)
+{
+}
+
+void CHotSpotButton::SetDotColour(const std::optional<QColor>& colour)
+{
+    m_dotColour = colour;
+    update();
+}
+
+void CHotSpotButton::paintEvent(QPaintEvent* pEvent)
+{
+    CGdipButton::paintEvent(pEvent);
+    if (!m_rcDot || !m_dotColour)
+        return;
+    // Drawn without smoothing, so a dot of another look covers exactly the same pixels.
+    QPainter painter(this);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(*m_dotColour);
+    painter.drawEllipse(*m_rcDot);
+}
+
+// ---- CViewTabButton ------------------------------------------------------------------------------
+
+CViewTabButton::CViewTabButton(QWidget* pParent, int nCommandId, const QRect& rect)
+    : CGdipButton(pParent, nCommandId, rect)
+{
+}
+
+void CViewTabButton::SetCurrent(bool bCurrent)
+{
+    m_bCurrent = bCurrent;
+    ShowLook();
+}
+
+void CViewTabButton::ShowLook()
+{
+    TabLook eLook = TabLook::Normal;
+    if (m_bCurrent)
+        eLook = TabLook::Selected;
+    else if (IsHovering())
+        eLook = TabLook::Hover;
+    SetCurrentLook(static_cast<int>(eLook));
+}
+
+void CViewTabButton::enterEvent(QEnterEvent* pEvent)
+{
+    CGdipButton::enterEvent(pEvent);
+    ShowLook();
+}
+
+void CViewTabButton::leaveEvent(QEvent* pEvent)
+{
+    CGdipButton::leaveEvent(pEvent);
+    ShowLook();
+}
+
+// ---- CControllerPicture --------------------------------------------------------------------------
+
+CControllerPicture::CControllerPicture(QWidget& client, CMapState& state, PanelSelection& selection)
+    : m_client(client), m_state(state), m_selection(selection)
+{
+}
+
+CControllerPicture::~CControllerPicture()
+{
+    DestroyHotSpots();
+}
+
+void CControllerPicture::BuildEditor()
+{
+    const int nModel = m_state.m_nModel;
+    if (nModel != 0 && nModel != 1)
+        return;
+    if (IsBuilt())
+        DestroyHotSpots();
+    const ModelLayout& layout = GetModelLayout(nModel);
+
+    if (auto* pStart = m_client.findChild<QLabel*>(ControlName(kIdcStartPicture), Qt::FindDirectChildrenOnly))
+        pStart->hide();
+
+    // The bitmap follows the model whenever the picture shows another one, so that a model taken
+    // twice between two builds still gets its own picture.
+    auto* pPicture = m_client.findChild<QLabel*>(ControlName(kIdcPicture), Qt::FindDirectChildrenOnly);
+    if (pPicture != nullptr && m_nPictureModel != nModel)
+    {
+        CPNGResource bitmap;
+        bitmap.Load(layout.nPictureBitmap, QString::fromLatin1(CPNGResource::kTypeBitmap));
+        pPicture->setPixmap(QPixmap::fromImage(bitmap.Image()));
+        m_nPictureModel = nModel;
+    }
+    m_state.m_nPrevModel = nModel;
+    m_nBuiltModel = nModel;
+
+    CreateHotSpots(m_aButtons, layout.aButtons, kIdcButtonHotSpotFirst);
+    for (std::size_t k = 0; k < layout.aOverlaysA.size() + layout.aOverlaysB.size(); ++k)
+    {
+        const bool bDeckA = k < layout.aOverlaysA.size();
+        const OverlayLayout& overlay =
+            bDeckA ? layout.aOverlaysA[k] : layout.aOverlaysB[k - layout.aOverlaysA.size()];
+        auto pOverlay = CChildWidget<CGdipButton>(new CGdipButton(&m_client, 0, ToQRect(overlay.rc)));
+        const std::size_t nInDeck = bDeckA ? k : k - layout.aOverlaysA.size();
+        pOverlay->setObjectName(QStringLiteral("overlay%1%2").arg(bDeckA ? 'A' : 'B').arg(nInDeck));
+        PassClicksThrough(*pOverlay);
+        pOverlay->hide();
+        (bDeckA ? m_aOverlaysA : m_aOverlaysB).push_back(std::move(pOverlay));
+    }
+    CreateCaptions(m_aButtons, layout.aButtons, kIdcButtonCaptionFirst);
+    CreateHotSpots(m_aJogs, layout.aJogs, kIdcJogHotSpotFirst);
+    CreateCaptions(m_aJogs, layout.aJogs, kIdcJogCaptionFirst);
+    CreateHotSpots(m_aFaders, layout.aFaders, kIdcFaderHotSpotFirst);
+    CreateCaptions(m_aFaders, layout.aFaders, kIdcFaderCaptionFirst);
+    CreateHotSpots(m_aPots, layout.aPots, kIdcPotHotSpotFirst);
+    CreateCaptions(m_aPots, layout.aPots, kIdcPotCaptionFirst);
+
+    // LED captions sit on the caption place of the button that carries the lamp; they stay hidden
+    // and empty until a picture export fills and shows them.
+    const ModelTable& table = GetModelTable(nModel);
+    for (std::size_t i = 0; i < table.aLedButtons.size(); ++i)
+    {
+        const int nLed = static_cast<int>(i) + 1;
+        auto pCaption = CreateCaption(kIdcLedCaptionFirst + static_cast<int>(i),
+                                      ToQRect(LedCaptionRect(layout, table.aLedButtons[i])),
+                                      QColor::fromRgba(LedCaptionColour(layout, nLed)), false);
+        m_aLedCaptions.push_back(std::move(pCaption));
+    }
+
+    SetCaptionTexts(m_aButtons, kKindButton);
+    SetCaptionTexts(m_aPots, kKindPot);
+    SetCaptionTexts(m_aFaders, kKindFader);
+    SetCaptionTexts(m_aJogs, kKindJog);
+
+    for (int t = 0; t < 3; ++t)
+    {
+        const int nId = kIdcViewTabButtons + t;
+        auto pTab =
+            CChildWidget<CViewTabButton>(new CViewTabButton(&m_client, nId, ToQRect(kViewTabRects[t])));
+        pTab->setObjectName(ControlName(nId));
+        connect(pTab.Get(), &CGdipButton::CommandClicked, this, &CControllerPicture::CommandClicked);
+        pTab->show();
+        m_aViewTabs.push_back(std::move(pTab));
+    }
+
+    // Everything is shown, then the layers hide the members that share a place with another.
+    for (auto* pCollection : {&m_aButtons, &m_aPots, &m_aFaders, &m_aJogs})
+        for (HotSpotWidgets& hotSpot : *pCollection)
+            SetShown(hotSpot, true);
+    for (const ButtonPair& twin : layout.aStateTwins)
+        SetButtonShown(twin.nSecond, false);
+    for (auto* pOverlays : {&m_aOverlaysA, &m_aOverlaysB})
+        for (auto& pOverlay : *pOverlays)
+            pOverlay->show();
+    ShowShiftLayer(Deck::A);
+    ShowShiftLayer(Deck::B);
+    ShowCtrlLayer();
+
+    LoadImages(layout);
+    SetPlainDots();
+
+    ShowViewTab(1);
+    m_selection.m_nViewTab = 1;
+
+    if (pPicture != nullptr)
+        pPicture->show();
+}
+
+void CControllerPicture::CreateHotSpots(std::vector<HotSpotWidgets>& aHotSpots,
+                                        std::span<const HotSpotLayout> aLayouts, int nCommandFirst)
+{
+    for (std::size_t i = 0; i < aLayouts.size(); ++i)
+    {
+        const HotSpotLayout& place = aLayouts[i];
+        const int nId = nCommandFirst + static_cast<int>(i);
+        auto pButton = CChildWidget<CHotSpotButton>(
+            new CHotSpotButton(&m_client, nId, ToQRect(place.rc), Qt::AlignHCenter));
+        pButton->setObjectName(ControlName(nId));
+        if (place.nDotShape >= 0 && place.nDotShape < static_cast<int>(std::size(kLedDotShapes)))
+        {
+            const LedDotShape& dot = kLedDotShapes[place.nDotShape];
+            pButton->SetDotRect(QRect(dot.nX, dot.nY, dot.nWidth, dot.nHeight));
+        }
+        connect(pButton.Get(), &CGdipButton::CommandClicked, this, &CControllerPicture::CommandClicked);
+        pButton->hide();
+        HotSpotWidgets hotSpot;
+        hotSpot.pButton = std::move(pButton);
+        aHotSpots.push_back(std::move(hotSpot));
+    }
+}
+
+void CControllerPicture::CreateCaptions(std::vector<HotSpotWidgets>& aHotSpots,
+                                        std::span<const HotSpotLayout> aLayouts, int nCaptionFirst)
+{
+    for (std::size_t i = 0; i < aHotSpots.size() && i < aLayouts.size(); ++i)
+    {
+        const HotSpotLayout& place = aLayouts[i];
+        aHotSpots[i].pCaption =
+            CreateCaption(nCaptionFirst + static_cast<int>(i), ToQRect(place.rcCaption),
+                          QColor::fromRgba(place.nCaptionColour), place.eCaptionAlign == CaptionAlign::Right);
+    }
+}
+
+CChildWidget<CLabel> CControllerPicture::CreateCaption(int nId, const QRect& rect, const QColor& colour,
+                                                       bool bRightAligned)
+{
+    auto pCaption = CChildWidget<CLabel>(new CLabel(
+        &m_client, nId, QString(), bRightAligned ? CLabel::TextStyle::Right : CLabel::TextStyle::Left));
+    pCaption->setObjectName(ControlName(nId));
+    pCaption->setGeometry(rect);
+    PassClicksThrough(*pCaption);
+    pCaption->hide();
+    CLabel::FontDescription font;
+    font.strFaceName = QString::fromLatin1(kCaptionFont);
+    font.nCharSet = kDefaultCharSet;
+    font.nWeight = 700;
+    pCaption->SetFontDescription(font).SetFontSize(kCaptionPoints).SetTransparent(true).SetTextColour(colour);
+    return pCaption;
+}
+
+void CControllerPicture::SetCaptionTexts(std::vector<HotSpotWidgets>& aHotSpots, const std::string& strKind)
+{
+    for (std::size_t i = 0; i < aHotSpots.size(); ++i)
+        if (aHotSpots[i].pCaption)
+            aHotSpots[i].pCaption->SetText(
+                platform::qt::FromWindows1252(LoadResString(CaptionStringId(strKind, static_cast<int>(i)))));
+}
+
+const QImage& CControllerPicture::CachedPng(int nPngId)
+{
+    auto it = m_aPngCache.find(nPngId);
+    if (it == m_aPngCache.end())
+    {
+        CPNGResource image;
+        image.Load(nPngId);
+        it = m_aPngCache.emplace(nPngId, image.Image()).first;
+    }
+    return it->second;
+}
+
+void CControllerPicture::LoadImages(const ModelLayout& layout)
+{
+    const std::pair<std::vector<HotSpotWidgets>*, std::span<const HotSpotLayout>> aKinds[] = {
+        {&m_aButtons, layout.aButtons},
+        {&m_aPots, layout.aPots},
+        {&m_aFaders, layout.aFaders},
+        {&m_aJogs, layout.aJogs}};
+    for (const auto& [pHotSpots, aLayouts] : aKinds)
+        for (std::size_t i = 0; i < pHotSpots->size() && i < aLayouts.size(); ++i)
+        {
+            CHotSpotButton& button = *(*pHotSpots)[i].pButton;
+            for (int nLook = 0; nLook < kLookCount; ++nLook)
+                button.SetImage(nLook, CachedPng(HotSpotPngId(aLayouts[i].eGroup, static_cast<Look>(nLook))));
+            button.SetCurrentLook(kLookPlain);
+        }
+    for (int t = 0; t < static_cast<int>(m_aViewTabs.size()); ++t)
+        for (int nLook = 0; nLook < kTabLookCount; ++nLook)
+            m_aViewTabs[static_cast<std::size_t>(t)]->SetImage(
+                nLook, CachedPng(ViewTabPngId(t, static_cast<TabLook>(nLook))));
+    for (std::size_t k = 0; k < m_aOverlaysA.size() + m_aOverlaysB.size(); ++k)
+    {
+        const bool bDeckA = k < m_aOverlaysA.size();
+        CGdipButton& overlay = bDeckA ? *m_aOverlaysA[k] : *m_aOverlaysB[k - m_aOverlaysA.size()];
+        overlay.SetImage(kOverlayShiftOff, CachedPng(OverlayPngId(static_cast<int>(k), false)));
+        overlay.SetImage(kOverlayShiftOn, CachedPng(OverlayPngId(static_cast<int>(k), true)));
+    }
+    m_aPngCache.clear();
+}
+
+void CControllerPicture::DestroyHotSpots()
+{
+    m_aButtons.clear();
+    m_aPots.clear();
+    m_aFaders.clear();
+    m_aJogs.clear();
+    m_aLedCaptions.clear();
+    m_aViewTabs.clear();
+    m_aOverlaysA.clear();
+    m_aOverlaysB.clear();
+    m_aPngCache.clear();
+    m_nBuiltModel = -1;
+}
+
+void CControllerPicture::ResetMarks()
+{
+    for (auto* pCollection : {&m_aButtons, &m_aPots, &m_aFaders, &m_aJogs})
+        for (HotSpotWidgets& hotSpot : *pCollection)
+            hotSpot.pButton->SetCurrentLook(kLookPlain);
+    SetPlainDots();
+}
+
+void CControllerPicture::SetPlainDots()
+{
+    if (!IsBuilt())
+        return;
+    const ModelTable& table = GetModelTable(m_nBuiltModel);
+    const QColor plain = QColor::fromRgba(kLookDotColours[kLookPlain]);
+    for (std::size_t i = 0; i < m_aButtons.size(); ++i)
+    {
+        const int nButton = static_cast<int>(i) + 1;
+        const bool bCarriesLamp =
+            std::find(table.aLedButtons.begin(), table.aLedButtons.end(), nButton) != table.aLedButtons.end();
+        CHotSpotButton& button = *m_aButtons[i].pButton;
+        button.SetDotColour(bCarriesLamp && button.DotRect() ? std::optional<QColor>(plain) : std::nullopt);
+    }
+}
+
+void CControllerPicture::MarkNormal(const std::string& strKind, int nNumber)
+{
+    Mark(strKind, nNumber, LookOf(Look::Plain));
+}
+
+void CControllerPicture::MarkModified(const std::string& strKind, int nNumber)
+{
+    Mark(strKind, nNumber, LookOf(Look::Modified));
+}
+
+void CControllerPicture::MarkSelected(const std::string& strKind, int nNumber)
+{
+    Mark(strKind, nNumber, LookOf(Look::Selected));
+}
+
+void CControllerPicture::MarkConflict(const std::string& strKind, int nNumber)
+{
+    Mark(strKind, nNumber, LookOf(Look::Conflict));
+}
+
+void CControllerPicture::MarkConflictPrompt(const std::string& strKind, int nNumber)
+{
+    Mark(strKind, nNumber, LookOf(Look::ConflictPrompt));
+}
+
+void CControllerPicture::Mark(const std::string& strKind, int nNumber, int nLook)
+{
+    if (strKind == kKindLed)
+    {
+        MarkLed(nNumber, nLook);
+        return;
+    }
+    HotSpotWidgets* pHotSpot = Find(strKind, nNumber);
+    if (pHotSpot == nullptr)
+        return;
+    if (strKind == kKindButton)
+        SwapTwins(nNumber);
+    pHotSpot->pButton->SetCurrentLook(nLook);
+}
+
+void CControllerPicture::MarkLed(int nLed, int nLook)
+{
+    if (nLed < 1 || nLed > static_cast<int>(m_state.m_aLedButtons.size()))
+        return;
+    HotSpotWidgets* pOwner = Find(kKindButton, m_state.m_aLedButtons[static_cast<std::size_t>(nLed - 1)]);
+    if (pOwner == nullptr || !pOwner->pButton->DotRect())
+        return;
+    pOwner->pButton->SetDotColour(QColor::fromRgba(kLookDotColours[nLook]));
+}
+
+void CControllerPicture::SwapTwins(int nButton)
+{
+    for (const ButtonPair& twin : GetModelLayout(m_nBuiltModel).aStateTwins)
+    {
+        if (nButton != twin.nFirst && nButton != twin.nSecond)
+            continue;
+        const bool bFirst = nButton == twin.nFirst;
+        SetButtonShown(twin.nFirst, bFirst);
+        SetButtonShown(twin.nSecond, !bFirst);
+    }
+}
+
+void CControllerPicture::ShowShiftLayer(Deck deck)
+{
+    if (!IsBuilt())
+        return;
+    const ModelLayout& layout = GetModelLayout(m_nBuiltModel);
+    const bool bShift = deck == Deck::A ? m_state.m_bShiftA : m_state.m_bShiftB;
+    for (const ButtonPair& pair : deck == Deck::A ? layout.aShiftPairsA : layout.aShiftPairsB)
+    {
+        SetButtonShown(pair.nFirst, !bShift);
+        SetButtonShown(pair.nSecond, bShift);
+    }
+    for (auto& pOverlay : deck == Deck::A ? m_aOverlaysA : m_aOverlaysB)
+        pOverlay->SetCurrentLook(bShift ? kOverlayShiftOn : kOverlayShiftOff);
+}
+
+void CControllerPicture::ShowCtrlLayer()
+{
+    if (!IsBuilt())
+        return;
+    const int nPairs = GetModelLayout(m_nBuiltModel).nEncoderPairs;
+    if (nPairs == 0)
+        return;
+    // States beyond the last pair show the last pair, as the device's higher states do.
+    const int nState = std::clamp(m_state.m_nCtrlState, 1, nPairs);
+    for (int nPot = 1; nPot <= 2 * nPairs; ++nPot)
+        SetPotShown(nPot, (nPot + 1) / 2 == nState);
+}
+
+void CControllerPicture::ShowViewTab(int nTab)
+{
+    for (std::size_t t = 0; t < m_aViewTabs.size(); ++t)
+        m_aViewTabs[t]->SetCurrent(static_cast<int>(t) == nTab - 1);
+}
+
+void CControllerPicture::ReadDeviceLayers(const PropertyEnumeration& enumerate, IDevicePropertySource& source)
+{
+    enumerate(
+        [&](const PropertyRecord& record)
+        {
+            switch (OnEnumProperty(record, m_state, [&] { return GetPropertyValueInStr(record, source); }))
+            {
+            case LayerChange::ShiftA:
+                ShowShiftLayer(Deck::A);
+                break;
+            case LayerChange::ShiftB:
+                ShowShiftLayer(Deck::B);
+                break;
+            case LayerChange::Ctrl:
+                ShowCtrlLayer();
+                break;
+            case LayerChange::None:
+                break;
+            }
+        });
+}
+
+std::vector<CControllerPicture::HotSpotWidgets>* CControllerPicture::Collection(const std::string& strKind)
+{
+    return const_cast<std::vector<HotSpotWidgets>*>(std::as_const(*this).Collection(strKind));
+}
+
+const std::vector<CControllerPicture::HotSpotWidgets>*
+CControllerPicture::Collection(const std::string& strKind) const
+{
+    if (strKind == kKindButton)
+        return &m_aButtons;
+    if (strKind == kKindPot)
+        return &m_aPots;
+    if (strKind == kKindFader)
+        return &m_aFaders;
+    if (strKind == kKindJog)
+        return &m_aJogs;
+    return nullptr;
+}
+
+CControllerPicture::HotSpotWidgets* CControllerPicture::Find(const std::string& strKind, int nNumber)
+{
+    return const_cast<HotSpotWidgets*>(std::as_const(*this).Find(strKind, nNumber));
+}
+
+const CControllerPicture::HotSpotWidgets* CControllerPicture::Find(const std::string& strKind,
+                                                                   int nNumber) const
+{
+    const std::vector<HotSpotWidgets>* pCollection = Collection(strKind);
+    if (pCollection == nullptr || nNumber < 1 || nNumber > static_cast<int>(pCollection->size()))
+        return nullptr;
+    return &(*pCollection)[static_cast<std::size_t>(nNumber - 1)];
+}
+
+void CControllerPicture::SetShown(HotSpotWidgets& hotSpot, bool bShown)
+{
+    hotSpot.pButton->setVisible(bShown);
+    if (hotSpot.pCaption)
+        hotSpot.pCaption->setVisible(bShown);
+}
+
+void CControllerPicture::SetButtonShown(int nButton, bool bShown)
+{
+    if (HotSpotWidgets* pHotSpot = Find(kKindButton, nButton))
+        SetShown(*pHotSpot, bShown);
+}
+
+void CControllerPicture::SetPotShown(int nPot, bool bShown)
+{
+    if (HotSpotWidgets* pHotSpot = Find(kKindPot, nPot))
+        SetShown(*pHotSpot, bShown);
+}
+
+CHotSpotButton* CControllerPicture::HotSpot(const std::string& strKind, int nNumber) const
+{
+    const auto* pHotSpot = Find(strKind, nNumber);
+    return pHotSpot != nullptr ? pHotSpot->pButton.Get() : nullptr;
+}
+
+CLabel* CControllerPicture::Caption(const std::string& strKind, int nNumber) const
+{
+    if (strKind == kKindLed)
+    {
+        if (nNumber < 1 || nNumber > static_cast<int>(m_aLedCaptions.size()))
+            return nullptr;
+        return m_aLedCaptions[static_cast<std::size_t>(nNumber - 1)].Get();
+    }
+    const auto* pHotSpot = Find(strKind, nNumber);
+    return pHotSpot != nullptr ? pHotSpot->pCaption.Get() : nullptr;
+}
+
+bool CControllerPicture::IsHotSpotVisible(const std::string& strKind, int nNumber) const
+{
+    const CHotSpotButton* pButton = HotSpot(strKind, nNumber);
+    return pButton != nullptr && pButton->isVisibleTo(&m_client);
+}
+
+int CControllerPicture::CurrentLook(const std::string& strKind, int nNumber) const
+{
+    const CHotSpotButton* pButton = HotSpot(strKind, nNumber);
+    return pButton != nullptr ? pButton->CurrentLook() : -1;
+}
+
+CViewTabButton* CControllerPicture::ViewTab(int nTab) const
+{
+    if (nTab < 1 || nTab > static_cast<int>(m_aViewTabs.size()))
+        return nullptr;
+    return m_aViewTabs[static_cast<std::size_t>(nTab - 1)].Get();
+}
+
+CGdipButton* CControllerPicture::Overlay(Deck deck, int nOverlay) const
+{
+    const auto& aOverlays = deck == Deck::A ? m_aOverlaysA : m_aOverlaysB;
+    if (nOverlay < 0 || nOverlay >= static_cast<int>(aOverlays.size()))
+        return nullptr;
+    return aOverlays[static_cast<std::size_t>(nOverlay)].Get();
+}

@@ -1,0 +1,192 @@
+#pragma once
+
+#include "device/DJApi.h"
+#include "editor/MarkPainter.h"
+#include "editor/picture/ChildWidget.h"
+#include "widgets/GdipButton.h"
+#include "widgets/Label.h"
+
+#include <QColor>
+#include <QObject>
+#include <QRect>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+class CMapState;
+class IDevicePropertySource;
+struct HotSpotLayout;
+struct ModelLayout;
+struct PanelSelection;
+class QLabel;
+class QWidget;
+
+enum class Deck
+{
+    A,
+    B,
+};
+
+// A hot spot: an image button that also shows the LED dot of the lamp it carries. The dot is
+// painted over whichever look is current, so it keeps the LED's look while the button's changes.
+class CHotSpotButton : public CGdipButton
+{
+    Q_OBJECT
+
+public:
+    CHotSpotButton(QWidget* pParent, int nCommandId, const QRect& rect, Qt::Alignment alignment);
+
+    // The dot's place within the button; none for a button without a lamp.
+    void SetDotRect(const std::optional<QRect>& rcDot) { m_rcDot = rcDot; }
+    const std::optional<QRect>& DotRect() const { return m_rcDot; }
+    // The dot's colour; none shows no dot. Repaints.
+    void SetDotColour(const std::optional<QColor>& colour);
+    const std::optional<QColor>& DotColour() const { return m_dotColour; }
+
+protected:
+    void paintEvent(QPaintEvent* pEvent) override;
+
+private:
+    std::optional<QRect> m_rcDot;
+    std::optional<QColor> m_dotColour;
+};
+
+// A view tab: normal, selected (the current view) and hover looks.
+class CViewTabButton : public CGdipButton
+{
+    Q_OBJECT
+
+public:
+    CViewTabButton(QWidget* pParent, int nCommandId, const QRect& rect);
+
+    void SetCurrent(bool bCurrent);
+    bool IsCurrent() const { return m_bCurrent; }
+
+protected:
+    void enterEvent(QEnterEvent* pEvent) override;
+    void leaveEvent(QEvent* pEvent) override;
+
+private:
+    void ShowLook();
+
+    bool m_bCurrent = false;
+};
+
+// The controller picture of the main window: the model's bitmap with a hot spot and a caption on
+// every push button, state switch, pot, fader and jog wheel, LED dots on the buttons that carry
+// lamps, the three view tabs and, for the Belvik, the shift overlays and the layers of controls
+// that share a place.
+//
+// Every widget is a child of the main window's client widget, which also holds the picture
+// control ("ctl1001") and the start picture ("ctl1191"); created widgets are named "ctl<ID>" the
+// same way (overlays "overlayA<k>" and "overlayB<k>"). Controls are named by kind text
+// ("Button", "P", "Fader", "J", "LED") and 1-based number. User-interface thread only.
+class CControllerPicture : public QObject, public IMarkPainter
+{
+    Q_OBJECT
+
+public:
+    using PropertyVisitor = std::function<void(const PropertyRecord&)>;
+    // Runs the open device's property enumeration, calling the visitor once per property.
+    using PropertyEnumeration = std::function<void(const PropertyVisitor&)>;
+
+    // client, state and selection must outlive the picture.
+    CControllerPicture(QWidget& client, CMapState& state, PanelSelection& selection);
+    ~CControllerPicture() override;
+
+    // Builds the picture for state.m_nModel (the widgets of a previous build are destroyed first)
+    // and sets m_nPrevModel to it; the view tab becomes Buttons. The layers show the state's shift
+    // flags and ctrl state. Does nothing for a model other than 0 and 1.
+    void BuildEditor();
+    // Destroys every hot spot, overlay, caption and view tab of the current model.
+    void DestroyHotSpots();
+    // Gives every hot spot and every LED dot its plain look (no twin swap).
+    void ResetMarks();
+
+    void MarkNormal(const std::string& strKind, int nNumber) override;
+    void MarkModified(const std::string& strKind, int nNumber) override;
+    void MarkSelected(const std::string& strKind, int nNumber) override;
+    void MarkConflict(const std::string& strKind, int nNumber) override;
+    void MarkConflictPrompt(const std::string& strKind, int nNumber) override;
+
+    // Shows the members of the deck's shift pairs that its shift flag selects, with their
+    // captions, and the overlays' image for that flag.
+    void ShowShiftLayer(Deck deck);
+    // Shows the encoder pair of m_nCtrlState with its captions and hides the other encoder pots.
+    void ShowCtrlLayer();
+    // Gives view tab nTab (1 Buttons, 2 LEDs, 3 Blinking LEDs) its selected look and the others
+    // their normal look.
+    void ShowViewTab(int nTab);
+    // Reads the device's shift and ctrl state from its property enumeration and shows the layers.
+    void ReadDeviceLayers(const PropertyEnumeration& enumerate, IDevicePropertySource& source);
+
+    // Queries for the main window and tests.
+    bool IsBuilt() const { return m_nBuiltModel >= 0; }
+    int BuiltModel() const { return m_nBuiltModel; }
+    // The hot spot of a control; null for an unknown kind, a number out of range or "LED".
+    CHotSpotButton* HotSpot(const std::string& strKind, int nNumber) const;
+    // The caption label of a control, LEDs included; null when there is none.
+    CLabel* Caption(const std::string& strKind, int nNumber) const;
+    // The hot spot exists and is not hidden.
+    bool IsHotSpotVisible(const std::string& strKind, int nNumber) const;
+    // The look slot the hot spot shows (0 plain ... 4 conflict question); -1 when none.
+    int CurrentLook(const std::string& strKind, int nNumber) const;
+    // nTab 1 to 3; null before a build.
+    CViewTabButton* ViewTab(int nTab) const;
+    // Overlay k (0 to 7) of a deck; null on model 0.
+    CGdipButton* Overlay(Deck deck, int nOverlay) const;
+
+signals:
+    // A click on a hot spot or a view tab, with its command ID.
+    void CommandClicked(int nCommandId);
+
+private:
+    struct HotSpotWidgets
+    {
+        CChildWidget<CHotSpotButton> pButton;
+        CChildWidget<CLabel> pCaption;
+    };
+
+    void CreateHotSpots(std::vector<HotSpotWidgets>& aHotSpots, std::span<const HotSpotLayout> aLayouts,
+                        int nCommandFirst);
+    void CreateCaptions(std::vector<HotSpotWidgets>& aHotSpots, std::span<const HotSpotLayout> aLayouts,
+                        int nCaptionFirst);
+    CChildWidget<CLabel> CreateCaption(int nId, const QRect& rect, const QColor& colour, bool bRightAligned);
+    void SetCaptionTexts(std::vector<HotSpotWidgets>& aHotSpots, const std::string& strKind);
+    void LoadImages(const ModelLayout& layout);
+    const QImage& CachedPng(int nPngId);
+    void ShowPicture();
+
+    std::vector<HotSpotWidgets>* Collection(const std::string& strKind);
+    const std::vector<HotSpotWidgets>* Collection(const std::string& strKind) const;
+    HotSpotWidgets* Find(const std::string& strKind, int nNumber);
+    const HotSpotWidgets* Find(const std::string& strKind, int nNumber) const;
+    void SetShown(HotSpotWidgets& hotSpot, bool bShown);
+    void SetButtonShown(int nButton, bool bShown);
+    void SetPotShown(int nPot, bool bShown);
+
+    void Mark(const std::string& strKind, int nNumber, int nLook);
+    void MarkLed(int nLed, int nLook);
+    void SwapTwins(int nButton);
+    void SetPlainDots();
+
+    QWidget& m_client;
+    CMapState& m_state;
+    PanelSelection& m_selection;
+    int m_nBuiltModel = -1;
+    int m_nPictureModel = -1; // model whose bitmap the picture control shows
+
+    std::vector<HotSpotWidgets> m_aButtons;
+    std::vector<HotSpotWidgets> m_aPots;
+    std::vector<HotSpotWidgets> m_aFaders;
+    std::vector<HotSpotWidgets> m_aJogs;
+    std::vector<CChildWidget<CLabel>> m_aLedCaptions;
+    std::vector<CChildWidget<CViewTabButton>> m_aViewTabs;
+    std::vector<CChildWidget<CGdipButton>> m_aOverlaysA;
+    std::vector<CChildWidget<CGdipButton>> m_aOverlaysB;
+    std::map<int, QImage> m_aPngCache; // decoded once per build
+};

@@ -1,0 +1,138 @@
+#include "res/DialogTemplates.h"
+#include "res/Layout.h"
+#include "res/ResourceIds.h"
+#include "res/ResourceInit.h"
+
+#include <QImage>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+
+QImage Png(int nId)
+{
+    InitSorvantineResources();
+    return QImage(QString(":/png/%1.png").arg(nId));
+}
+
+QImage Bitmap(int nId)
+{
+    InitSorvantineResources();
+    return QImage(QString(":/bmp/%1.bmp").arg(nId));
+}
+
+int TransparentShare(const QImage& image) // in percent
+{
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    int nTransparent = 0;
+    for (int y = 0; y < argb.height(); ++y)
+    {
+        for (int x = 0; x < argb.width(); ++x)
+            nTransparent += qAlpha(argb.pixel(x, y)) == 0 ? 1 : 0;
+    }
+    return 100 * nTransparent / (argb.width() * argb.height());
+}
+
+TEST(Images, EveryHotSpotLookExistsAtItsGroupSize)
+{
+    for (int g = 0; g < kImageGroupCount; ++g)
+    {
+        const ImageGroupInfo& info = GetImageGroupInfo(static_cast<ImageGroup>(g));
+        std::vector<QImage> looks;
+        for (int l = 0; l < kLookCount; ++l)
+        {
+            const QImage image = Png(HotSpotPngId(info.eGroup, static_cast<Look>(l)));
+            ASSERT_FALSE(image.isNull()) << info.pszName << " look " << l;
+            EXPECT_EQ(image.size(), QSize(info.nWidth, info.nHeight)) << info.pszName;
+            EXPECT_TRUE(image.hasAlphaChannel()) << info.pszName;
+            for (const QImage& other : looks)
+                EXPECT_NE(image, other) << info.pszName << ": look " << l << " repeats another look";
+            looks.push_back(image);
+        }
+        // The plain look is subtle: it leaves the control on the picture visible.
+        EXPECT_GE(TransparentShare(Png(HotSpotPngId(info.eGroup, Look::Plain))), 70) << info.pszName;
+    }
+}
+
+TEST(Images, TabsAndOverlaysExistAtTheirRectangles)
+{
+    for (int nTab = 0; nTab < 3; ++nTab)
+    {
+        for (int l = 0; l < kTabLookCount; ++l)
+        {
+            const QImage image = Png(ViewTabPngId(nTab, static_cast<TabLook>(l)));
+            ASSERT_FALSE(image.isNull()) << "tab " << nTab;
+            EXPECT_EQ(image.width(), kViewTabRects[nTab].Width());
+            EXPECT_EQ(image.height(), kViewTabRects[nTab].Height());
+        }
+    }
+    const ModelLayout& layout = GetModelLayout(1);
+    int nOverlay = 0;
+    for (auto deck : {layout.aOverlaysA, layout.aOverlaysB})
+    {
+        for (const OverlayLayout& overlay : deck)
+        {
+            const QImage off = Png(OverlayPngId(nOverlay, false));
+            const QImage on = Png(OverlayPngId(nOverlay, true));
+            ASSERT_FALSE(off.isNull() || on.isNull()) << "overlay " << nOverlay;
+            EXPECT_EQ(off.size(), QSize(overlay.rc.Width(), overlay.rc.Height()));
+            EXPECT_EQ(on.size(), off.size());
+            EXPECT_NE(on, off) << "overlay " << nOverlay;
+            ++nOverlay;
+        }
+    }
+}
+
+TEST(Images, PicturesAndWindowBitmapsExist)
+{
+    for (int nModel : {0, 1})
+    {
+        const ModelLayout& layout = GetModelLayout(nModel);
+        const QImage picture = Bitmap(layout.nPictureBitmap);
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_EQ(picture.size(), QSize(layout.rcPicture.Width(), layout.rcPicture.Height()));
+    }
+    EXPECT_NE(Bitmap(kIdbArdoPicture), Bitmap(kIdbBelvikPicture));
+    for (int nId : {kIdbStartPicture, kIdbPanel, kIdbPanelShort, kIdbDialog, kIdbDecViewActive,
+                    kIdbDecViewInactive, kIdbHexViewActive, kIdbHexViewInactive})
+        EXPECT_FALSE(Bitmap(nId).isNull()) << nId;
+    EXPECT_GT(Bitmap(kIdbPanel).height(), Bitmap(kIdbPanelShort).height());
+    EXPECT_EQ(Bitmap(kIdbPanel).width(), Bitmap(kIdbPanelShort).width());
+    InitSorvantineResources();
+    const QImage icon(QString(":/icon/%1.png").arg(kIdiMain));
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.width(), icon.height());
+}
+
+TEST(Images, SkinsShareTheirSizeAndUseTheTransparentColour)
+{
+    const int aSkins[][4] = {
+        {kIdbApplyNormal, kIdbApplyPressed, kIdbApplyHover, kIdbApplyDisabled},
+        {kIdbCancelNormal, kIdbCancelPressed, kIdbCancelHover, kIdbCancelDisabled},
+        {kIdbResetAllNormal, kIdbResetAllPressed, kIdbResetAllHover, kIdbResetAllDisabled},
+        {kIdbLearnOkNormal, kIdbLearnOkPressed, kIdbLearnOkHover, kIdbLearnOkDisabled},
+    };
+    for (const auto& skin : aSkins)
+    {
+        const QImage normal = Bitmap(skin[0]);
+        ASSERT_FALSE(normal.isNull()) << skin[0];
+        for (int nId : skin)
+        {
+            const QImage face = Bitmap(nId);
+            ASSERT_FALSE(face.isNull()) << nId;
+            EXPECT_EQ(face.size(), normal.size()) << nId;
+            // The rounded corners let the parent show through; the middle is the face.
+            EXPECT_EQ(face.pixel(0, 0) & 0xFFFFFF, 0xFF00FFu) << nId;
+            EXPECT_NE(face.pixel(face.width() / 2, face.height() / 2) & 0xFFFFFF, 0xFF00FFu) << nId;
+        }
+        EXPECT_NE(normal, Bitmap(skin[1]));
+        EXPECT_NE(normal, Bitmap(skin[2]));
+    }
+    EXPECT_NE(Bitmap(kIdbDecViewActive), Bitmap(kIdbDecViewInactive));
+}
+
+} // namespace
