@@ -265,8 +265,12 @@ int main()
             std::int64_t nFirst = INT64_MAX, nLastSent = 0;
             for (auto& [k, v] : sentAt) { nFirst = std::min(nFirst, v); nLastSent = std::max(nLastSent, v); }
             std::printf("EXP sent span %.3f ms, last arrival %.3f ms\n", (nLastSent - nFirst) / 1e6, (aArrivals.back().nAt - nFirst) / 1e6);
-            for (std::size_t i = 0; i < aArrivals.size(); i += aArrivals.size() / 10)
-                std::printf("EXP  arrival %zu at %.3f lat %.3f\n", i, (aArrivals[i].nAt - nFirst) / 1e6, aLatencies[i] / 1e6);
+            {
+                std::FILE* f = std::fopen("/tmp/perfx/arr.txt", "w");
+                for (std::size_t i = 0; i < aArrivals.size(); ++i)
+                    std::fprintf(f, "%u %.3f %.3f\n", aArrivals[i].nSequence, (aArrivals[i].nAt - nFirst) / 1e6, aLatencies[i] / 1e6);
+                std::fclose(f);
+            }
         }
 
         // 2. The same burst posted straight to the window by a thread of this process.

@@ -49,6 +49,26 @@ std::vector<std::string> SplitFields(std::string_view line)
     }
 }
 
+void AppendEventRecord(std::string& strRecords, std::uint32_t wParam, std::uint32_t lParam)
+{
+    for (const std::uint32_t nValue : {wParam, lParam})
+        for (int nShift = 0; nShift < 32; nShift += 8)
+            strRecords += static_cast<char>((nValue >> nShift) & 0xFF);
+}
+
+void DecodeEventRecord(const std::uint8_t* pRecord, std::uint32_t& wParam, std::uint32_t& lParam)
+{
+    auto word = [pRecord](std::size_t nOffset)
+    {
+        std::uint32_t nValue = 0;
+        for (std::size_t i = 0; i < 4; ++i)
+            nValue |= static_cast<std::uint32_t>(pRecord[nOffset + i]) << (8 * i);
+        return nValue;
+    };
+    wParam = word(0);
+    lParam = word(4);
+}
+
 bool IsValidField(std::string_view field)
 {
     return field.find_first_of("\t\r\n") == std::string_view::npos;

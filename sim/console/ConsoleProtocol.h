@@ -3,10 +3,12 @@
 // The console's control protocol, spoken over the Unix-domain socket "console.sock" in the
 // console folder. A request is one line of tab-separated fields. The answer is zero or more data
 // lines "D<tab>field<tab>...", ended by "OK" or by "ERR<tab>message<tab>fault number". A
-// connection that sends "subscribe" gets "OK" and then one "EV<tab>wParam<tab>lParam" line
-// (decimal) per device event, for as long as it stays open.
+// connection that sends "subscribe" gets "OK" and then, for as long as it stays open, one binary
+// event record per device event (see kEventRecordSize), many records to one send when the
+// console has many to tell.
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,7 +24,12 @@ inline constexpr const char* kLockFileName = "console.lock";
 inline constexpr std::string_view kDataTag = "D";
 inline constexpr std::string_view kOkTag = "OK";
 inline constexpr std::string_view kErrorTag = "ERR";
-inline constexpr std::string_view kEventTag = "EV";
+
+// One device event on a subscription: wParam, then lParam, each 32 bits little-endian.
+inline constexpr std::size_t kEventRecordSize = 8;
+void AppendEventRecord(std::string& strRecords, std::uint32_t wParam, std::uint32_t lParam);
+// Reads the record at pRecord, which holds kEventRecordSize bytes.
+void DecodeEventRecord(const std::uint8_t* pRecord, std::uint32_t& wParam, std::uint32_t& lParam);
 
 // The console folder: $SORVANTINE_CONSOLE_DIR, else $XDG_RUNTIME_DIR/sorvantine-console, else
 // /tmp/sorvantine-console-<uid>.

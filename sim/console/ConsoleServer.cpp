@@ -26,6 +26,12 @@ namespace
 
 constexpr int kSendTimeoutSeconds = 2;
 constexpr std::int64_t kMaxBurstCount = 1'000'000;
+// Events of a burst go out this many to a send.
+constexpr std::int64_t kBurstChunkEvents = 8;
+// A subscription's send buffer is kept near the smallest the system allows (a few chunks of a
+// burst): a subscriber that reads slower than the console sends holds the console back, instead
+// of a queue of stale events building up between them.
+constexpr int kSubscriberSendBuffer = 2048;
 
 std::string Data(const std::vector<std::string>& aFields)
 {
@@ -46,9 +52,11 @@ std::string Error(const std::string& strText, ConsoleFault fault = ConsoleFault:
     return JoinFields({std::string(kErrorTag), strText, std::to_string(static_cast<int>(fault))});
 }
 
-std::string EventLine(const SimEvent& event)
+std::string EventRecord(const SimEvent& event)
 {
-    return JoinFields({std::string(kEventTag), std::to_string(event.wParam), std::to_string(event.lParam)});
+    std::string strRecord;
+    AppendEventRecord(strRecord, event.wParam, event.lParam);
+    return strRecord;
 }
 
 // mkdir -p with mode 0700 for what it creates.
@@ -308,6 +316,7 @@ void CConsoleServer::Serve(Connection& connection)
 
 void CConsoleServer::ServeSubscriber(int fd, CLineReader& reader)
 {
+    setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &kSubscriberSendBuffer, sizeof(kSubscriberSendBuffer));
     {
         std::lock_guard lock(m_subscriberMutex);
         if (!SendAll(fd, Ok()))
@@ -324,10 +333,10 @@ void CConsoleServer::ServeSubscriber(int fd, CLineReader& reader)
 
 void CConsoleServer::Broadcast(const SimEvent& event)
 {
-    const std::string strLine = EventLine(event);
+    const std::string strRecord = EventRecord(event);
     std::lock_guard lock(m_subscriberMutex);
     for (const int fd : m_aSubscribers)
-        if (!SendAll(fd, strLine))
+        if (!SendAll(fd, strRecord))
             shutdown(fd, SHUT_RDWR); // a subscriber that cannot keep up is dropped
 }
 
@@ -417,19 +426,27 @@ std::string CConsoleServer::Burst(const std::vector<std::string>& aFields)
         return Error("usage: burst COUNT IDENTITIES (COUNT 1.." + std::to_string(kMaxBurstCount) +
                      ", IDENTITIES 1..65536)");
     std::string strAnswer;
+    std::string strRecords;
+    std::vector<SimEvent> aChunk;
     std::lock_guard lock(m_subscriberMutex);
-    for (std::int64_t nSequence = 0; nSequence < nCount; ++nSequence)
+    for (std::int64_t nFirst = 0; nFirst < nCount; nFirst += kBurstChunkEvents)
     {
-        const SimEvent event =
-            MakeEvent(kBurstPropertyId, static_cast<std::uint16_t>(nSequence % nIdentities),
-                      static_cast<std::uint16_t>(nSequence & 0xFFFF));
-        const std::string strLine = EventLine(event);
+        aChunk.clear();
+        strRecords.clear();
+        for (std::int64_t nSequence = nFirst; nSequence < std::min(nCount, nFirst + kBurstChunkEvents); ++nSequence)
+        {
+            aChunk.push_back(MakeEvent(kBurstPropertyId, static_cast<std::uint16_t>(nSequence % nIdentities),
+                                       static_cast<std::uint16_t>(nSequence & 0xFFFF)));
+            AppendEventRecord(strRecords, aChunk.back().wParam, aChunk.back().lParam);
+        }
+        // Taken before the send, so time spent waiting for a slow subscriber counts.
         const std::int64_t nSent = MonotonicNanoseconds();
         for (const int fd : m_aSubscribers)
-            if (!SendAll(fd, strLine))
+            if (!SendAll(fd, strRecords))
                 shutdown(fd, SHUT_RDWR);
-        strAnswer += Data({std::to_string(nSequence), std::to_string(event.wParam),
-                           std::to_string(event.lParam), std::to_string(nSent)});
+        for (std::size_t i = 0; i < aChunk.size(); ++i)
+            strAnswer += Data({std::to_string(nFirst + static_cast<std::int64_t>(i)), std::to_string(aChunk[i].wParam),
+                               std::to_string(aChunk[i].lParam), std::to_string(nSent)});
     }
     return strAnswer + Ok();
 }

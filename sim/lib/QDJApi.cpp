@@ -10,6 +10,8 @@
 #include "platform/posix/PostedMessage.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -33,6 +35,10 @@ namespace
 constexpr std::uint32_t kLibraryVersion = 0x02001002; // 2.0.16.2
 constexpr std::chrono::milliseconds kCallTimeout{1000};
 constexpr int kResubscribeDelayMs = 100;
+// Most events taken from the console in one receive.
+constexpr std::size_t kReceiveRecords = 512;
+// Posts made after one look at the window's room.
+constexpr std::size_t kPostsPerRoomCheck = 16;
 
 // Error codes, shown by the program as eight hexadecimal digits.
 constexpr std::uint32_t kErrorNoInterface = 0x80040001;
@@ -105,8 +111,10 @@ sim::CUniqueFd Subscribe(const std::string& strFolder)
 }
 
 // Receives the console's device events on a thread of its own and posts each one to the
-// notification window. SIGPIPE is blocked on that thread only, so a window whose reading end is
-// closed never raises it, and the program's own signal handling stays as it was.
+// notification window. Events come in bulk: one receive takes whatever the console has sent,
+// and the posts that follow look at the window's room once per group, not once per event.
+// SIGPIPE is blocked on that thread only, so a window whose reading end is closed never raises
+// it, and the program's own signal handling stays as it was.
 class CEventListener
 {
 public:
@@ -119,6 +127,7 @@ public:
 
     ~CEventListener()
     {
+        m_bStopped = true;
         const std::uint64_t nOne = 1;
         [[maybe_unused]] const ssize_t n = write(m_stopEvent.Get(), &nOne, sizeof(nOne));
         m_thread.join();
@@ -135,12 +144,6 @@ public:
     }
 
 private:
-    bool IsStopped() const
-    {
-        pollfd entry{m_stopEvent.Get(), POLLIN, 0};
-        return poll(&entry, 1, 0) > 0;
-    }
-
     // Waits until fd reports one of `events` (or an error) or the listener is stopped; returns
     // the events seen, 0 on a timeout, -1 when stopped.
     int WaitFor(int fd, short events, int nTimeoutMs)
@@ -155,7 +158,10 @@ private:
         return n == 0 ? 0 : entries[1].revents;
     }
 
-    void Post(std::uint32_t wParam, std::uint32_t lParam)
+    // Posts nCount records from pRecords in order; false when the listener was stopped meanwhile.
+    // A full queue is waited on, but never past a stop, so Release cannot hang on a window nobody
+    // reads. Records for a window that is gone are dropped.
+    bool PostRecords(const std::uint8_t* pRecords, std::size_t nCount)
     {
         DJWindowHandle hWnd;
         std::uint32_t nMessage;
@@ -164,21 +170,42 @@ private:
             hWnd = m_hWnd;
             nMessage = m_nMessage;
         }
-        // A full queue is waited on, but never past a stop, so Release cannot hang on a window
-        // nobody reads.
-        for (;;)
+        std::size_t nNext = 0;
+        while (nNext < nCount)
         {
             const int nEvents = WaitFor(static_cast<int>(hWnd), POLLOUT, -1);
-            if (nEvents < 0 || (nEvents & (POLLERR | POLLHUP | POLLNVAL)) != 0)
-                return;
-            if (platform::posix::PostToNotificationWindow(hWnd, nMessage, wParam, lParam))
-                return;
-            if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
-                continue;
-            if (errno == ENOTSOCK)
-                WriteToPipe(static_cast<int>(hWnd), nMessage, wParam, lParam);
-            return;
+            if (nEvents < 0)
+                return false;
+            if ((nEvents & (POLLERR | POLLHUP | POLLNVAL)) != 0)
+                return true;
+            // A local packet socket that polls writable is at most a quarter full (Linux), which
+            // leaves room for a whole group: these posts do not wait. Should one find the queue
+            // full after all, it gives up after its timeout and the rest wait for room again.
+            const std::size_t nEnd = std::min(nCount, nNext + kPostsPerRoomCheck);
+            while (nNext < nEnd)
+            {
+                std::uint32_t wParam = 0;
+                std::uint32_t lParam = 0;
+                sim::DecodeEventRecord(pRecords + nNext * sim::kEventRecordSize, wParam, lParam);
+                if (!Post(hWnd, nMessage, wParam, lParam))
+                    break;
+                ++nNext;
+            }
         }
+        return true;
+    }
+
+    // One post; false when it should be tried again once the window has room.
+    static bool Post(DJWindowHandle hWnd, std::uint32_t nMessage, std::uint32_t wParam, std::uint32_t lParam)
+    {
+        if (platform::posix::PostToNotificationWindow(hWnd, nMessage, wParam, lParam))
+            return true;
+        if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
+            return false;
+        if (errno == ENOTSOCK)
+            WriteToPipe(static_cast<int>(hWnd), nMessage, wParam, lParam);
+        // Any other failure means the window is gone: the event is dropped.
+        return true;
     }
 
     // A window handle that is a plain pipe: one 12-byte write, never split. SIGPIPE is blocked
@@ -212,8 +239,10 @@ private:
         sigaddset(&pipeSet, SIGPIPE);
         pthread_sigmask(SIG_BLOCK, &pipeSet, nullptr);
 
-        sim::CLineReader reader(m_connection.Get());
-        while (!IsStopped())
+        // Received bytes; a record cut off by the end of a receive is kept at the front.
+        std::array<std::uint8_t, kReceiveRecords * sim::kEventRecordSize> aBuffer{};
+        std::size_t nKept = 0;
+        while (!m_bStopped)
         {
             if (!m_connection.IsValid())
             {
@@ -221,25 +250,29 @@ private:
                 if (WaitFor(-1, 0, kResubscribeDelayMs) < 0)
                     return;
                 m_connection = Subscribe(m_strFolder);
-                reader = sim::CLineReader(m_connection.Get());
+                nKept = 0;
                 continue;
             }
-            if (WaitFor(m_connection.Get(), POLLIN, -1) < 0)
-                return;
-            if (!reader.Fill())
+            const ssize_t n =
+                recv(m_connection.Get(), aBuffer.data() + nKept, aBuffer.size() - nKept, MSG_DONTWAIT);
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+            {
+                // Nothing more sent yet: sleep until the console sends or the listener stops.
+                if (WaitFor(m_connection.Get(), POLLIN, -1) < 0)
+                    return;
+                continue;
+            }
+            if (n <= 0)
             {
                 m_connection.Reset();
                 continue;
             }
-            while (auto line = reader.TakeLine())
-            {
-                const std::vector<std::string> aFields = sim::SplitFields(*line);
-                std::int64_t wParam = 0;
-                std::int64_t lParam = 0;
-                if (aFields.size() == 3 && aFields[0] == sim::kEventTag && ToInteger(aFields[1], wParam) &&
-                    ToInteger(aFields[2], lParam))
-                    Post(static_cast<std::uint32_t>(wParam), static_cast<std::uint32_t>(lParam));
-            }
+            const std::size_t nBytes = nKept + static_cast<std::size_t>(n);
+            const std::size_t nRecords = nBytes / sim::kEventRecordSize;
+            if (!PostRecords(aBuffer.data(), nRecords))
+                return;
+            nKept = nBytes % sim::kEventRecordSize;
+            std::memmove(aBuffer.data(), aBuffer.data() + nRecords * sim::kEventRecordSize, nKept);
         }
     }
 
@@ -247,6 +280,7 @@ private:
     std::mutex m_windowMutex;
     DJWindowHandle m_hWnd;
     std::uint32_t m_nMessage;
+    std::atomic<bool> m_bStopped{false};
     sim::CUniqueFd m_stopEvent;
     sim::CUniqueFd m_connection;
     std::thread m_thread;

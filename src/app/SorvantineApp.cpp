@@ -8,6 +8,13 @@
 #include "res/ResourceInit.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QMetaObject>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace
 {
@@ -23,6 +30,52 @@ std::optional<OsVersion> ToOsVersion(const std::optional<platform::OsVersionInfo
     version.nMajor = info->nMajor;
     version.nMinor = info->nMinor;
     return version;
+}
+
+// Start-up probe for the benchmark and the process tests, off unless SORVANTINE_SHOWN_PROBE is
+// set: once the main window's first paint has been processed, prints one line
+// "shown <steady clock in ns> <width>x<height>" to stdout; with the value "exit" it then ends
+// the main window with 0. The clock is CLOCK_MONOTONIC, comparable across processes.
+class CShownProbe final : public QObject
+{
+public:
+    CShownProbe(CTemplateDialog& dlg, bool bExit) : m_dlg(dlg), m_bExit(bExit) {}
+
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override
+    {
+        if (pObject == &m_dlg && pEvent->type() == QEvent::Paint && !m_bSeen)
+        {
+            m_bSeen = true;
+            // Queued, so that it runs after the whole paint pass and its flush to the screen.
+            QMetaObject::invokeMethod(this, [this] { Report(); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    void Report()
+    {
+        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+            std::chrono::steady_clock::now().time_since_epoch());
+        std::printf("shown %lld %dx%d\n", static_cast<long long>(ns.count()), m_dlg.width(), m_dlg.height());
+        std::fflush(stdout);
+        if (m_bExit)
+            m_dlg.EndDialog(0);
+    }
+
+    CTemplateDialog& m_dlg;
+    bool m_bExit;
+    bool m_bSeen = false;
+};
+
+std::unique_ptr<CShownProbe> MakeShownProbe(CTemplateDialog& dlg)
+{
+    const char* pszProbe = std::getenv("SORVANTINE_SHOWN_PROBE");
+    if (!pszProbe || !*pszProbe)
+        return nullptr;
+    auto pProbe = std::make_unique<CShownProbe>(dlg, std::strcmp(pszProbe, "exit") == 0);
+    dlg.installEventFilter(pProbe.get());
+    return pProbe;
 }
 
 } // namespace
@@ -50,6 +103,7 @@ bool CSorvantineApp::InitInstance()
     {
         CSorvantineDlg dlg;
         dlg.m_bXPStyle = m_bXPStyle;
+        const std::unique_ptr<CShownProbe> pProbe = MakeShownProbe(dlg);
         dlg.DoModal();
     }
     return false; // the lock is released here, when `instance` goes

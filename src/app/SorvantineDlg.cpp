@@ -1,5 +1,8 @@
 #include "app/SorvantineDlg.h"
 
+#include "device/ui/DetectDlg.h"
+#include "editor/picture/ControllerPicture.h"
+#include "model/MidiText.h"
 #include "platform/MessageBox.h"
 #include "platform/System.h"
 #include "platform/qt/QtUiThread.h"
@@ -12,6 +15,7 @@
 #include "widgets/xSkinButton.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
@@ -43,8 +47,7 @@ protected:
         setWindowIcon(QIcon(IconResourcePath(kIdiMain)));
         if (auto* pVersion = Item<CLabel>(kIdcAboutVersion))
             pVersion->SetText(QStringLiteral("Sorvantine Version 1.0"));
-        if (auto* pOk = Item<CxSkinButton>(kIdOk))
-            pOk->SetSkin(kIdbApplyNormal, kIdbApplyPressed, kIdbApplyHover, kIdbApplyDisabled);
+        SkinButton(kIdOk, kIdbApplyNormal, kIdbApplyPressed, kIdbApplyHover, kIdbApplyDisabled);
         return true;
     }
 };
@@ -95,6 +98,9 @@ CSorvantineDlg::~CSorvantineDlg()
     // editor's widgets, then the records.
     m_pDevice->Shutdown();
     m_hDJApiDll.reset();
+    m_pMapCommands.reset();
+    m_pMarkers.reset();
+    m_pPicture.reset();
     for (QWidget* pChild : Client()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         delete pChild;
     m_aControls.clear();
@@ -137,6 +143,13 @@ bool CSorvantineDlg::OnInitDialog()
         m_rcReference.setLeft(m_rcReference.left() - 2);
         m_rcReference.setTop(m_rcReference.top() - (m_bXPStyle ? 50 : 43));
     }
+
+    // The editor's rooms, over the template's controls.
+    m_pPicture = std::make_unique<CControllerPicture>(*Client(), *this, m_panel);
+    connect(m_pPicture.get(), &CControllerPicture::CommandClicked, this, [this](int nId) { OnCommand(nId); });
+    m_pMarkers = std::make_unique<CMarkerLists>(*this, m_panel, *m_pPicture);
+    m_pDiscovery = std::make_unique<CDeviceAccessDiscovery>(*m_pDevice);
+    m_pMapCommands = std::make_unique<CMapCommands>(*this, *m_pDiscovery, *this);
     return true;
 }
 
@@ -252,32 +265,13 @@ void CSorvantineDlg::OnVScroll(ScrollRequest request, int nPos)
 
 void CSorvantineDlg::InitSkins()
 {
-    QFont font(QStringLiteral("Verdana"));
-    font.setPixelSize(-FontPixelHeight(8));
-    font.setWeight(QFont::Bold);
-    const QColor grey = palette().color(QPalette::Disabled, QPalette::WindowText);
-    const struct
-    {
-        int nId;
-        int nNormal, nPressed, nHover, nDisabled;
-    } skins[] = {
-        {kIdcApply, kIdbApplyNormal, kIdbApplyPressed, kIdbApplyHover, kIdbApplyDisabled},
-        {kIdcCancelEdit, kIdbCancelNormal, kIdbCancelPressed, kIdbCancelHover, kIdbCancelDisabled},
-        {kIdcResetAll, kIdbResetAllNormal, kIdbResetAllPressed, kIdbResetAllHover, kIdbResetAllDisabled},
-        {kIdcDecView, kIdbDecViewActive, kIdbDecViewActive, kIdbDecViewActive, kIdbDecViewActive},
-        {kIdcHexView, kIdbHexViewInactive, kIdbHexViewInactive, kIdbHexViewInactive, kIdbHexViewInactive},
-    };
-    for (const auto& skin : skins)
-    {
-        auto* pButton = Item<CxSkinButton>(skin.nId);
-        if (!pButton)
-            continue;
-        pButton->SetSkin(skin.nNormal, skin.nPressed, skin.nHover, skin.nDisabled);
-        pButton->SetTextFont(font);
-        pButton->SetDisabledTextColour(grey);
-    }
-    if (auto* pResetAll = Item<CxSkinButton>(kIdcResetAll))
+    SkinButton(kIdcApply, kIdbApplyNormal, kIdbApplyPressed, kIdbApplyHover, kIdbApplyDisabled);
+    SkinButton(kIdcCancelEdit, kIdbCancelNormal, kIdbCancelPressed, kIdbCancelHover, kIdbCancelDisabled);
+    if (CxSkinButton* pResetAll = SkinButton(kIdcResetAll, kIdbResetAllNormal, kIdbResetAllPressed,
+                                             kIdbResetAllHover, kIdbResetAllDisabled))
         pResetAll->SetToolTipText(QStringLiteral("Reset all controls to factory settings"));
+    SkinButton(kIdcDecView, kIdbDecViewActive, kIdbDecViewActive, kIdbDecViewActive, kIdbDecViewActive);
+    SkinButton(kIdcHexView, kIdbHexViewInactive, kIdbHexViewInactive, kIdbHexViewInactive, kIdbHexViewInactive);
 }
 
 void CSorvantineDlg::SetTitle(const std::string& strTitle)
@@ -322,10 +316,157 @@ void CSorvantineDlg::OnHelpManual()
     platform::ShellOpen(strPath, true);
 }
 
+void CSorvantineDlg::OnFileNew()
+{
+    m_pMapCommands->New();
+}
+
+void CSorvantineDlg::OnFileReset()
+{
+    m_pMapCommands->Reset();
+}
+
+void CSorvantineDlg::OnResetAll()
+{
+    m_pMapCommands->Reset();
+}
+
+void CSorvantineDlg::EnableFileItems()
+{
+    for (int nCommand : {kCmdFileLoad, kCmdFileSave, kCmdFileSaveAs, kCmdFilePrint, kCmdFileReset})
+        if (QAction* pItem = MenuItem(nCommand))
+            pItem->setEnabled(true);
+}
+
+void CSorvantineDlg::ClearSelection()
+{
+    m_panel.Clear();
+}
+
+namespace
+{
+
+// Every widget of the property panel, hidden while no control is shown.
+constexpr int kPanelControls[] = {
+    kIdcPanelPicture,      kIdcPanelJogPicture,    kIdcHeaderFactory,     kIdcHeaderUser,
+    kIdcCaptionReference,  kIdcCaptionName,        kIdcCaptionType,       kIdcCaptionDirection,
+    kIdcCaptionMidi,       kIdcCaptionFirstValue,  kIdcCaptionSecondValue, kIdcCaptionCwSlow,
+    kIdcCaptionCwFast,     kIdcControlSelector,    kIdcFactoryName,       kIdcFactoryType,
+    kIdcFactoryDirection,  kIdcFactoryMidi,        kIdcFactoryFirstValue, kIdcFactorySecondValue,
+    kIdcFactoryCwSlow,     kIdcFactoryCwFast,      kIdcReferenceText,     kIdcUserName,
+    kIdcUserType,          kIdcUserDirection,      kIdcUserMidi,          kIdcUserMsgType,
+    kIdcUserData1,         kIdcUserFirstValue,     kIdcUserSecondValue,   kIdcUserCwSlow,
+    kIdcUserCwFast,        kIdcResetAll,           kIdcApply,             kIdcCancelEdit,
+    kIdcDecView,           kIdcHexView,
+};
+
+} // namespace
+
+void CSorvantineDlg::HidePanel()
+{
+    for (int nId : kPanelControls)
+        if (QWidget* pWidget = GetDlgItem(nId))
+            pWidget->hide();
+}
+
+void CSorvantineDlg::EmptyControlSelector()
+{
+    if (auto* pSelector = Item<QComboBox>(kIdcControlSelector))
+        pSelector->clear();
+}
+
+void CSorvantineDlg::BuildEditor()
+{
+    m_pPicture->BuildEditor();
+    // The panel's lists: one selector entry per row, the first selected; the eight message types.
+    if (auto* pSelector = Item<QComboBox>(kIdcControlSelector))
+    {
+        pSelector->clear();
+        for (const std::string& strText : SelectorTexts())
+            pSelector->addItem(platform::qt::FromWindows1252(strText));
+        pSelector->setCurrentIndex(0);
+    }
+    if (auto* pTypes = Item<QComboBox>(kIdcUserMsgType))
+    {
+        pTypes->clear();
+        for (const char* pszType : MessageTypeListTexts())
+            pTypes->addItem(platform::qt::FromWindows1252(pszType));
+    }
+    // The device's shift and ctrl state, from its property enumeration.
+    m_pPicture->ReadDeviceLayers(
+        [this](const CControllerPicture::PropertyVisitor& visit) { m_pDevice->EnumDeviceProperties(visit); },
+        *m_pDevice);
+}
+
+void CSorvantineDlg::DestroyHotSpots()
+{
+    m_pPicture->DestroyHotSpots();
+}
+
+void CSorvantineDlg::ResetMarks()
+{
+    m_pPicture->ResetMarks();
+}
+
+void CSorvantineDlg::ClearMarkerLists()
+{
+    m_pMarkers->Clear();
+}
+
+void CSorvantineDlg::RecomputeMarkers()
+{
+    m_pMarkers->RecomputeMarkers();
+}
+
+int CSorvantineDlg::RunDeviceSelection()
+{
+    CDetectDlg dlg(m_pDevice->m_aDeviceLabels, this);
+    return dlg.DoModal();
+}
+
+void CSorvantineDlg::SelectControl(const std::string& strKind, int nNumber)
+{
+    if (!m_pDevice->m_bDeviceAttached)
+        return;
+    // In the LED views a push-button click means its lamp in the view's half of the LEDs.
+    if (strKind == "Button")
+    {
+        if (m_panel.m_nViewTab == 2 || m_panel.m_nViewTab == 3)
+        {
+            const int nHalf = m_nLedCount / 2;
+            const int nFirst = m_panel.m_nViewTab == 2 ? 0 : nHalf;
+            const int nEnd = m_panel.m_nViewTab == 2 ? nHalf : m_nLedCount;
+            for (int i = nFirst; i < nEnd && i < static_cast<int>(m_aLedButtons.size()); ++i)
+            {
+                if (m_aLedButtons[static_cast<std::size_t>(i)] == nNumber)
+                {
+                    SelectControl("LED", i + 1);
+                    return;
+                }
+            }
+            return;
+        }
+    }
+    else if (strKind != "LED" && m_panel.m_nViewTab != 1)
+        return;
+
+    if (m_panel.HasControl())
+    {
+        if (m_panel.m_strCurKind == strKind && m_panel.m_nCurNumber == nNumber)
+        {
+            m_strLastEvent.clear();
+            return;
+        }
+        m_pMarkers->RedrawByLists(m_panel.m_strCurKind, m_panel.m_nCurNumber);
+    }
+    m_pPicture->MarkSelected(strKind, nNumber);
+    m_panel.m_strCurKind = strKind;
+    m_panel.m_nCurNumber = nNumber;
+    m_strLastEvent.clear();
+}
+
 // Commands whose rooms are built by later work do nothing yet.
-void CSorvantineDlg::OnFileNew() {}
 void CSorvantineDlg::OnFileLoad() {}
-void CSorvantineDlg::OnFileReset() {}
 void CSorvantineDlg::OnFileSave() {}
 void CSorvantineDlg::OnFileSaveAs() {}
 void CSorvantineDlg::OnFilePrint() {}
@@ -334,5 +475,3 @@ void CSorvantineDlg::OnApply() {}
 void CSorvantineDlg::OnCancelEdit() {}
 void CSorvantineDlg::OnDecView() {}
 void CSorvantineDlg::OnHexView() {}
-void CSorvantineDlg::OnResetAll() {}
-void CSorvantineDlg::SelectControl(const std::string& /*strKind*/, int /*nNumber*/) {}

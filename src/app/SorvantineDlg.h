@@ -2,6 +2,11 @@
 
 #include "app/ShellRules.h"
 #include "device/DeviceAccess.h"
+#include "editor/MarkerLists.h"
+#include "editor/PanelSelection.h"
+#include "files/DeviceDiscovery.h"
+#include "files/MapHost.h"
+#include "files/NewReset.h"
 #include "device/DeviceMessages.h"
 #include "model/MapState.h"
 #include "platform/DynamicLibrary.h"
@@ -15,6 +20,7 @@
 #include <memory>
 #include <string>
 
+class CControllerPicture;
 class QAction;
 class QMenuBar;
 class QScrollBar;
@@ -23,7 +29,7 @@ class QScrollBar;
 // control records, map file, live state), lays itself out from its template at 96 dpi, routes
 // every menu command and control notification through one command table, scrolls its content
 // on small screens and asks before closing.
-class CSorvantineDlg : public CTemplateDialog, public CMapState
+class CSorvantineDlg : public CTemplateDialog, public CMapState, public IMapHost
 {
     Q_OBJECT
 
@@ -41,12 +47,31 @@ public:
     QRect ReferenceRect() const { return m_rcReference; }
     const ScrollState& Scrolling() const { return m_scroll; }
     QScrollBar* ScrollBar() const { return m_pScrollBar; }
-    void SetTitle(const std::string& strTitle);
+    void SetTitle(const std::string& strTitle) override;
+
+    // The rooms the window owns; valid after initialisation.
+    CDeviceAccess& Device() { return *m_pDevice; }
+    CControllerPicture* Picture() const { return m_pPicture.get(); }
+    CMarkerLists* Markers() const { return m_pMarkers.get(); }
+    const PanelSelection& Selection() const { return m_panel; }
+
+    // What New and Reset need of the window.
+    void Save() override { OnFileSave(); }
+    void EnableFileItems() override;
+    void ClearSelection() override;
+    void HidePanel() override;
+    void EmptyControlSelector() override;
+    void BuildEditor() override;
+    void DestroyHotSpots() override;
+    void ResetMarks() override;
+    void ClearMarkerLists() override;
+    void RecomputeMarkers() override;
+    int RunDeviceSelection() override;
+
+    // Shows a control in the panel: a hot-spot click, a selector choice or a live event.
+    void SelectControl(const std::string& strKind, int nNumber);
 
     bool m_bXPStyle = false;
-    bool m_bModified = false;
-    std::string m_strMapName;
-    std::string m_strMapPath;
     std::string m_strLastEvent;
     bool m_bLearning = false;
     bool m_bLearnPending = false;
@@ -79,14 +104,18 @@ private:
     void OnDecView();
     void OnHexView();
     void OnResetAll();
-    // A hot spot of the picture: kind text and 1-based number.
-    void SelectControl(const std::string& strKind, int nNumber);
 
     std::string m_strLibraryName;
     std::unique_ptr<platform::IUiThread> m_pUiThread;
     std::unique_ptr<CDeviceAccess> m_pDevice;
     // Kept from the start-up check that the library is installed.
     std::unique_ptr<platform::IDynamicLibrary> m_hDJApiDll;
+
+    std::unique_ptr<CDeviceAccessDiscovery> m_pDiscovery;
+    PanelSelection m_panel;
+    std::unique_ptr<CControllerPicture> m_pPicture;
+    std::unique_ptr<CMarkerLists> m_pMarkers;
+    std::unique_ptr<CMapCommands> m_pMapCommands;
 
     std::map<int, std::function<void()>> m_aCommands;
     std::map<int, QAction*> m_aMenuItems;

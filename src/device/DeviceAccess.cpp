@@ -1,4 +1,5 @@
 #include "device/DeviceAccess.h"
+#include "device/DeviceMessages.h"
 
 #include "device/PropertyNames.h"
 #include "platform/MessageBox.h"
@@ -134,8 +135,7 @@ bool CDeviceAccess::BindDJApi()
     m_hDJApiDll = platform::LoadDynamicLibrary(m_strLibraryName);
     if (!m_hDJApiDll)
     {
-        FailBinding("You need to install the proper Velmaran DJ Drivers associated with your product.\n"
-                    "Please visit the Velmaran web sites to download the latest drivers.",
+        FailBinding(kDriverMissingMessage,
                     kCaption);
         return false;
     }
@@ -316,6 +316,32 @@ int CDeviceAccess::GetPropertyValue(std::uint16_t nId, std::uint16_t nIndex, std
     // The library never gets a size larger than the buffer it writes into.
     nSize = std::min<std::uint32_t>(nSize, static_cast<std::uint32_t>(buffer.size()));
     return m_pGetPropertyValue(m_pDJApi, m_hDevice, nId, nIndex, buffer.data(), &nSize);
+}
+
+// The context handed through the library to the enumeration callback.
+struct DJEnumContext
+{
+    const std::function<void(const PropertyRecord&)>* pVisit;
+};
+
+namespace
+{
+
+int DJAPI_CALL OnEnumPropertyCallback(const PropertyRecord* pRecord, DJEnumContext* pContext)
+{
+    if (pRecord && pContext && pContext->pVisit)
+        (*pContext->pVisit)(*pRecord);
+    return 1;
+}
+
+} // namespace
+
+void CDeviceAccess::EnumDeviceProperties(const std::function<void(const PropertyRecord&)>& visit)
+{
+    if (m_pEnumDeviceProperties == nullptr || m_pDJApi == 0)
+        return;
+    DJEnumContext context{&visit};
+    m_pEnumDeviceProperties(m_pDJApi, m_hDevice, &OnEnumPropertyCallback, &context);
 }
 
 int CDeviceAccess::EnumerationIndexOfLine(int nLine) const

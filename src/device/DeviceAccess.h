@@ -78,6 +78,10 @@ public:
     // the destructor; a second run does nothing.
     void Shutdown();
 
+    // Runs the library's property enumeration of the open device; visit is called once per
+    // property, on this thread. Does nothing before binding.
+    void EnumDeviceProperties(const std::function<void(const PropertyRecord&)>& visit);
+
     // The enumeration index of line nLine of m_aDeviceLabels; -1 when there is no such line.
     int EnumerationIndexOfLine(int nLine) const;
 

@@ -151,17 +151,42 @@ QWidget* CTemplateDialog::GetDlgItem(int nId) const
     return it == m_aItems.end() ? nullptr : it->second;
 }
 
+CxSkinButton* CTemplateDialog::SkinButton(int nId, int nNormal, int nPressed, int nHover, int nDisabled)
+{
+    auto* pButton = Item<CxSkinButton>(nId);
+    if (!pButton)
+        return nullptr;
+    pButton->SetSkin(nNormal, nPressed, nHover, nDisabled);
+    QFont font(QStringLiteral("Verdana"));
+    font.setPixelSize(-FontPixelHeight(8));
+    font.setWeight(QFont::Bold);
+    pButton->SetTextFont(font);
+    pButton->SetDisabledTextColour(palette().color(QPalette::Disabled, QPalette::WindowText));
+    return pButton;
+}
+
 int CTemplateDialog::DoModal()
 {
     CreateControls();
     m_bEnded = false;
     m_nResult = -1;
-    if (!OnInitDialog() && m_bEnded)
-        return m_nResult;
+    OnInitDialog();
     if (m_bEnded)
         return m_nResult;
     exec();
     return m_nResult;
+}
+
+bool CTemplateDialog::Create()
+{
+    CreateControls();
+    m_bEnded = false;
+    m_nResult = -1;
+    OnInitDialog();
+    if (m_bEnded)
+        return false;
+    show();
+    return true;
 }
 
 void CTemplateDialog::EndDialog(int nResult)

@@ -27,7 +27,17 @@ public:
     // Creates and lays out the controls, runs OnInitDialog and then the dialog modally; returns
     // the code given to EndDialog (-1 when initialisation ended it).
     int DoModal();
+    // Creates and initialises the dialog without running it (a modeless window, or a test that
+    // drives the window itself); false when initialisation ended it.
+    bool Create();
     void EndDialog(int nResult);
+    // The code given to EndDialog, once it ended.
+    bool HasEnded() const { return m_bEnded; }
+    int Result() const { return m_nResult; }
+
+    // Routes a command: push buttons' clicks arrive here (IDOK 1 and IDCANCEL 2 go to OnOK and
+    // OnCancel).
+    virtual void OnCommand(int nId);
 
     QWidget* GetDlgItem(int nId) const;
     template <class T> T* Item(int nId) const { return qobject_cast<T*>(GetDlgItem(nId)); }
@@ -41,6 +51,10 @@ public:
     QRect TemplateRect(const DialogControl& control) const;
     const DialogTemplate* Template() const { return m_pTemplate; }
 
+    // Skins push button nId with four bitmaps, the caption in bold "Verdana" and the system's
+    // grey text when disabled; returns it (nullptr when the template has no such button).
+    class CxSkinButton* SkinButton(int nId, int nNormal, int nPressed, int nHover, int nDisabled);
+
 protected:
     // Creates the controls from the template (once); DoModal runs it before OnInitDialog.
     void CreateControls();
@@ -48,8 +62,6 @@ protected:
     // Enter: the default button's command. Escape and the close box: OnCancel.
     virtual void OnOK() { EndDialog(1); }
     virtual void OnCancel() { EndDialog(2); }
-    // Commands of push buttons (IDOK 1 and IDCANCEL 2 go to OnOK and OnCancel).
-    virtual void OnCommand(int nId);
     // Where the client area lies in the dialog; the main window puts its menu above it.
     virtual void PlaceClient();
 

@@ -1,0 +1,43 @@
+#include "device/ui/DetectDlg.h"
+
+#include "platform/qt/Windows1252.h"
+#include "res/ResourceIds.h"
+#include "widgets/Label.h"
+
+#include <QListWidget>
+
+CDetectDlg::CDetectDlg(const std::vector<std::string>& aDeviceLabels, QWidget* pParent)
+    : CTemplateDialog(kIddDetect, pParent), m_aDeviceLabels(aDeviceLabels)
+{
+}
+
+bool CDetectDlg::OnInitDialog()
+{
+    if (auto* pLabel = Item<CLabel>(kIdcDetectLabel))
+    {
+        pLabel->SetText(QStringLiteral("Please select the device you want to map:"));
+        pLabel->SetFontName(QStringLiteral("Verdana"));
+        pLabel->SetFontSize(8);
+        pLabel->SetTransparent(true);
+    }
+    SkinButton(kIdOk, kIdbApplyNormal, kIdbApplyPressed, kIdbApplyHover, kIdbApplyDisabled);
+    SkinButton(kIdCancel, kIdbCancelNormal, kIdbCancelPressed, kIdbCancelHover, kIdbCancelDisabled);
+    if (auto* pList = Item<QListWidget>(kIdcDeviceList))
+    {
+        int nPosition = 0;
+        for (const std::string& strLabel : m_aDeviceLabels)
+            pList->insertItem(nPosition++, platform::qt::FromWindows1252(strLabel));
+    }
+    return true;
+}
+
+void CDetectDlg::OnOK()
+{
+    auto* pList = Item<QListWidget>(kIdcDeviceList);
+    if (!pList)
+        return;
+    const int nLine = pList->currentRow();
+    if (nLine < 0 || pList->selectedItems().isEmpty())
+        return;
+    EndDialog(nLine);
+}

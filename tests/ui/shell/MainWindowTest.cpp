@@ -1,0 +1,199 @@
+// The main window as a user meets it before any map: layout, menu, small screens, Enter, the
+// close question, a missing library, the about box and the manual.
+
+#include "app/SorvantineDlg.h"
+#include "device/DeviceMessages.h"
+#include "platform/ScriptedMessageBox.h"
+#include "platform/System.h"
+#include "res/DialogTemplates.h"
+#include "res/ResourceIds.h"
+#include "support/ConsoleProcess.h"
+#include "widgets/Label.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using platform::MessageBoxButtons;
+using platform::MessageBoxIcon;
+using platform::MessageBoxResult;
+
+class MainWindowTest : public testing::Test
+{
+protected:
+    MainWindowTest()
+    {
+        m_pBoxes->SetUnscriptedHandler([](const platform::MessageBoxRequest& request) {
+            ADD_FAILURE() << "unexpected box: " << request;
+            return MessageBoxResult::Cancel;
+        });
+    }
+
+    CConsoleProcess m_console;
+    std::shared_ptr<platform::CScriptedMessageBoxes> m_pBoxes = std::make_shared<platform::CScriptedMessageBoxes>();
+    platform::CMessageBoxPresenterScope m_scope{m_pBoxes};
+};
+
+TEST_F(MainWindowTest, TemplateIsLaidOutAt96DotsPerInch)
+{
+    CSorvantineDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    // The dialog font is 8 points = 11 pixels whatever the system's scaling; its base units are
+    // those of that font.
+    EXPECT_EQ(dlg.TemplateFont().pixelSize(), 11);
+    EXPECT_EQ(dlg.Units().nCharHeight, 13);
+    EXPECT_GE(dlg.Units().nCharWidth, 5);
+    EXPECT_LE(dlg.Units().nCharWidth, 7);
+
+    const DialogTemplate* pTemplate = FindDialogTemplate(kIddMain);
+    ASSERT_NE(pTemplate, nullptr);
+    for (int nId : {kIdcUserMidi, kIdcControlSelector, kIdcApply, kIdcHeaderFactory})
+    {
+        const DialogControl* pControl = FindDialogControl(*pTemplate, nId);
+        ASSERT_NE(pControl, nullptr);
+        QWidget* pWidget = dlg.GetDlgItem(nId);
+        ASSERT_NE(pWidget, nullptr) << nId;
+        const int nWidth = dlg.Units().nCharWidth;
+        const int nHeight = dlg.Units().nCharHeight;
+        const auto round = [](int nValue, int nMul, int nDiv) { return (nValue * nMul + nDiv / 2) / nDiv; };
+        const QRect expected(round(pControl->rc.nLeft, nWidth, 4), round(pControl->rc.nTop, nHeight, 8),
+                             round(pControl->rc.nLeft + pControl->rc.nWidth, nWidth, 4) -
+                                 round(pControl->rc.nLeft, nWidth, 4),
+                             round(pControl->rc.nTop + pControl->rc.nHeight, nHeight, 8) -
+                                 round(pControl->rc.nTop, nHeight, 8));
+        EXPECT_EQ(pWidget->geometry(), expected) << nId;
+        EXPECT_EQ(pWidget->font().pixelSize(), 11) << nId;
+    }
+    // The editor's reference rectangle: field 1049 moved left by 2 and up by 43.
+    const QRect midi = dlg.GetDlgItem(kIdcUserMidi)->geometry();
+    EXPECT_EQ(dlg.ReferenceRect(), QRect(QPoint(midi.left() - 2, midi.top() - 43), midi.bottomRight()));
+    // Nothing but the start picture and the menu shows before a map is open.
+    EXPECT_TRUE(dlg.GetDlgItem(kIdcStartPicture)->isVisible());
+    for (int nId : {kIdcPicture, kIdcPanelPicture, kIdcApply, kIdcUserMidi, kIdcControlSelector})
+        EXPECT_FALSE(dlg.GetDlgItem(nId)->isVisible()) << nId;
+}
+
+TEST_F(MainWindowTest, MenuStartsWithOnlyNewAmongTheFileItems)
+{
+    CSorvantineDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    const struct
+    {
+        int nCommand;
+        const char* pszText;
+        bool bEnabled;
+    } items[] = {{kCmdFileNew, "New", true},          {kCmdFileLoad, "Load", false},
+                 {kCmdFileReset, "Reset", false},     {kCmdFileSave, "Save", false},
+                 {kCmdFileSaveAs, "Save As...", false}, {kCmdFilePrint, "Print", false},
+                 {kCmdOptionsLearn, "Learn", true},   {kCmdHelpAbout, "About Sorvantine", true},
+                 {kCmdHelpManual, "Open Manual", true}};
+    for (const auto& item : items)
+    {
+        QAction* pAction = dlg.MenuItem(item.nCommand);
+        ASSERT_NE(pAction, nullptr) << item.pszText;
+        EXPECT_EQ(pAction->text(), QString::fromLatin1(item.pszText));
+        EXPECT_EQ(pAction->isEnabled(), item.bEnabled) << item.pszText;
+    }
+}
+
+TEST_F(MainWindowTest, EnterNeverClosesTheWindow)
+{
+    CSorvantineDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    QTest::keyClick(&dlg, Qt::Key_Return);
+    QTest::keyClick(&dlg, Qt::Key_Enter);
+    EXPECT_FALSE(dlg.HasEnded());
+    QTest::keyClick(&dlg, Qt::Key_Escape); // no map: closes without a question
+    EXPECT_TRUE(dlg.HasEnded());
+    EXPECT_EQ(dlg.Result(), 0);
+}
+
+TEST_F(MainWindowTest, CloseAsksOnlyForAModifiedOpenMap)
+{
+    const std::string strQuestion = "Do you want to save a copy of your current midi map before exiting ?";
+    {
+        CSorvantineDlg dlg; // unchanged open map: no question
+        ASSERT_TRUE(dlg.Create());
+        dlg.Device().m_bMapOpen = true;
+        dlg.close();
+        EXPECT_TRUE(dlg.HasEnded());
+    }
+    CSorvantineDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    dlg.Device().m_bMapOpen = true;
+    dlg.m_bModified = true;
+    m_pBoxes->Answer(MessageBoxResult::Cancel);
+    dlg.close();
+    EXPECT_FALSE(dlg.HasEnded()); // Cancel keeps the window
+    m_pBoxes->Answer(MessageBoxResult::No);
+    dlg.close();
+    EXPECT_TRUE(dlg.HasEnded());
+    EXPECT_EQ(dlg.Result(), 0);
+    const auto shown = m_pBoxes->TakeShown();
+    ASSERT_EQ(shown.size(), 2u);
+    for (const auto& box : shown)
+    {
+        EXPECT_EQ(box.strText, strQuestion);
+        EXPECT_EQ(box.strCaption, "Sorvantine");
+        EXPECT_EQ(box.buttons, MessageBoxButtons::YesNoCancel);
+    }
+}
+
+TEST_F(MainWindowTest, MissingLibraryShowsTheDriverMessageAndEnds)
+{
+    m_pBoxes->Answer(MessageBoxResult::Ok);
+    CSorvantineDlg dlg(nullptr, "NoSuchDJLibrary.dll");
+    EXPECT_FALSE(dlg.Create());
+    EXPECT_EQ(dlg.Result(), -1);
+    const auto shown = m_pBoxes->TakeShown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].strText, kDriverMissingMessage);
+    EXPECT_EQ(shown[0].strCaption, "Sorvantine");
+    EXPECT_EQ(shown[0].icon, MessageBoxIcon::Error);
+}
+
+TEST_F(MainWindowTest, AboutBoxShowsTheVersion)
+{
+    CSorvantineDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    QString strTitle, strVersion;
+    QTimer::singleShot(0, [&] {
+        auto* pAbout = qobject_cast<CTemplateDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(pAbout, nullptr);
+        strTitle = pAbout->windowTitle();
+        if (auto* pVersion = pAbout->Item<CLabel>(kIdcAboutVersion))
+            strVersion = pVersion->text();
+        pAbout->EndDialog(1);
+    });
+    dlg.OnCommand(kCmdHelpAbout);
+    EXPECT_EQ(strTitle, "About Sorvantine");
+    EXPECT_EQ(strVersion, "Sorvantine Version 1.0");
+}
+
+TEST_F(MainWindowTest, OpenManualAsksTheShellForTheManualMaximised)
+{
+    std::string strOpened;
+    bool bMaximised = false;
+    platform::SetShellOpenHook([&](const std::string& strTarget, bool bMax) {
+        strOpened = strTarget;
+        bMaximised = bMax;
+        return true;
+    });
+    ::unsetenv("ProgramFiles");
+    ::setenv("SORVANTINE_PROGRAM_FILES", "/opt/programs", 1);
+    CSorvantineDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    dlg.OnCommand(kCmdHelpManual);
+    platform::SetShellOpenHook(nullptr);
+    EXPECT_EQ(strOpened,
+              "/opt/programs\\Velmaran\\Audio\\Mixdeck Series\\Sorvantine\\Manual\\Sorvantine_User_Manual_1_0.pdf");
+    EXPECT_TRUE(bMaximised);
+}
+
+} // namespace

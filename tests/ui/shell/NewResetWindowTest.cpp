@@ -1,0 +1,271 @@
+// File > New and File > Reset in the real main window, against a console of the test's own:
+// device choice, the factory question, the reset requests, the picture, and screenshots.
+
+#include "app/SorvantineDlg.h"
+#include "device/ui/DetectDlg.h"
+#include "editor/picture/ControllerPicture.h"
+#include "model/MappingChannel.h"
+#include "platform/ScriptedMessageBox.h"
+#include "res/ResourceIds.h"
+#include "support/ConsoleProcess.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QListWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace
+{
+
+using platform::MessageBoxButtons;
+using platform::MessageBoxResult;
+
+constexpr const char* kFactoryQuestion =
+    "The console settings are not the default ones. Would you like to reset all controls?";
+constexpr const char* kResetQuestion = "Are you sure you want to reset to factory settings?";
+
+class NewResetWindowTest : public testing::Test
+{
+protected:
+    NewResetWindowTest()
+    {
+        m_pBoxes->SetUnscriptedHandler([](const platform::MessageBoxRequest& request) {
+            ADD_FAILURE() << "unexpected box: " << request;
+            return MessageBoxResult::Cancel;
+        });
+    }
+
+    // Lines of the console's request log of device n that are reset requests.
+    int ResetRequests(int nDevice)
+    {
+        EXPECT_EQ(m_console.Run("log " + std::to_string(nDevice)), 0);
+        std::istringstream lines(m_console.Output());
+        int nResets = 0;
+        for (std::string strLine; std::getline(lines, strLine);)
+            if (strLine.find("  reset control ") != std::string::npos)
+                ++nResets;
+        return nResets;
+    }
+
+    // Chooses line nLine in the device selection dialog the next command opens; records the
+    // lines it listed.
+    void ChooseLineWhenAsked(int nLine)
+    {
+        QTimer::singleShot(0, [this, nLine] {
+            auto* pDetect = qobject_cast<CDetectDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(pDetect, nullptr);
+            auto* pList = pDetect->Item<QListWidget>(kIdcDeviceList);
+            ASSERT_NE(pList, nullptr);
+            m_aListed.clear();
+            for (int i = 0; i < pList->count(); ++i)
+                m_aListed.push_back(pList->item(i)->text());
+            // OK without a selection keeps the dialog open.
+            pDetect->OnCommand(kIdOk);
+            m_bStayedOpenWithoutSelection = !pDetect->HasEnded();
+            pList->setCurrentRow(nLine);
+            pDetect->OnCommand(kIdOk);
+        });
+    }
+
+    // Writes a user message pair for one driver control number straight into the driver.
+    void ChangeConsole(CSorvantineDlg& dlg, int nDriverIndex, std::uint32_t nMessage)
+    {
+        auto pChannel = OpenMappingChannel(dlg.Device(), platform::DeviceIoMode::Edit);
+        ASSERT_NE(pChannel, nullptr);
+        ASSERT_TRUE(WriteControlMapping(pChannel.get(), static_cast<std::uint32_t>(nDriverIndex), nMessage,
+                                        nMessage & 0xFFFF00u));
+    }
+
+    void SaveScreenshot(QWidget& widget, const QString& strName)
+    {
+        const QString strFolder = qEnvironmentVariable("SORVANTINE_ARTIFACTS_DIR");
+        if (strFolder.isEmpty())
+            return;
+        QDir().mkpath(strFolder);
+        widget.grab().save(strFolder + "/" + strName);
+    }
+
+    CConsoleProcess m_console;
+    std::shared_ptr<platform::CScriptedMessageBoxes> m_pBoxes = std::make_shared<platform::CScriptedMessageBoxes>();
+    platform::CMessageBoxPresenterScope m_scope{m_pBoxes};
+    std::vector<QString> m_aListed;
+    bool m_bStayedOpenWithoutSelection = false;
+};
+
+TEST_F(NewResetWindowTest, NewWithOneBelvikBuildsTheMapWithoutQuestions)
+{
+    ASSERT_TRUE(m_console.Serve("belvik"));
+    CSorvantineDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    dlg.OnCommand(kCmdFileNew);
+
+    EXPECT_TRUE(m_pBoxes->Shown().empty());
+    EXPECT_EQ(dlg.windowTitle(), "Sorvantine - Map.ms*");
+    EXPECT_EQ(dlg.m_nModel, 1);
+    EXPECT_EQ(dlg.m_aControls.size(), 186u);
+    EXPECT_TRUE(dlg.Device().m_bMapOpen);
+    EXPECT_TRUE(dlg.Device().m_bDeviceAttached);
+    for (int nCommand : {kCmdFileLoad, kCmdFileReset, kCmdFileSave, kCmdFileSaveAs, kCmdFilePrint})
+        EXPECT_TRUE(dlg.MenuItem(nCommand)->isEnabled()) << nCommand;
+    ASSERT_NE(dlg.Picture(), nullptr);
+    EXPECT_EQ(dlg.Picture()->BuiltModel(), 1);
+    EXPECT_TRUE(dlg.GetDlgItem(kIdcPicture)->isVisible());
+    EXPECT_FALSE(dlg.GetDlgItem(kIdcStartPicture)->isVisible());
+    // The telling rectangles land at those client pixels of the window.
+    EXPECT_EQ(dlg.Picture()->HotSpot("J", 1)->geometry(), QRect(QPoint(67, 268), QPoint(217, 417)));
+    EXPECT_EQ(dlg.Picture()->HotSpot("Fader", 6)->geometry(), QRect(QPoint(317, 404), QPoint(418, 463)));
+    EXPECT_EQ(dlg.Picture()->HotSpot("Button", 1)->geometry(), QRect(QPoint(134, 58), QPoint(170, 80)));
+
+    // A click on a hot spot selects its control.
+    dlg.Picture()->HotSpot("Button", 7)->click();
+    EXPECT_EQ(dlg.Selection().m_strCurKind, "Button");
+    EXPECT_EQ(dlg.Selection().m_nCurNumber, 7);
+    EXPECT_EQ(dlg.Picture()->CurrentLook("Button", 7), 2);
+    dlg.Picture()->HotSpot("P", 8)->click();
+    EXPECT_EQ(dlg.Picture()->CurrentLook("Button", 7), 0);
+    EXPECT_EQ(dlg.Picture()->CurrentLook("P", 8), 2);
+    SaveScreenshot(dlg, "window-belvik-selected.png");
+}
+
+TEST_F(NewResetWindowTest, NewWithTwoDevicesAsksEveryTimeAndRebuildsOnAModelChange)
+{
+    ASSERT_TRUE(m_console.Serve("belvik,ardo"));
+    CSorvantineDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+
+    ChooseLineWhenAsked(1);
+    dlg.OnCommand(kCmdFileNew);
+    ASSERT_EQ(m_aListed.size(), 2u);
+    EXPECT_TRUE(m_aListed[0].contains("Belvik"));
+    EXPECT_TRUE(m_aListed[1].contains("Ardo"));
+    EXPECT_TRUE(m_bStayedOpenWithoutSelection);
+    EXPECT_EQ(dlg.m_nModel, 0);
+    EXPECT_EQ(dlg.Picture()->BuiltModel(), 0);
+    EXPECT_EQ(dlg.m_aControls.size(), 93u);
+    EXPECT_EQ(dlg.m_aControls[0].m_strReference, "Push Button 01 - 2");
+    EXPECT_EQ(dlg.Picture()->HotSpot("Button", 46), nullptr);
+    SaveScreenshot(dlg, "window-ardo-after-new.png");
+
+    m_aListed.clear();
+    ChooseLineWhenAsked(0);
+    dlg.OnCommand(kCmdFileNew);
+    EXPECT_EQ(m_aListed.size(), 2u); // asked again although a device is in use
+    EXPECT_EQ(dlg.m_nModel, 1);
+    EXPECT_EQ(dlg.Picture()->BuiltModel(), 1);
+    EXPECT_NE(dlg.Picture()->HotSpot("Button", 63), nullptr);
+    EXPECT_EQ(dlg.m_aControls.size(), 186u);
+    EXPECT_EQ(dlg.m_aControls[0].m_strReference, "Push Button 01 - 1");
+    EXPECT_TRUE(m_pBoxes->Shown().empty());
+}
+
+TEST_F(NewResetWindowTest, NewWithoutADeviceLeavesTheOpenMapAsItWas)
+{
+    m_pBoxes->Answer(MessageBoxResult::Ok);
+    {
+        CSorvantineDlg dlg; // no console at all
+        ASSERT_TRUE(dlg.Create());
+        dlg.OnCommand(kCmdFileNew);
+        EXPECT_FALSE(dlg.Device().m_bMapOpen);
+    }
+    auto shown = m_pBoxes->TakeShown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].strText, "No compatible devices were detected.");
+    EXPECT_EQ(shown[0].strCaption, "Sorvantine");
+
+    ASSERT_TRUE(m_console.Serve("ardo"));
+    CSorvantineDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    dlg.OnCommand(kCmdFileNew);
+    ASSERT_EQ(dlg.m_aControls.size(), 93u);
+    // Unplugging the only device is reported when its event arrives.
+    m_pBoxes->Answer(MessageBoxResult::Ok);
+    ASSERT_EQ(m_console.Run("unplug 1"), 0);
+    for (int i = 0; i < 300 && m_pBoxes->Shown().empty(); ++i)
+        QTest::qWait(10);
+    shown = m_pBoxes->TakeShown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].strText, "There is no device present.");
+    EXPECT_FALSE(dlg.Device().m_bDeviceAttached);
+
+    m_pBoxes->Answer(MessageBoxResult::Ok);
+    dlg.OnCommand(kCmdFileNew);
+    shown = m_pBoxes->TakeShown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].strText, "No compatible devices were detected.");
+    EXPECT_EQ(dlg.m_aControls.size(), 93u);
+    EXPECT_EQ(dlg.m_nModel, 0);
+    EXPECT_EQ(dlg.windowTitle(), "Sorvantine - Map.ms*");
+    EXPECT_EQ(dlg.Picture()->BuiltModel(), 0);
+}
+
+TEST_F(NewResetWindowTest, FactoryQuestionNoListsTheChangedRowsYesResetsEveryControl)
+{
+    ASSERT_TRUE(m_console.Serve("ardo"));
+    CSorvantineDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    dlg.OnCommand(kCmdFileNew);
+    ASSERT_TRUE(m_pBoxes->Shown().empty());
+
+    // Push button 7 (driver number 0) and pot 1 (driver number 50) get user messages.
+    ChangeConsole(dlg, 0, 0xB0327Fu);
+    ChangeConsole(dlg, 50, 0x90407Fu);
+    m_pBoxes->Answer(MessageBoxResult::No);
+    dlg.OnCommand(kCmdFileNew);
+    auto shown = m_pBoxes->TakeShown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].strText, kFactoryQuestion);
+    EXPECT_EQ(shown[0].buttons, MessageBoxButtons::YesNo);
+    const int nButtonRow = dlg.RowOfSelection("Button", 7);
+    const int nPotRow = dlg.RowOfSelection("P", 1);
+    const auto& aModified = dlg.Markers()->m_aModified;
+    EXPECT_NE(std::find(aModified.begin(), aModified.end(), nButtonRow), aModified.end());
+    EXPECT_NE(std::find(aModified.begin(), aModified.end(), nPotRow), aModified.end());
+    EXPECT_EQ(aModified.size(), 2u);
+    EXPECT_EQ(dlg.Picture()->CurrentLook("P", 1), 1); // modified look
+    EXPECT_EQ(ResetRequests(1), 0);
+    SaveScreenshot(dlg, "window-ardo-modified.png");
+
+    m_pBoxes->Answer(MessageBoxResult::Yes);
+    dlg.OnCommand(kCmdFileNew);
+    shown = m_pBoxes->TakeShown();
+    ASSERT_EQ(shown.size(), 1u); // Reset does not ask again
+    EXPECT_EQ(shown[0].strText, kFactoryQuestion);
+    EXPECT_EQ(ResetRequests(1), 94);
+    EXPECT_TRUE(dlg.Markers()->m_aModified.empty());
+    EXPECT_EQ(dlg.m_aControls[static_cast<std::size_t>(nButtonRow)].m_strUserMidi,
+              dlg.m_aControls[static_cast<std::size_t>(nButtonRow)].m_strMidi);
+    EXPECT_EQ(dlg.Picture()->CurrentLook("P", 1), 0);
+}
+
+TEST_F(NewResetWindowTest, ResetAsksWithNoAsTheDefaultAndSendsOneRequestPerDriverControl)
+{
+    ASSERT_TRUE(m_console.Serve("belvik"));
+    CSorvantineDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    dlg.OnCommand(kCmdFileNew);
+
+    m_pBoxes->Answer(MessageBoxResult::No);
+    dlg.OnCommand(kCmdFileReset);
+    auto shown = m_pBoxes->TakeShown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].strText, kResetQuestion);
+    EXPECT_EQ(shown[0].strCaption, "Sorvantine");
+    EXPECT_EQ(shown[0].buttons, MessageBoxButtons::YesNo);
+    EXPECT_EQ(shown[0].nDefaultButton, 1);
+    EXPECT_EQ(ResetRequests(1), 0);
+
+    m_pBoxes->Answer(MessageBoxResult::Yes);
+    dlg.OnCommand(kIdcResetAll); // "Reset all" runs the same Reset
+    EXPECT_EQ(m_pBoxes->TakeShown().size(), 1u);
+    EXPECT_EQ(ResetRequests(1), 186);
+    EXPECT_EQ(dlg.m_aControls.size(), 186u);
+    EXPECT_EQ(dlg.windowTitle(), "Sorvantine - Map.ms*");
+}
+
+} // namespace
