@@ -2,7 +2,8 @@
 // program's binding, whose OnDeviceEvent runs on a user-interface thread stand-in. Reports the
 // events delivered and merged, the latency from the console's send to OnDeviceEvent, the same
 // burst posted straight to the window (without the console's and the library's relay), the bare
-// cost of the blocking hand-off alone, all measured in the same run, and the longest pending queue.
+// cost of the blocking hand-off alone, all measured in the same run, the longest pending queue,
+// and whether the last state sent for each identity was the last one delivered.
 
 #include "device/DeviceAccess.h"
 #include "platform/ScriptedMessageBox.h"
@@ -13,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -97,12 +99,47 @@ private:
     bool m_bRunning = false;
 };
 
-// Deliveries as OnDeviceEvent saw them: the sequence number carried in the state, and when.
+// Deliveries as OnDeviceEvent saw them: the identity, the sequence number carried in the state,
+// and when.
 struct Arrival
 {
+    std::uint32_t wParam;
     std::uint16_t nSequence;
     std::int64_t nAt;
 };
+
+// When each event of a burst was sent, by the sequence number its state carries, and the last
+// sequence number sent for each identity.
+struct SendLog
+{
+    std::unordered_map<std::uint16_t, std::int64_t> sentAt;
+    std::unordered_map<std::uint32_t, std::uint16_t> newest;
+    std::int64_t nFirst = INT64_MAX;
+    std::int64_t nLast = INT64_MIN;
+
+    void Add(long long nSequence, std::uint32_t wParam, std::int64_t nSent)
+    {
+        const auto nState = static_cast<std::uint16_t>(nSequence & 0xFFFF);
+        sentAt[nState] = nSent;
+        newest[wParam] = nState;
+        nFirst = std::min(nFirst, nSent);
+        nLast = std::max(nLast, nSent);
+    }
+    double SpanMs() const { return nLast >= nFirst ? static_cast<double>(nLast - nFirst) / 1e6 : 0.0; }
+};
+
+// True when the last delivery of every identity carried the last state sent for it: merging
+// may drop intermediate states, never the final one.
+bool NewestDelivered(const std::vector<Arrival>& aArrivals, const SendLog& log)
+{
+    std::unordered_map<std::uint32_t, std::uint16_t> lastSeen;
+    for (const Arrival& arrival : aArrivals)
+        lastSeen[arrival.wParam] = arrival.nSequence;
+    for (const auto& [wParam, nState] : log.newest)
+        if (const auto it = lastSeen.find(wParam); it == lastSeen.end() || it->second != nState)
+            return false;
+    return true;
+}
 
 // Pumps the user-interface stand-in until `done` holds and no delivery came for a while.
 void PumpUntilQuiet(platform::CPumpedUiThread& ui, const CDeviceAccess& access, const std::atomic<bool>& done)
@@ -123,12 +160,11 @@ void PumpUntilQuiet(platform::CPumpedUiThread& ui, const CDeviceAccess& access, 
     }
 }
 
-std::vector<std::int64_t> LatenciesOf(const std::vector<Arrival>& aArrivals,
-                                      const std::unordered_map<std::uint16_t, std::int64_t>& sentAt)
+std::vector<std::int64_t> LatenciesOf(const std::vector<Arrival>& aArrivals, const SendLog& log)
 {
     std::vector<std::int64_t> aLatencies;
     for (const Arrival& arrival : aArrivals)
-        if (const auto it = sentAt.find(arrival.nSequence); it != sentAt.end())
+        if (const auto it = log.sentAt.find(arrival.nSequence); it != log.sentAt.end())
             aLatencies.push_back(arrival.nAt - it->second);
     return aLatencies;
 }
@@ -179,7 +215,16 @@ struct BurstResult
     NotificationStats stats; // counted over this burst only
     std::size_t nMatched = 0;
     Latencies latency;
+    double dSendSpanMs = 0;
+    bool bNewestDelivered = false;
 };
+
+BurstResult ResultOf(const NotificationStats& stats, const std::vector<Arrival>& aArrivals,
+                     const SendLog& log)
+{
+    const std::vector<std::int64_t> aLatencies = LatenciesOf(aArrivals, log);
+    return {stats, aLatencies.size(), Summarise(aLatencies), log.SpanMs(), NewestDelivered(aArrivals, log)};
+}
 
 NotificationStats Difference(const NotificationStats& after, const NotificationStats& before)
 {
@@ -190,12 +235,14 @@ NotificationStats Difference(const NotificationStats& after, const NotificationS
 void PrintBurst(const char* pszTitle, const BurstResult& result)
 {
     std::printf("%s\n", pszTitle);
+    std::printf("  sent in                %.1f ms\n", result.dSendSpanMs);
     std::printf("  events received        %llu\n", static_cast<unsigned long long>(result.stats.nReceived));
     std::printf("  events merged          %llu\n", static_cast<unsigned long long>(result.stats.nMerged));
     std::printf("  events delivered       %llu (%zu matched to their send)\n",
                 static_cast<unsigned long long>(result.stats.nDelivered), result.nMatched);
     std::printf("  send -> OnDeviceEvent  median %.3f ms, p99 %.3f ms\n", result.latency.dMedianMs,
                 result.latency.dP99Ms);
+    std::printf("  newest state of each identity delivered  %s\n", result.bNewestDelivered ? "yes" : "NO");
 }
 
 } // namespace
@@ -232,8 +279,8 @@ int main()
         std::vector<Arrival> aArrivals;
         aArrivals.reserve(kEventCount);
         access.SetLiveEventHandler(
-            [&](std::uint32_t, std::uint32_t lParam) {
-                aArrivals.push_back({static_cast<std::uint16_t>(lParam >> 16), NowNanoseconds()});
+            [&](std::uint32_t wParam, std::uint32_t lParam) {
+                aArrivals.push_back({wParam, static_cast<std::uint16_t>(lParam >> 16), NowNanoseconds()});
             });
 
         // 1. The console's burst, through the stand-in library.
@@ -250,7 +297,7 @@ int main()
                 });
             PumpUntilQuiet(ui, access, bDone);
             burst.join();
-            std::unordered_map<std::uint16_t, std::int64_t> sentAt;
+            SendLog log;
             std::ifstream file(sendTimes);
             std::string strLine;
             while (std::getline(file, strLine))
@@ -258,19 +305,9 @@ int main()
                 std::istringstream fields(strLine);
                 long long nSequence = 0, nW = 0, nL = 0, nSent = 0;
                 if (fields >> nSequence >> nW >> nL >> nSent)
-                    sentAt[static_cast<std::uint16_t>(nSequence & 0xFFFF)] = nSent;
+                    log.Add(nSequence, static_cast<std::uint32_t>(nW), nSent);
             }
-            const std::vector<std::int64_t> aLatencies = LatenciesOf(aArrivals, sentAt);
-            console1 = {access.Stats(), aLatencies.size(), Summarise(aLatencies)};
-            std::int64_t nFirst = INT64_MAX, nLastSent = 0;
-            for (auto& [k, v] : sentAt) { nFirst = std::min(nFirst, v); nLastSent = std::max(nLastSent, v); }
-            std::printf("EXP sent span %.3f ms, last arrival %.3f ms\n", (nLastSent - nFirst) / 1e6, (aArrivals.back().nAt - nFirst) / 1e6);
-            {
-                std::FILE* f = std::fopen("/tmp/perfx/arr.txt", "w");
-                for (std::size_t i = 0; i < aArrivals.size(); ++i)
-                    std::fprintf(f, "%u %.3f %.3f\n", aArrivals[i].nSequence, (aArrivals[i].nAt - nFirst) / 1e6, aLatencies[i] / 1e6);
-                std::fclose(f);
-            }
+            console1 = ResultOf(access.Stats(), aArrivals, log);
         }
 
         // 2. The same burst posted straight to the window by a thread of this process.
@@ -295,11 +332,10 @@ int main()
                 });
             PumpUntilQuiet(ui, access, bDone);
             poster.join();
-            std::unordered_map<std::uint16_t, std::int64_t> sentAt;
+            SendLog log;
             for (int i = 0; i < kEventCount; ++i)
-                sentAt[static_cast<std::uint16_t>(i)] = aSent[i];
-            const std::vector<std::int64_t> aLatencies = LatenciesOf(aArrivals, sentAt);
-            direct = {Difference(access.Stats(), before), aLatencies.size(), Summarise(aLatencies)};
+                log.Add(i, kFaderId | (static_cast<std::uint32_t>(i % kIdentities) << 16), aSent[i]);
+            direct = ResultOf(Difference(access.Stats(), before), aArrivals, log);
         }
 
         // 3. The hand-off alone.
@@ -323,7 +359,7 @@ int main()
         std::printf("target p99 < %.0f ms       %s\n", kTargetP99Ms, bLatencyMet ? "met" : "NOT met");
         std::printf("target queue <= %d        %s\n", kIdentities, bQueueMet ? "met" : "NOT met");
         std::printf("every event received     %s\n", bAllReceived ? "yes" : "NO");
-        bMet = bLatencyMet && bQueueMet && bAllReceived;
+        bMet = bLatencyMet && bQueueMet && bAllReceived && console1.bNewestDelivered;
     }
     fs::remove_all(folder);
     return bMet ? 0 : 1;

@@ -433,7 +433,8 @@ std::string CConsoleServer::Burst(const std::vector<std::string>& aFields)
     {
         aChunk.clear();
         strRecords.clear();
-        for (std::int64_t nSequence = nFirst; nSequence < std::min(nCount, nFirst + kBurstChunkEvents); ++nSequence)
+        for (std::int64_t nSequence = nFirst; nSequence < std::min(nCount, nFirst + kBurstChunkEvents);
+             ++nSequence)
         {
             aChunk.push_back(MakeEvent(kBurstPropertyId, static_cast<std::uint16_t>(nSequence % nIdentities),
                                        static_cast<std::uint16_t>(nSequence & 0xFFFF)));
@@ -445,8 +446,9 @@ std::string CConsoleServer::Burst(const std::vector<std::string>& aFields)
             if (!SendAll(fd, strRecords))
                 shutdown(fd, SHUT_RDWR);
         for (std::size_t i = 0; i < aChunk.size(); ++i)
-            strAnswer += Data({std::to_string(nFirst + static_cast<std::int64_t>(i)), std::to_string(aChunk[i].wParam),
-                               std::to_string(aChunk[i].lParam), std::to_string(nSent)});
+            strAnswer +=
+                Data({std::to_string(nFirst + static_cast<std::int64_t>(i)), std::to_string(aChunk[i].wParam),
+                      std::to_string(aChunk[i].lParam), std::to_string(nSent)});
     }
     return strAnswer + Ok();
 }

@@ -13,11 +13,14 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <poll.h>
 #include <pthread.h>
 #include <string>
@@ -39,6 +42,10 @@ constexpr int kResubscribeDelayMs = 100;
 constexpr std::size_t kReceiveRecords = 512;
 // Posts made after one look at the window's room.
 constexpr std::size_t kPostsPerRoomCheck = 16;
+// How long a window may take nothing before the listener reads on without it, and how many
+// events it then holds at most.
+constexpr std::chrono::milliseconds kStuckWindow{20};
+constexpr std::size_t kHeldRecordsMax = 65536;
 
 // Error codes, shown by the program as eight hexadecimal digits.
 constexpr std::uint32_t kErrorNoInterface = 0x80040001;
@@ -111,8 +118,15 @@ sim::CUniqueFd Subscribe(const std::string& strFolder)
 }
 
 // Receives the console's device events on a thread of its own and posts each one to the
-// notification window. Events come in bulk: one receive takes whatever the console has sent,
-// and the posts that follow look at the window's room once per group, not once per event.
+// notification window, in order. Events come in bulk: one receive takes what the console has
+// sent, and the posts look at the window's room once per group, not once per event.
+//
+// While the window takes events, the listener reads from the console only once it has posted
+// all it holds: under a flood the events wait at the console, which then sends more slowly, and
+// the queue between the console's send and the window stays short. A window that takes nothing
+// for kStuckWindow belongs to a program that is busy elsewhere; the listener then reads on, up
+// to kHeldRecordsMax events, so that the console is not held up and does not drop it.
+//
 // SIGPIPE is blocked on that thread only, so a window whose reading end is closed never raises
 // it, and the program's own signal handling stays as it was.
 class CEventListener
@@ -144,24 +158,15 @@ public:
     }
 
 private:
-    // Waits until fd reports one of `events` (or an error) or the listener is stopped; returns
-    // the events seen, 0 on a timeout, -1 when stopped.
-    int WaitFor(int fd, short events, int nTimeoutMs)
+    enum class PostOutcome
     {
-        pollfd entries[2] = {{m_stopEvent.Get(), POLLIN, 0}, {fd, events, 0}};
-        int n;
-        do
-            n = poll(entries, fd >= 0 ? 2 : 1, nTimeoutMs);
-        while (n < 0 && errno == EINTR);
-        if (n < 0 || entries[0].revents != 0)
-            return -1;
-        return n == 0 ? 0 : entries[1].revents;
-    }
+        AllPosted,
+        WindowFull,
+        WindowGone,
+    };
 
-    // Posts nCount records from pRecords in order; false when the listener was stopped meanwhile.
-    // A full queue is waited on, but never past a stop, so Release cannot hang on a window nobody
-    // reads. Records for a window that is gone are dropped.
-    bool PostRecords(const std::uint8_t* pRecords, std::size_t nCount)
+    // Posts records from the front of m_aHeld while the window has room, without waiting.
+    PostOutcome PostHeld()
     {
         DJWindowHandle hWnd;
         std::uint32_t nMessage;
@@ -170,41 +175,45 @@ private:
             hWnd = m_hWnd;
             nMessage = m_nMessage;
         }
-        std::size_t nNext = 0;
-        while (nNext < nCount)
+        if (hWnd == 0 || hWnd > static_cast<DJWindowHandle>(INT32_MAX))
+            return PostOutcome::WindowGone;
+        const int nWindow = static_cast<int>(hWnd);
+        while (HeldRecords() > 0)
         {
-            const int nEvents = WaitFor(static_cast<int>(hWnd), POLLOUT, -1);
-            if (nEvents < 0)
-                return false;
-            if ((nEvents & (POLLERR | POLLHUP | POLLNVAL)) != 0)
-                return true;
+            pollfd entry{nWindow, POLLOUT, 0};
+            if (poll(&entry, 1, 0) < 0)
+                return PostOutcome::WindowFull;
+            if ((entry.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0)
+                return PostOutcome::WindowGone;
+            if ((entry.revents & POLLOUT) == 0)
+                return PostOutcome::WindowFull;
             // A local packet socket that polls writable is at most a quarter full (Linux), which
             // leaves room for a whole group: these posts do not wait. Should one find the queue
-            // full after all, it gives up after its timeout and the rest wait for room again.
-            const std::size_t nEnd = std::min(nCount, nNext + kPostsPerRoomCheck);
-            while (nNext < nEnd)
+            // full after all, it gives up after its timeout and is tried again later.
+            for (std::size_t i = 0; i < kPostsPerRoomCheck && HeldRecords() > 0; ++i)
             {
                 std::uint32_t wParam = 0;
                 std::uint32_t lParam = 0;
-                sim::DecodeEventRecord(pRecords + nNext * sim::kEventRecordSize, wParam, lParam);
-                if (!Post(hWnd, nMessage, wParam, lParam))
-                    break;
-                ++nNext;
+                sim::DecodeEventRecord(m_aHeld.data() + m_nFront, wParam, lParam);
+                if (!Post(nWindow, nMessage, wParam, lParam))
+                    return PostOutcome::WindowFull;
+                m_nFront += sim::kEventRecordSize;
             }
         }
-        return true;
+        return PostOutcome::AllPosted;
     }
 
-    // One post; false when it should be tried again once the window has room.
-    static bool Post(DJWindowHandle hWnd, std::uint32_t nMessage, std::uint32_t wParam, std::uint32_t lParam)
+    // One post; false when it should be tried again once the window has room. Any failure but a
+    // full queue means the window is gone, and the event is dropped.
+    static bool Post(int nWindow, std::uint32_t nMessage, std::uint32_t wParam, std::uint32_t lParam)
     {
-        if (platform::posix::PostToNotificationWindow(hWnd, nMessage, wParam, lParam))
+        if (platform::posix::PostToNotificationWindow(static_cast<DJWindowHandle>(nWindow), nMessage, wParam,
+                                                      lParam))
             return true;
         if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
             return false;
         if (errno == ENOTSOCK)
-            WriteToPipe(static_cast<int>(hWnd), nMessage, wParam, lParam);
-        // Any other failure means the window is gone: the event is dropped.
+            WriteToPipe(nWindow, nMessage, wParam, lParam);
         return true;
     }
 
@@ -232,6 +241,57 @@ private:
         }
     }
 
+    std::size_t HeldRecords() const { return (m_aHeld.size() - m_nFront) / sim::kEventRecordSize; }
+
+    int WindowFd()
+    {
+        std::lock_guard lock(m_windowMutex);
+        return m_hWnd <= static_cast<DJWindowHandle>(INT32_MAX) ? static_cast<int>(m_hWnd) : -1;
+    }
+
+    // Forgets the records posted, and with bAll every whole record held; a cut-off record at
+    // the back stays. The buffer is compacted once half of it has been posted.
+    void DiscardPosted(bool bAll)
+    {
+        if (bAll)
+            m_nFront += HeldRecords() * sim::kEventRecordSize;
+        if (2 * m_nFront < m_aHeld.size())
+            return;
+        m_aHeld.erase(m_aHeld.begin(), m_aHeld.begin() + static_cast<std::ptrdiff_t>(m_nFront));
+        m_nFront = 0;
+    }
+
+    // One receive from the console without waiting: true when it brought bytes or ended the
+    // connection, false when nothing was waiting.
+    bool Receive()
+    {
+        const std::size_t nRoom = std::min(kReceiveRecords, kHeldRecordsMax - HeldRecords());
+        const std::size_t nOld = m_aHeld.size();
+        const std::size_t nCut = (nOld - m_nFront) % sim::kEventRecordSize;
+        m_aHeld.resize(nOld + nRoom * sim::kEventRecordSize - nCut);
+        const ssize_t n =
+            recv(m_connection.Get(), m_aHeld.data() + nOld, m_aHeld.size() - nOld, MSG_DONTWAIT);
+        m_aHeld.resize(nOld + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+        if (n > 0)
+            return true;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+            return false;
+        m_connection.Reset();
+        return true;
+    }
+
+    // Waits for the stop event and the given descriptors (-1: none); -1 when stopped.
+    int Wait(int nWindow, int nConnection, int nTimeoutMs)
+    {
+        pollfd aEntries[3] = {
+            {m_stopEvent.Get(), POLLIN, 0}, {nWindow, POLLOUT, 0}, {nConnection, POLLIN, 0}};
+        int n;
+        do
+            n = poll(aEntries, 3, nTimeoutMs);
+        while (n < 0 && errno == EINTR);
+        return n < 0 || aEntries[0].revents != 0 ? -1 : n;
+    }
+
     void Main()
     {
         sigset_t pipeSet;
@@ -239,40 +299,55 @@ private:
         sigaddset(&pipeSet, SIGPIPE);
         pthread_sigmask(SIG_BLOCK, &pipeSet, nullptr);
 
-        // Received bytes; a record cut off by the end of a receive is kept at the front.
-        std::array<std::uint8_t, kReceiveRecords * sim::kEventRecordSize> aBuffer{};
-        std::size_t nKept = 0;
+        using Clock = std::chrono::steady_clock;
+        // Since when the window has had no room (only while bWindowFull).
+        Clock::time_point fullSince{};
+        bool bWindowFull = false;
         while (!m_bStopped)
         {
-            if (!m_connection.IsValid())
+            bool bFull = false;
+            bool bPosted = false;
+            if (const std::size_t nHeld = HeldRecords(); nHeld > 0)
+            {
+                const PostOutcome outcome = PostHeld();
+                bPosted = HeldRecords() < nHeld;
+                DiscardPosted(outcome == PostOutcome::WindowGone);
+                bFull = outcome == PostOutcome::WindowFull;
+            }
+            // The time since the window last took an event, while it has no room.
+            if (!bFull)
+                bWindowFull = false;
+            else if (!bWindowFull || bPosted)
+            {
+                bWindowFull = true;
+                fullSince = Clock::now();
+            }
+            const auto stuckIn =
+                bWindowFull ? kStuckWindow - (Clock::now() - fullSince) : Clock::duration::zero();
+            const bool bStuck = bWindowFull && stuckIn <= Clock::duration::zero();
+
+            const bool bRead =
+                m_connection.IsValid() && (HeldRecords() == 0 || (bStuck && HeldRecords() < kHeldRecordsMax));
+            if (bRead && Receive())
+                continue;
+
+            if (!m_connection.IsValid() && HeldRecords() == 0)
             {
                 // No console yet, or it went away: look again a little later.
-                if (WaitFor(-1, 0, kResubscribeDelayMs) < 0)
+                if (Wait(-1, -1, kResubscribeDelayMs) < 0)
                     return;
                 m_connection = Subscribe(m_strFolder);
-                nKept = 0;
+                // A record cut off by the end of the last console is never completed.
+                m_aHeld.clear();
+                m_nFront = 0;
                 continue;
             }
-            const ssize_t n =
-                recv(m_connection.Get(), aBuffer.data() + nKept, aBuffer.size() - nKept, MSG_DONTWAIT);
-            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
-            {
-                // Nothing more sent yet: sleep until the console sends or the listener stops.
-                if (WaitFor(m_connection.Get(), POLLIN, -1) < 0)
-                    return;
-                continue;
-            }
-            if (n <= 0)
-            {
-                m_connection.Reset();
-                continue;
-            }
-            const std::size_t nBytes = nKept + static_cast<std::size_t>(n);
-            const std::size_t nRecords = nBytes / sim::kEventRecordSize;
-            if (!PostRecords(aBuffer.data(), nRecords))
+
+            int nTimeoutMs = -1;
+            if (bFull && !bStuck)
+                nTimeoutMs = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(stuckIn).count());
+            if (Wait(bFull ? WindowFd() : -1, bRead ? m_connection.Get() : -1, nTimeoutMs) < 0)
                 return;
-            nKept = nBytes % sim::kEventRecordSize;
-            std::memmove(aBuffer.data(), aBuffer.data() + nRecords * sim::kEventRecordSize, nKept);
         }
     }
 
@@ -283,6 +358,9 @@ private:
     std::atomic<bool> m_bStopped{false};
     sim::CUniqueFd m_stopEvent;
     sim::CUniqueFd m_connection;
+    // Bytes received from the console; the records from m_nFront on are not posted yet.
+    std::vector<std::uint8_t> m_aHeld;
+    std::size_t m_nFront = 0;
     std::thread m_thread;
 };
 

@@ -2,25 +2,25 @@
 
 #include <algorithm>
 
-VersionCheck CheckOsVersion(const std::optional<OsVersion>& version)
+VersionCheck CheckOsVersion(const std::optional<platform::OsVersionInfo>& version)
 {
     VersionCheck result;
     if (!version)
         return result;
-    const OsVersion& v = *version;
+    const platform::OsVersionInfo& v = *version;
     switch (v.platform)
     {
-    case OsPlatform::Windows9x:
+    case platform::OsPlatformId::Windows9x:
         if (v.nMajor == 4 && (v.nMinor == 0 || v.nMinor == 10 || v.nMinor == 90))
             result.bPass = false;
         break;
-    case OsPlatform::WindowsNT:
+    case platform::OsPlatformId::WindowsNT:
         if (v.nMajor < 5 || (v.nMajor == 5 && v.nMinor == 0))
             result.bPass = false;
         else if (v.nMajor == 5 && v.nMinor == 1)
             result.bXPStyle = true;
         break;
-    case OsPlatform::Other:
+    case platform::OsPlatformId::Other:
         break;
     }
     return result;

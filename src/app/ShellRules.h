@@ -3,21 +3,9 @@
 // The arithmetic of the application shell, free of window code: the operating-system check,
 // the 96-dpi layout of dialog templates, the window sizing for small screens and scrolling.
 
+#include "platform/System.h"
+
 #include <optional>
-
-enum class OsPlatform
-{
-    Windows9x,
-    WindowsNT,
-    Other,
-};
-
-struct OsVersion
-{
-    OsPlatform platform = OsPlatform::Other;
-    int nMajor = 0;
-    int nMinor = 0;
-};
 
 struct VersionCheck
 {
@@ -26,7 +14,7 @@ struct VersionCheck
 };
 
 // No version at all (both queries failed) passes.
-VersionCheck CheckOsVersion(const std::optional<OsVersion>& version);
+VersionCheck CheckOsVersion(const std::optional<platform::OsVersionInfo>& version);
 
 struct WindowRect
 {

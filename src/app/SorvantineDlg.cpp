@@ -28,7 +28,8 @@
 namespace
 {
 
-constexpr const char* kManualPath = "\\Velmaran\\Audio\\Mixdeck Series\\Sorvantine\\Manual\\Sorvantine_User_Manual_1_0.pdf";
+constexpr const char* kManualPath =
+    "\\Velmaran\\Audio\\Mixdeck Series\\Sorvantine\\Manual\\Sorvantine_User_Manual_1_0.pdf";
 
 // The frame a Windows dialog window has around its client area and menu: the window rectangle
 // the sizing rules work on includes it.
@@ -62,20 +63,13 @@ CSorvantineDlg::CSorvantineDlg(QWidget* pParent, std::string strLibraryName)
     m_pDevice->SetEndDialogHandler([this](int nCode) { EndDialog(nCode); });
 
     m_aCommands = {
-        {kCmdFileNew, [this] { OnFileNew(); }},
-        {kCmdFileLoad, [this] { OnFileLoad(); }},
-        {kCmdFileReset, [this] { OnFileReset(); }},
-        {kCmdFileSave, [this] { OnFileSave(); }},
-        {kCmdFileSaveAs, [this] { OnFileSaveAs(); }},
-        {kCmdFilePrint, [this] { OnFilePrint(); }},
-        {kCmdOptionsLearn, [this] { OnOptionsLearn(); }},
-        {kCmdHelpAbout, [this] { OnHelpAbout(); }},
-        {kCmdHelpManual, [this] { OnHelpManual(); }},
-        {kIdcApply, [this] { OnApply(); }},
-        {kIdcCancelEdit, [this] { OnCancelEdit(); }},
-        {kIdcDecView, [this] { OnDecView(); }},
-        {kIdcHexView, [this] { OnHexView(); }},
-        {kIdcResetAll, [this] { OnResetAll(); }},
+        {kCmdFileNew, [this] { OnFileNew(); }},           {kCmdFileLoad, [this] { OnFileLoad(); }},
+        {kCmdFileReset, [this] { OnFileReset(); }},       {kCmdFileSave, [this] { OnFileSave(); }},
+        {kCmdFileSaveAs, [this] { OnFileSaveAs(); }},     {kCmdFilePrint, [this] { OnFilePrint(); }},
+        {kCmdOptionsLearn, [this] { OnOptionsLearn(); }}, {kCmdHelpAbout, [this] { OnHelpAbout(); }},
+        {kCmdHelpManual, [this] { OnHelpManual(); }},     {kIdcApply, [this] { OnApply(); }},
+        {kIdcCancelEdit, [this] { OnCancelEdit(); }},     {kIdcDecView, [this] { OnDecView(); }},
+        {kIdcHexView, [this] { OnHexView(); }},           {kIdcResetAll, [this] { OnResetAll(); }},
     };
     // Hot spots: room for the larger model.
     const struct
@@ -89,7 +83,8 @@ CSorvantineDlg::CSorvantineDlg(QWidget* pParent, std::string strLibraryName)
                     {kIdcJogHotSpotFirst, 2, "J"}};
     for (const auto& range : hotSpots)
         for (int i = 0; i < range.nCount; ++i)
-            m_aCommands[range.nFirst + i] = [this, kind = std::string(range.pszKind), i] { SelectControl(kind, i + 1); };
+            m_aCommands[range.nFirst + i] = [this, kind = std::string(range.pszKind), i]
+            { SelectControl(kind, i + 1); };
 }
 
 CSorvantineDlg::~CSorvantineDlg()
@@ -126,12 +121,8 @@ bool CSorvantineDlg::OnInitDialog()
     InitMenu();
     ApplyDisplayMode();
 
-    // 6. Pictures.
-    if (auto* pStart = Item<QLabel>(kIdcStartPicture))
-        pStart->setPixmap(QPixmap(BitmapResourcePath(kIdbStartPicture)));
-    for (int nId : {kIdcPanelJogPicture, kIdcPanelPicture})
-        if (auto* pPanel = Item<QLabel>(nId))
-            pPanel->setPixmap(QPixmap(BitmapResourcePath(kIdbPanel)));
+    // 6. Pictures: the template gives the start picture (1191) bitmap 307 and the panel
+    // backgrounds (1045, 1162) bitmap 151; the device pictures are the picture's own.
 
     // 7. Skinned buttons.
     InitSkins();
@@ -204,28 +195,30 @@ void CSorvantineDlg::ApplyDisplayMode()
     if (m_bScrollBar)
     {
         m_pScrollBar = new QScrollBar(Qt::Vertical, this);
-        connect(m_pScrollBar, &QScrollBar::actionTriggered, this, [this](int nAction) {
-            switch (nAction)
-            {
-            case QAbstractSlider::SliderSingleStepAdd:
-                OnVScroll(ScrollRequest::LineDown);
-                break;
-            case QAbstractSlider::SliderSingleStepSub:
-                OnVScroll(ScrollRequest::LineUp);
-                break;
-            case QAbstractSlider::SliderPageStepAdd:
-                OnVScroll(ScrollRequest::PageDown);
-                break;
-            case QAbstractSlider::SliderPageStepSub:
-                OnVScroll(ScrollRequest::PageUp);
-                break;
-            case QAbstractSlider::SliderMove:
-                OnVScroll(ScrollRequest::ThumbTrack, m_pScrollBar->sliderPosition());
-                break;
-            default:
-                break;
-            }
-        });
+        connect(m_pScrollBar, &QScrollBar::actionTriggered, this,
+                [this](int nAction)
+                {
+                    switch (nAction)
+                    {
+                    case QAbstractSlider::SliderSingleStepAdd:
+                        OnVScroll(ScrollRequest::LineDown);
+                        break;
+                    case QAbstractSlider::SliderSingleStepSub:
+                        OnVScroll(ScrollRequest::LineUp);
+                        break;
+                    case QAbstractSlider::SliderPageStepAdd:
+                        OnVScroll(ScrollRequest::PageDown);
+                        break;
+                    case QAbstractSlider::SliderPageStepSub:
+                        OnVScroll(ScrollRequest::PageUp);
+                        break;
+                    case QAbstractSlider::SliderMove:
+                        OnVScroll(ScrollRequest::ThumbTrack, m_pScrollBar->sliderPosition());
+                        break;
+                    default:
+                        break;
+                    }
+                });
         m_pScrollBar->show();
     }
     resize(sizing.rect.Width() - kFrameWidth, sizing.rect.Height() - kFrameHeight);
@@ -249,7 +242,8 @@ void CSorvantineDlg::PlaceClient()
         m_pScrollBar->setValue(0);
         m_pScrollBar->setEnabled(m_scroll.Enabled());
     }
-    Client()->setGeometry(0, nMenuHeight - m_scroll.Position(), std::max(TemplateSize().width(), width() - nScrollWidth),
+    Client()->setGeometry(0, nMenuHeight - m_scroll.Position(),
+                          std::max(TemplateSize().width(), width() - nScrollWidth),
                           std::max(TemplateSize().height(), nClientHeight));
 }
 
@@ -271,7 +265,8 @@ void CSorvantineDlg::InitSkins()
                                              kIdbResetAllHover, kIdbResetAllDisabled))
         pResetAll->SetToolTipText(QStringLiteral("Reset all controls to factory settings"));
     SkinButton(kIdcDecView, kIdbDecViewActive, kIdbDecViewActive, kIdbDecViewActive, kIdbDecViewActive);
-    SkinButton(kIdcHexView, kIdbHexViewInactive, kIdbHexViewInactive, kIdbHexViewInactive, kIdbHexViewInactive);
+    SkinButton(kIdcHexView, kIdbHexViewInactive, kIdbHexViewInactive, kIdbHexViewInactive,
+               kIdbHexViewInactive);
 }
 
 void CSorvantineDlg::SetTitle(const std::string& strTitle)
@@ -290,9 +285,9 @@ void CSorvantineDlg::OnCancel()
 {
     if (m_pDevice->m_bMapOpen && m_bModified)
     {
-        const platform::MessageBoxResult answer = platform::ShowMessageBox(
-            "Do you want to save a copy of your current midi map before exiting ?", "Sorvantine",
-            platform::MessageBoxButtons::YesNoCancel);
+        const platform::MessageBoxResult answer =
+            platform::ShowMessageBox("Do you want to save a copy of your current midi map before exiting ?",
+                                     "Sorvantine", platform::MessageBoxButtons::YesNoCancel);
         if (answer == platform::MessageBoxResult::Cancel)
             return;
         if (answer == platform::MessageBoxResult::Yes)
@@ -348,16 +343,44 @@ namespace
 
 // Every widget of the property panel, hidden while no control is shown.
 constexpr int kPanelControls[] = {
-    kIdcPanelPicture,      kIdcPanelJogPicture,    kIdcHeaderFactory,     kIdcHeaderUser,
-    kIdcCaptionReference,  kIdcCaptionName,        kIdcCaptionType,       kIdcCaptionDirection,
-    kIdcCaptionMidi,       kIdcCaptionFirstValue,  kIdcCaptionSecondValue, kIdcCaptionCwSlow,
-    kIdcCaptionCwFast,     kIdcControlSelector,    kIdcFactoryName,       kIdcFactoryType,
-    kIdcFactoryDirection,  kIdcFactoryMidi,        kIdcFactoryFirstValue, kIdcFactorySecondValue,
-    kIdcFactoryCwSlow,     kIdcFactoryCwFast,      kIdcReferenceText,     kIdcUserName,
-    kIdcUserType,          kIdcUserDirection,      kIdcUserMidi,          kIdcUserMsgType,
-    kIdcUserData1,         kIdcUserFirstValue,     kIdcUserSecondValue,   kIdcUserCwSlow,
-    kIdcUserCwFast,        kIdcResetAll,           kIdcApply,             kIdcCancelEdit,
-    kIdcDecView,           kIdcHexView,
+    kIdcPanelPicture,
+    kIdcPanelJogPicture,
+    kIdcHeaderFactory,
+    kIdcHeaderUser,
+    kIdcCaptionReference,
+    kIdcCaptionName,
+    kIdcCaptionType,
+    kIdcCaptionDirection,
+    kIdcCaptionMidi,
+    kIdcCaptionFirstValue,
+    kIdcCaptionSecondValue,
+    kIdcCaptionCwSlow,
+    kIdcCaptionCwFast,
+    kIdcControlSelector,
+    kIdcFactoryName,
+    kIdcFactoryType,
+    kIdcFactoryDirection,
+    kIdcFactoryMidi,
+    kIdcFactoryFirstValue,
+    kIdcFactorySecondValue,
+    kIdcFactoryCwSlow,
+    kIdcFactoryCwFast,
+    kIdcReferenceText,
+    kIdcUserName,
+    kIdcUserType,
+    kIdcUserDirection,
+    kIdcUserMidi,
+    kIdcUserMsgType,
+    kIdcUserData1,
+    kIdcUserFirstValue,
+    kIdcUserSecondValue,
+    kIdcUserCwSlow,
+    kIdcUserCwFast,
+    kIdcResetAll,
+    kIdcApply,
+    kIdcCancelEdit,
+    kIdcDecView,
+    kIdcHexView,
 };
 
 } // namespace
@@ -393,9 +416,9 @@ void CSorvantineDlg::BuildEditor()
             pTypes->addItem(platform::qt::FromWindows1252(pszType));
     }
     // The device's shift and ctrl state, from its property enumeration.
-    m_pPicture->ReadDeviceLayers(
-        [this](const CControllerPicture::PropertyVisitor& visit) { m_pDevice->EnumDeviceProperties(visit); },
-        *m_pDevice);
+    m_pPicture->ReadDeviceLayers([this](const CControllerPicture::PropertyVisitor& visit)
+                                 { m_pDevice->EnumDeviceProperties(visit); },
+                                 *m_pDevice);
 }
 
 void CSorvantineDlg::DestroyHotSpots()

@@ -2,12 +2,12 @@
 
 #include "app/ShellRules.h"
 #include "device/DeviceAccess.h"
+#include "device/DeviceMessages.h"
 #include "editor/MarkerLists.h"
 #include "editor/PanelSelection.h"
 #include "files/DeviceDiscovery.h"
 #include "files/MapHost.h"
 #include "files/NewReset.h"
-#include "device/DeviceMessages.h"
 #include "model/MapState.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/UiThread.h"

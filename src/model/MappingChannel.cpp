@@ -43,6 +43,12 @@ std::string MalformedMessageError(const Control& control)
     return "The driver returned an invalid MIDI message for " + control.m_strReference + ".";
 }
 
+std::string UnreachableDriverError(const Control& control)
+{
+    return "The driver of the device could not be reached: the mapping of " + control.m_strReference +
+           " could not be read.";
+}
+
 // The message texts of one packed message, or no value when it cannot be shown.
 std::optional<UnpackedMessage> Unpack(std::uint32_t nPacked, bool bDecimalView)
 {
@@ -240,7 +246,9 @@ BuildResult BuildControlTable(CMapState& state, IDevicePropertySource& source, c
         }
         if (!FillMessages(control, *record, state.m_bDecimalView))
         {
-            return {BuildResult::Status::MalformedMessage, MalformedMessageError(control)};
+            // A channel that did not open reads zero-filled records; say what really went wrong.
+            return {BuildResult::Status::MalformedMessage,
+                    pChannel ? MalformedMessageError(control) : UnreachableDriverError(control)};
         }
         if (!state.m_bConsoleChanged && UserDiffersFromFactory(control))
         {

@@ -7,7 +7,8 @@ int MulDivRounded(int nValue, int nNumerator, int nDenominator)
 {
     const long long product = static_cast<long long>(nValue) * nNumerator;
     const long long half = nDenominator / 2;
-    return static_cast<int>(product >= 0 ? (product + half) / nDenominator : -((-product + half) / nDenominator));
+    return static_cast<int>(product >= 0 ? (product + half) / nDenominator
+                                         : -((-product + half) / nDenominator));
 }
 
 } // namespace

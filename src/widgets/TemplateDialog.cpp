@@ -165,25 +165,25 @@ CxSkinButton* CTemplateDialog::SkinButton(int nId, int nNormal, int nPressed, in
     return pButton;
 }
 
-int CTemplateDialog::DoModal()
+bool CTemplateDialog::Initialise()
 {
     CreateControls();
     m_bEnded = false;
     m_nResult = -1;
     OnInitDialog();
-    if (m_bEnded)
-        return m_nResult;
-    exec();
+    return !m_bEnded;
+}
+
+int CTemplateDialog::DoModal()
+{
+    if (Initialise())
+        exec();
     return m_nResult;
 }
 
 bool CTemplateDialog::Create()
 {
-    CreateControls();
-    m_bEnded = false;
-    m_nResult = -1;
-    OnInitDialog();
-    if (m_bEnded)
+    if (!Initialise())
         return false;
     show();
     return true;

@@ -72,6 +72,8 @@ protected:
     void resizeEvent(QResizeEvent* pEvent) override;
 
 private:
+    // Creates the controls and runs OnInitDialog; false when that ended the dialog.
+    bool Initialise();
     QWidget* CreateControl(const DialogControl& control);
 
     int m_nTemplateId;

@@ -18,7 +18,8 @@ public:
         namespace fs = std::filesystem;
         m_binDir = fs::canonical("/proc/self/exe").parent_path();
         m_folder = fs::temp_directory_path() /
-                   ("sorvantine-test-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+                   ("sorvantine-test-" +
+                    std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
         fs::create_directories(m_folder);
         ::setenv("SORVANTINE_CONSOLE_DIR", m_folder.c_str(), 1);
     }

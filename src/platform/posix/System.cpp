@@ -6,11 +6,11 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/file.h>
-#include <thread>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -57,7 +57,8 @@ SingleInstanceLock AcquireSingleInstance(const char* pszName)
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
     {
         ::close(fd);
-        lock.result = errno == EWOULDBLOCK ? SingleInstanceResult::AlreadyExists : SingleInstanceResult::AccessDenied;
+        lock.result =
+            errno == EWOULDBLOCK ? SingleInstanceResult::AlreadyExists : SingleInstanceResult::AccessDenied;
         return lock;
     }
     lock.result = SingleInstanceResult::Acquired;
@@ -124,10 +125,13 @@ bool ShellOpenNative(const std::string& strTarget, bool /*bMaximised*/)
     if (::posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0)
         return false;
     // Reap it in the background so it leaves no zombie.
-    std::thread([pid] {
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-    }).detach();
+    std::thread(
+        [pid]
+        {
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+        })
+        .detach();
     return true;
 }
 

@@ -1,7 +1,7 @@
 #include "platform/System.h"
 
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 namespace platform
 {
@@ -65,8 +65,8 @@ std::optional<OsVersionInfo> GetOsVersion()
     }
     OsVersionInfo info;
     info.platform = ex.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS ? OsPlatformId::Windows9x
-                    : ex.dwPlatformId == VER_PLATFORM_WIN32_NT     ? OsPlatformId::WindowsNT
-                                                                   : OsPlatformId::Other;
+                    : ex.dwPlatformId == VER_PLATFORM_WIN32_NT    ? OsPlatformId::WindowsNT
+                                                                  : OsPlatformId::Other;
     info.nMajor = static_cast<int>(ex.dwMajorVersion);
     info.nMinor = static_cast<int>(ex.dwMinorVersion);
     return info;

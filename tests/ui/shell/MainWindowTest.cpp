@@ -29,14 +29,17 @@ class MainWindowTest : public testing::Test
 protected:
     MainWindowTest()
     {
-        m_pBoxes->SetUnscriptedHandler([](const platform::MessageBoxRequest& request) {
-            ADD_FAILURE() << "unexpected box: " << request;
-            return MessageBoxResult::Cancel;
-        });
+        m_pBoxes->SetUnscriptedHandler(
+            [](const platform::MessageBoxRequest& request)
+            {
+                ADD_FAILURE() << "unexpected box: " << request;
+                return MessageBoxResult::Cancel;
+            });
     }
 
     CConsoleProcess m_console;
-    std::shared_ptr<platform::CScriptedMessageBoxes> m_pBoxes = std::make_shared<platform::CScriptedMessageBoxes>();
+    std::shared_ptr<platform::CScriptedMessageBoxes> m_pBoxes =
+        std::make_shared<platform::CScriptedMessageBoxes>();
     platform::CMessageBoxPresenterScope m_scope{m_pBoxes};
 };
 
@@ -88,10 +91,14 @@ TEST_F(MainWindowTest, MenuStartsWithOnlyNewAmongTheFileItems)
         int nCommand;
         const char* pszText;
         bool bEnabled;
-    } items[] = {{kCmdFileNew, "New", true},          {kCmdFileLoad, "Load", false},
-                 {kCmdFileReset, "Reset", false},     {kCmdFileSave, "Save", false},
-                 {kCmdFileSaveAs, "Save As...", false}, {kCmdFilePrint, "Print", false},
-                 {kCmdOptionsLearn, "Learn", true},   {kCmdHelpAbout, "About Sorvantine", true},
+    } items[] = {{kCmdFileNew, "New", true},
+                 {kCmdFileLoad, "Load", false},
+                 {kCmdFileReset, "Reset", false},
+                 {kCmdFileSave, "Save", false},
+                 {kCmdFileSaveAs, "Save As...", false},
+                 {kCmdFilePrint, "Print", false},
+                 {kCmdOptionsLearn, "Learn", true},
+                 {kCmdHelpAbout, "About Sorvantine", true},
                  {kCmdHelpManual, "Open Manual", true}};
     for (const auto& item : items)
     {
@@ -163,14 +170,16 @@ TEST_F(MainWindowTest, AboutBoxShowsTheVersion)
     CSorvantineDlg dlg;
     ASSERT_TRUE(dlg.Create());
     QString strTitle, strVersion;
-    QTimer::singleShot(0, [&] {
-        auto* pAbout = qobject_cast<CTemplateDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(pAbout, nullptr);
-        strTitle = pAbout->windowTitle();
-        if (auto* pVersion = pAbout->Item<CLabel>(kIdcAboutVersion))
-            strVersion = pVersion->text();
-        pAbout->EndDialog(1);
-    });
+    QTimer::singleShot(0,
+                       [&]
+                       {
+                           auto* pAbout = qobject_cast<CTemplateDialog*>(QApplication::activeModalWidget());
+                           ASSERT_NE(pAbout, nullptr);
+                           strTitle = pAbout->windowTitle();
+                           if (auto* pVersion = pAbout->Item<CLabel>(kIdcAboutVersion))
+                               strVersion = pVersion->text();
+                           pAbout->EndDialog(1);
+                       });
     dlg.OnCommand(kCmdHelpAbout);
     EXPECT_EQ(strTitle, "About Sorvantine");
     EXPECT_EQ(strVersion, "Sorvantine Version 1.0");
@@ -180,19 +189,22 @@ TEST_F(MainWindowTest, OpenManualAsksTheShellForTheManualMaximised)
 {
     std::string strOpened;
     bool bMaximised = false;
-    platform::SetShellOpenHook([&](const std::string& strTarget, bool bMax) {
-        strOpened = strTarget;
-        bMaximised = bMax;
-        return true;
-    });
+    platform::SetShellOpenHook(
+        [&](const std::string& strTarget, bool bMax)
+        {
+            strOpened = strTarget;
+            bMaximised = bMax;
+            return true;
+        });
     ::unsetenv("ProgramFiles");
     ::setenv("SORVANTINE_PROGRAM_FILES", "/opt/programs", 1);
     CSorvantineDlg dlg;
     ASSERT_TRUE(dlg.Create());
     dlg.OnCommand(kCmdHelpManual);
     platform::SetShellOpenHook(nullptr);
-    EXPECT_EQ(strOpened,
-              "/opt/programs\\Velmaran\\Audio\\Mixdeck Series\\Sorvantine\\Manual\\Sorvantine_User_Manual_1_0.pdf");
+    EXPECT_EQ(
+        strOpened,
+        "/opt/programs\\Velmaran\\Audio\\Mixdeck Series\\Sorvantine\\Manual\\Sorvantine_User_Manual_1_0.pdf");
     EXPECT_TRUE(bMaximised);
 }
 

@@ -35,10 +35,12 @@ class NewResetWindowTest : public testing::Test
 protected:
     NewResetWindowTest()
     {
-        m_pBoxes->SetUnscriptedHandler([](const platform::MessageBoxRequest& request) {
-            ADD_FAILURE() << "unexpected box: " << request;
-            return MessageBoxResult::Cancel;
-        });
+        m_pBoxes->SetUnscriptedHandler(
+            [](const platform::MessageBoxRequest& request)
+            {
+                ADD_FAILURE() << "unexpected box: " << request;
+                return MessageBoxResult::Cancel;
+            });
     }
 
     // Lines of the console's request log of device n that are reset requests.
@@ -57,20 +59,22 @@ protected:
     // lines it listed.
     void ChooseLineWhenAsked(int nLine)
     {
-        QTimer::singleShot(0, [this, nLine] {
-            auto* pDetect = qobject_cast<CDetectDlg*>(QApplication::activeModalWidget());
-            ASSERT_NE(pDetect, nullptr);
-            auto* pList = pDetect->Item<QListWidget>(kIdcDeviceList);
-            ASSERT_NE(pList, nullptr);
-            m_aListed.clear();
-            for (int i = 0; i < pList->count(); ++i)
-                m_aListed.push_back(pList->item(i)->text());
-            // OK without a selection keeps the dialog open.
-            pDetect->OnCommand(kIdOk);
-            m_bStayedOpenWithoutSelection = !pDetect->HasEnded();
-            pList->setCurrentRow(nLine);
-            pDetect->OnCommand(kIdOk);
-        });
+        QTimer::singleShot(0,
+                           [this, nLine]
+                           {
+                               auto* pDetect = qobject_cast<CDetectDlg*>(QApplication::activeModalWidget());
+                               ASSERT_NE(pDetect, nullptr);
+                               auto* pList = pDetect->Item<QListWidget>(kIdcDeviceList);
+                               ASSERT_NE(pList, nullptr);
+                               m_aListed.clear();
+                               for (int i = 0; i < pList->count(); ++i)
+                                   m_aListed.push_back(pList->item(i)->text());
+                               // OK without a selection keeps the dialog open.
+                               pDetect->OnCommand(kIdOk);
+                               m_bStayedOpenWithoutSelection = !pDetect->HasEnded();
+                               pList->setCurrentRow(nLine);
+                               pDetect->OnCommand(kIdOk);
+                           });
     }
 
     // Writes a user message pair for one driver control number straight into the driver.
@@ -92,7 +96,8 @@ protected:
     }
 
     CConsoleProcess m_console;
-    std::shared_ptr<platform::CScriptedMessageBoxes> m_pBoxes = std::make_shared<platform::CScriptedMessageBoxes>();
+    std::shared_ptr<platform::CScriptedMessageBoxes> m_pBoxes =
+        std::make_shared<platform::CScriptedMessageBoxes>();
     platform::CMessageBoxPresenterScope m_scope{m_pBoxes};
     std::vector<QString> m_aListed;
     bool m_bStayedOpenWithoutSelection = false;
@@ -131,6 +136,27 @@ TEST_F(NewResetWindowTest, NewWithOneBelvikBuildsTheMapWithoutQuestions)
     EXPECT_EQ(dlg.Picture()->CurrentLook("Button", 7), 0);
     EXPECT_EQ(dlg.Picture()->CurrentLook("P", 8), 2);
     SaveScreenshot(dlg, "window-belvik-selected.png");
+}
+
+TEST_F(NewResetWindowTest, NewReadsTheDevicesShiftAndCtrlStateIntoThePicture)
+{
+    ASSERT_TRUE(m_console.Serve("belvik"));
+    ASSERT_EQ(m_console.Run("shift A on"), 0);
+    ASSERT_EQ(m_console.Run("ctrl 2"), 0);
+    CSorvantineDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    dlg.OnCommand(kCmdFileNew);
+    EXPECT_TRUE(dlg.m_bShiftA);
+    EXPECT_FALSE(dlg.m_bShiftB);
+    EXPECT_EQ(dlg.m_nCtrlState, 2);
+    // Ctrl state 2 shows encoder pots 3 and 4 only; shift on deck A shows the second of its pairs.
+    for (int nPot = 1; nPot <= 6; ++nPot)
+        EXPECT_EQ(dlg.Picture()->IsHotSpotVisible("P", nPot), nPot == 3 || nPot == 4) << nPot;
+    EXPECT_FALSE(dlg.Picture()->IsHotSpotVisible("Button", 8));
+    EXPECT_TRUE(dlg.Picture()->IsHotSpotVisible("Button", 9));
+    EXPECT_TRUE(dlg.Picture()->IsHotSpotVisible("Button", 15)); // deck B keeps its first members
+    EXPECT_FALSE(dlg.Picture()->IsHotSpotVisible("Button", 16));
+    SaveScreenshot(dlg, "window-belvik-shift-a-ctrl-2.png");
 }
 
 TEST_F(NewResetWindowTest, NewWithTwoDevicesAsksEveryTimeAndRebuildsOnAModelChange)

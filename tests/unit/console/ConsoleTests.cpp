@@ -1,4 +1,5 @@
 #include "ConsoleEvents.h"
+#include "ConsoleProtocol.h"
 #include "ConsoleServer.h"
 #include "device/DJApi.h"
 #include "model/MappingRecords.h"
@@ -16,6 +17,7 @@
 #include <optional>
 #include <spawn.h>
 #include <string>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -669,8 +671,106 @@ TEST_F(ConsoleTest, ReleaseDoesNotHangOnAWindowNobodyReads)
     EXPECT_EQ(Api().Release(), 0u);
     m_api = 0;
     EXPECT_LT(std::chrono::steady_clock::now() - start, 500ms);
-    // The console still serves after dropping the stuck subscriber.
+    // The console still serves.
     EXPECT_EQ(Console({"touch", "CUE", "1"}).nExit, 0);
+}
+
+TEST_F(ConsoleTest, AWindowNobodyReadsHoldsUpNeitherTheConsoleNorItsEvents)
+{
+    StartConsole("belvik");
+    CreateInterface();
+    // Ten times what the window's queue holds. A console held up by its subscriber would wait
+    // for it until it gives it up (two seconds), losing the events not yet sent.
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(Console({"burst", "3000", "4"}).nExit, 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1500ms);
+    for (std::uint32_t i = 0; i < 3000; ++i)
+    {
+        const auto message = NextMessage();
+        ASSERT_TRUE(message.has_value()) << i;
+        ASSERT_EQ(message->wParam, 518u | (i % 4) << 16) << i;
+        ASSERT_EQ(message->lParam, i << 16) << i;
+    }
+}
+
+// Takes one subscription on the listening control socket as the console would: reads the
+// request line and answers "OK", followed by strAfterOk in the same send.
+platform::CUniqueFd AcceptSubscription(int nListen, const std::string& strAfterOk)
+{
+    platform::CUniqueFd client(accept4(nListen, nullptr, nullptr, SOCK_CLOEXEC));
+    std::string strRequest;
+    char c = 0;
+    while (client.IsValid() && recv(client.Get(), &c, 1, 0) == 1 && c != '\n')
+        strRequest += c;
+    EXPECT_EQ(strRequest, "subscribe");
+    const std::string strAnswer = "OK\n" + strAfterOk;
+    EXPECT_EQ(send(client.Get(), strAnswer.data(), strAnswer.size(), MSG_NOSIGNAL),
+              static_cast<ssize_t>(strAnswer.size()));
+    return client;
+}
+
+TEST_F(ConsoleTest, EventRecordsCutByAReceiveOrByTheConsolesEndStayWhole)
+{
+    std::string strError;
+    platform::SocketFileId fileId;
+    const platform::CUniqueFd listen =
+        platform::ListenUnixSocket(sim::ControlSocketPath(m_strFolder), fileId, strError);
+    ASSERT_TRUE(listen.IsValid()) << strError;
+    std::string strRecords;
+    sim::AppendEventRecord(strRecords, 0x11223344, 0x55667788);
+    sim::AppendEventRecord(strRecords, 518u | 3u << 16, 7u << 16);
+    sim::AppendEventRecord(strRecords, 0xDEADBEEF, 1);
+    std::string strLast;
+    sim::AppendEventRecord(strLast, 524u | 2u << 16, 1u << 16);
+
+    platform::CUniqueFd second;
+    std::thread console(
+        [&]
+        {
+            // The second record is cut by a pause; the console then ends inside the third.
+            platform::CUniqueFd first = AcceptSubscription(listen.Get(), strRecords.substr(0, 11));
+            std::this_thread::sleep_for(50ms);
+            send(first.Get(), strRecords.data() + 11, 9, MSG_NOSIGNAL);
+            std::this_thread::sleep_for(50ms);
+            first.Reset();
+            second = AcceptSubscription(listen.Get(), strLast);
+        });
+    CreateInterface();
+    ExpectEvent(0x11223344, 0x55667788);
+    ExpectEvent(518u | 3u << 16, 7u << 16);
+    // The library subscribes again, and the new stream starts on a record of its own.
+    ExpectEvent(524u | 2u << 16, 1u << 16);
+    console.join();
+    EXPECT_FALSE(NextMessage(100ms).has_value());
+}
+
+TEST(ConsoleProtocol, EventRecordsAreWParamThenLParamLittleEndian)
+{
+    struct Case
+    {
+        std::uint32_t wParam;
+        std::uint32_t lParam;
+        std::vector<std::uint8_t> aBytes;
+    };
+    const Case aCases[] = {
+        {0x01020304, 0xA0B0C0D0, {0x04, 0x03, 0x02, 0x01, 0xD0, 0xC0, 0xB0, 0xA0}},
+        {0, 0xFFFFFFFF, {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}},
+    };
+    std::string strRecords;
+    for (const Case& test : aCases)
+        sim::AppendEventRecord(strRecords, test.wParam, test.lParam);
+    ASSERT_EQ(strRecords.size(), 2 * sim::kEventRecordSize);
+    for (std::size_t i = 0; i < std::size(aCases); ++i)
+    {
+        const auto* pRecord =
+            reinterpret_cast<const std::uint8_t*>(strRecords.data()) + i * sim::kEventRecordSize;
+        EXPECT_EQ(std::vector<std::uint8_t>(pRecord, pRecord + sim::kEventRecordSize), aCases[i].aBytes);
+        std::uint32_t wParam = 0;
+        std::uint32_t lParam = 0;
+        sim::DecodeEventRecord(pRecord, wParam, lParam);
+        EXPECT_EQ(wParam, aCases[i].wParam);
+        EXPECT_EQ(lParam, aCases[i].lParam);
+    }
 }
 
 TEST(ConsoleNames, ControlNamesWithBlanksAndInstances)

@@ -454,7 +454,8 @@ TEST_F(MappingChannelTest, BuildAgainstAGoneDriverStopsOnItsFirstRow)
     CMapState state = PreparedState(1);
     const BuildResult result = Build(state);
     EXPECT_EQ(result.status, BuildResult::Status::MalformedMessage);
-    EXPECT_EQ(result.strError, "The driver returned an invalid MIDI message for Push Button 01.");
+    EXPECT_EQ(result.strError,
+              "The driver of the device could not be reached: the mapping of Push Button 01 could not be read.");
     EXPECT_TRUE(state.m_aControls.empty());
     EXPECT_TRUE(m_driver.aLog.empty());
 }

@@ -7,7 +7,7 @@ namespace
 
 struct VersionCase
 {
-    OsPlatform platform;
+    platform::OsPlatformId platform;
     int nMajor;
     int nMinor;
     bool bPass;
@@ -17,15 +17,20 @@ struct VersionCase
 TEST(ShellRules, VersionTable)
 {
     const VersionCase cases[] = {
-        {OsPlatform::Windows9x, 4, 0, false, false},  {OsPlatform::Windows9x, 4, 10, false, false},
-        {OsPlatform::Windows9x, 4, 90, false, false}, {OsPlatform::Windows9x, 4, 3, true, false},
-        {OsPlatform::WindowsNT, 4, 0, false, false},  {OsPlatform::WindowsNT, 5, 0, false, false},
-        {OsPlatform::WindowsNT, 5, 1, true, true},    {OsPlatform::WindowsNT, 5, 2, true, false},
-        {OsPlatform::WindowsNT, 10, 0, true, false},  {OsPlatform::Other, 1, 0, true, false},
+        {platform::OsPlatformId::Windows9x, 4, 0, false, false},
+        {platform::OsPlatformId::Windows9x, 4, 10, false, false},
+        {platform::OsPlatformId::Windows9x, 4, 90, false, false},
+        {platform::OsPlatformId::Windows9x, 4, 3, true, false},
+        {platform::OsPlatformId::WindowsNT, 4, 0, false, false},
+        {platform::OsPlatformId::WindowsNT, 5, 0, false, false},
+        {platform::OsPlatformId::WindowsNT, 5, 1, true, true},
+        {platform::OsPlatformId::WindowsNT, 5, 2, true, false},
+        {platform::OsPlatformId::WindowsNT, 10, 0, true, false},
+        {platform::OsPlatformId::Other, 1, 0, true, false},
     };
     for (const VersionCase& c : cases)
     {
-        const VersionCheck check = CheckOsVersion(OsVersion{c.platform, c.nMajor, c.nMinor});
+        const VersionCheck check = CheckOsVersion(platform::OsVersionInfo{c.platform, c.nMajor, c.nMinor});
         EXPECT_EQ(check.bPass, c.bPass) << c.nMajor << "." << c.nMinor;
         EXPECT_EQ(check.bXPStyle, c.bXPStyle) << c.nMajor << "." << c.nMinor;
     }
@@ -90,9 +95,9 @@ TEST(DialogUnits, LayoutAt96Dpi)
     // 477 x 422 dialog units: 477 * 6 / 4 = 715.5 -> 716, 422 * 13 / 8 = 685.75 -> 686.
     EXPECT_EQ(units.X(477), 716);
     EXPECT_EQ(units.Y(422), 686);
-    EXPECT_EQ(units.X(7), 11);  // 10.5 rounds up
-    EXPECT_EQ(units.Y(3), 5);   // 4.875
-    EXPECT_EQ(units.Y(-3), -5); // symmetric for negative offsets
+    EXPECT_EQ(units.X(7), 11);                               // 10.5 rounds up
+    EXPECT_EQ(units.Y(3), 5);                                // 4.875
+    EXPECT_EQ(units.Y(-3), -5);                              // symmetric for negative offsets
     EXPECT_EQ(DialogUnits::FromFont(300, 13).nCharWidth, 6); // 300 / 26 = 11 -> (11 + 1) / 2
 }
 

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-// One application object for the whole binary, on the offscreen platform (an 800 x 600 screen)
-// unless the caller chose another.
+// The main of every UI test binary: one application object for the whole binary, on the
+// offscreen platform unless the caller chose another, with the program's images registered.
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -1,0 +1,123 @@
+// File > New on a Belvik, in the real main window on the offscreen platform, against a console
+// of its own: the whole command until the picture has been painted, and its three parts
+// (enumeration and open, table build, editor build) measured separately in the same run.
+// Prints the median of each, the sum of the parts and whether the whole stays under 200 ms.
+
+#include "app/SorvantineDlg.h"
+#include "editor/picture/ControllerPicture.h"
+#include "model/MappingChannel.h"
+#include "platform/ScriptedMessageBox.h"
+#include "res/ResourceIds.h"
+#include "res/ResourceInit.h"
+#include "support/ConsoleProcess.h"
+
+#include <QApplication>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+namespace
+{
+
+using Clock = std::chrono::steady_clock;
+
+double Milliseconds(Clock::duration duration)
+{
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+double Median(std::vector<double> aValues)
+{
+    std::sort(aValues.begin(), aValues.end());
+    return aValues.empty() ? 0.0 : aValues[aValues.size() / 2];
+}
+
+// Paints everything that is pending, as the window would before the user sees the picture.
+void PaintNow(QWidget& window)
+{
+    window.repaint();
+    QApplication::processEvents();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    InitSorvantineResources();
+    auto pBoxes = std::make_shared<platform::CScriptedMessageBoxes>();
+    pBoxes->SetUnscriptedHandler(
+        [](const platform::MessageBoxRequest& request)
+        {
+            std::fprintf(stderr, "unexpected box: %s\n", request.strText.c_str());
+            return platform::MessageBoxResult::No;
+        });
+    platform::CMessageBoxPresenterScope scope(pBoxes);
+
+    CConsoleProcess console;
+    if (!console.Serve("belvik"))
+    {
+        std::fprintf(stderr, "the console did not start\n");
+        return 1;
+    }
+
+    constexpr int kRuns = 15;
+    std::vector<double> aWhole, aOpen, aTable, aEditor;
+    for (int nRun = 0; nRun < kRuns; ++nRun)
+    {
+        // The whole command, in a fresh window each time (the first New builds everything).
+        {
+            CSorvantineDlg dlg;
+            if (!dlg.Create())
+                return 1;
+            PaintNow(dlg);
+            const auto start = Clock::now();
+            dlg.OnCommand(kCmdFileNew);
+            PaintNow(dlg);
+            aWhole.push_back(Milliseconds(Clock::now() - start));
+            if (dlg.m_aControls.size() != 186u || !dlg.Picture() || dlg.Picture()->BuiltModel() != 1)
+            {
+                std::fprintf(stderr, "New did not build the Belvik map\n");
+                return 1;
+            }
+
+            // The parts, on the same window: enumeration and open, table build, editor build.
+            CDeviceAccess& device = dlg.Device();
+            auto t0 = Clock::now();
+            device.EnumerateDevices(false, false, -1);
+            device.OpenDevice(dlg.m_nDeviceIndex);
+            device.ReadSymbolicLink();
+            aOpen.push_back(Milliseconds(Clock::now() - t0));
+
+            dlg.ClearLists();
+            dlg.m_bConsoleChanged = false;
+            t0 = Clock::now();
+            BuildControlTable(dlg, device);
+            aTable.push_back(Milliseconds(Clock::now() - t0));
+
+            dlg.DestroyHotSpots();
+            t0 = Clock::now();
+            dlg.BuildEditor();
+            PaintNow(dlg);
+            aEditor.push_back(Milliseconds(Clock::now() - t0));
+        }
+        QApplication::processEvents();
+    }
+
+    const double whole = Median(aWhole);
+    const double open = Median(aOpen), table = Median(aTable), editor = Median(aEditor);
+    std::printf("New on the Belvik, %d runs, medians:\n", kRuns);
+    std::printf("  enumeration and open  %8.2f ms\n", open);
+    std::printf("  table build           %8.2f ms\n", table);
+    std::printf("  editor build          %8.2f ms\n", editor);
+    std::printf("  sum of the parts      %8.2f ms\n", open + table + editor);
+    std::printf("  whole command         %8.2f ms  (target under 200 ms: %s)\n", whole,
+                whole < 200.0 ? "met" : "NOT met");
+    std::printf("  (the whole command of a first New also binds the library, whose wait for the\n"
+                "   notification window sleeps in 20 ms steps; the parts do not)\n");
+    return 0;
+}
