@@ -9,6 +9,7 @@
 #include "platform/qt/Windows1252.h"
 #include "res/Menu.h"
 #include "res/ResourceIds.h"
+#include "res/StringTable.h"
 #include "widgets/Label.h"
 #include "widgets/ResourcePath.h"
 #include "widgets/TemplateDialog.h"
@@ -47,7 +48,7 @@ protected:
     {
         setWindowIcon(QIcon(IconResourcePath(kIdiMain)));
         if (auto* pVersion = Item<CLabel>(kIdcAboutVersion))
-            pVersion->SetText(QStringLiteral("Sorvantine Version 1.0"));
+            pVersion->SetText(platform::qt::FromWindows1252(LoadResString(kIdsAboutVersion)));
         SkinButton(kIdOk, kIdbApplyNormal, kIdbApplyPressed, kIdbApplyHover, kIdbApplyDisabled);
         return true;
     }
@@ -263,7 +264,7 @@ void CSorvantineDlg::InitSkins()
     SkinButton(kIdcCancelEdit, kIdbCancelNormal, kIdbCancelPressed, kIdbCancelHover, kIdbCancelDisabled);
     if (CxSkinButton* pResetAll = SkinButton(kIdcResetAll, kIdbResetAllNormal, kIdbResetAllPressed,
                                              kIdbResetAllHover, kIdbResetAllDisabled))
-        pResetAll->SetToolTipText(QStringLiteral("Reset all controls to factory settings"));
+        pResetAll->SetToolTipText(platform::qt::FromWindows1252(LoadResString(kIdsResetAllTip)));
     SkinButton(kIdcDecView, kIdbDecViewActive, kIdbDecViewActive, kIdbDecViewActive, kIdbDecViewActive);
     SkinButton(kIdcHexView, kIdbHexViewInactive, kIdbHexViewInactive, kIdbHexViewInactive,
                kIdbHexViewInactive);

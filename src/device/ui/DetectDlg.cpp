@@ -2,6 +2,7 @@
 
 #include "platform/qt/Windows1252.h"
 #include "res/ResourceIds.h"
+#include "res/StringTable.h"
 #include "widgets/Label.h"
 
 #include <QListWidget>
@@ -15,7 +16,7 @@ bool CDetectDlg::OnInitDialog()
 {
     if (auto* pLabel = Item<CLabel>(kIdcDetectLabel))
     {
-        pLabel->SetText(QStringLiteral("Please select the device you want to map:"));
+        pLabel->SetText(platform::qt::FromWindows1252(LoadResString(kIdsSelectDevice)));
         pLabel->SetFontName(QStringLiteral("Verdana"));
         pLabel->SetFontSize(8);
         pLabel->SetTransparent(true);

@@ -76,6 +76,7 @@ TEST_F(MainWindowTest, TemplateIsLaidOutAt96DotsPerInch)
     // The editor's reference rectangle: field 1049 moved left by 2 and up by 43.
     const QRect midi = dlg.GetDlgItem(kIdcUserMidi)->geometry();
     EXPECT_EQ(dlg.ReferenceRect(), QRect(QPoint(midi.left() - 2, midi.top() - 43), midi.bottomRight()));
+    EXPECT_EQ(dlg.GetDlgItem(kIdcResetAll)->toolTip(), "Reset all controls to factory settings");
     // Nothing but the start picture and the menu shows before a map is open.
     EXPECT_TRUE(dlg.GetDlgItem(kIdcStartPicture)->isVisible());
     for (int nId : {kIdcPicture, kIdcPanelPicture, kIdcApply, kIdcUserMidi, kIdcControlSelector})

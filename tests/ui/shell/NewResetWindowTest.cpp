@@ -8,6 +8,7 @@
 #include "platform/ScriptedMessageBox.h"
 #include "res/ResourceIds.h"
 #include "support/ConsoleProcess.h"
+#include "widgets/Label.h"
 
 #include <QAction>
 #include <QApplication>
@@ -100,6 +101,7 @@ protected:
         std::make_shared<platform::CScriptedMessageBoxes>();
     platform::CMessageBoxPresenterScope m_scope{m_pBoxes};
     std::vector<QString> m_aListed;
+    QString m_strPrompt;
     bool m_bStayedOpenWithoutSelection = false;
 };
 
@@ -171,6 +173,7 @@ TEST_F(NewResetWindowTest, NewWithTwoDevicesAsksEveryTimeAndRebuildsOnAModelChan
     EXPECT_TRUE(m_aListed[0].contains("Belvik"));
     EXPECT_TRUE(m_aListed[1].contains("Ardo"));
     EXPECT_TRUE(m_bStayedOpenWithoutSelection);
+    EXPECT_EQ(m_strPrompt, "Please select the device you want to map:");
     EXPECT_EQ(dlg.m_nModel, 0);
     EXPECT_EQ(dlg.Picture()->BuiltModel(), 0);
     EXPECT_EQ(dlg.m_aControls.size(), 93u);
