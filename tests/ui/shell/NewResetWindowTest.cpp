@@ -68,6 +68,8 @@ protected:
                                auto* pList = pDetect->Item<QListWidget>(kIdcDeviceList);
                                ASSERT_NE(pList, nullptr);
                                m_aListed.clear();
+                               if (auto* pLabel = pDetect->Item<CLabel>(kIdcDetectLabel))
+                                   m_strPrompt = pLabel->text();
                                for (int i = 0; i < pList->count(); ++i)
                                    m_aListed.push_back(pList->item(i)->text());
                                // OK without a selection keeps the dialog open.
