@@ -4,6 +4,7 @@
 #include "res/DialogTemplates.h"
 #include "widgets/EditTrans.h"
 #include "widgets/Label.h"
+#include "widgets/PictureControl.h"
 #include "widgets/ResourcePath.h"
 #include "widgets/xSkinButton.h"
 
@@ -114,14 +115,10 @@ QWidget* CTemplateDialog::CreateControl(const DialogControl& control)
     }
     case ControlClass::Picture:
     {
-        auto* pPicture = new QLabel(m_pClient);
-        pPicture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        auto* pPicture = new CPictureControl(m_pClient);
         if (control.nImage != 0)
-        {
-            const QPixmap image((control.nStyle & kCtlIcon) ? IconResourcePath(control.nImage)
-                                                            : BitmapResourcePath(control.nImage));
-            pPicture->setPixmap(image);
-        }
+            pPicture->SetImagePath((control.nStyle & kCtlIcon) ? IconResourcePath(control.nImage)
+                                                               : BitmapResourcePath(control.nImage));
         return pPicture;
     }
     case ControlClass::Edit:

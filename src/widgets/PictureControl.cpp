@@ -1,0 +1,29 @@
+#include "widgets/PictureControl.h"
+
+#include <QPixmap>
+
+CPictureControl::CPictureControl(QWidget* pParent) : QLabel(pParent)
+{
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void CPictureControl::SetImagePath(const QString& strPath)
+{
+    if (isVisible())
+    {
+        m_strPendingPath.clear();
+        setPixmap(QPixmap(strPath));
+    }
+    else
+        m_strPendingPath = strPath;
+}
+
+void CPictureControl::showEvent(QShowEvent* pEvent)
+{
+    if (!m_strPendingPath.isEmpty())
+    {
+        setPixmap(QPixmap(m_strPendingPath));
+        m_strPendingPath.clear();
+    }
+    QLabel::showEvent(pEvent);
+}
