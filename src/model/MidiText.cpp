@@ -269,16 +269,19 @@ std::variant<UnpackedMessage, std::string> UnpackMessage(std::uint32_t nPacked, 
 
 std::uint32_t PackMessage(const std::string& strMidi, const std::string& strValue, bool bDecimalView)
 {
-    const std::string strValueDigits = bDecimalView ? TwoHexDigits(LeadingDecimal(strValue)) : strValue;
+    // In hex view only the two value digits the validator looks at are taken, so that longer text
+    // (a map file line, say) cannot push the status out of its byte.
+    const std::string strValueDigits = bDecimalView ? TwoHexDigits(LeadingDecimal(strValue))
+                                                    : std::string{CharAt(strValue, 0), CharAt(strValue, 1)};
     const std::string strHex =
         std::string{CharAt(strMidi, 0), CharAt(strMidi, 1), CharAt(strMidi, 3), CharAt(strMidi, 4)} +
         strValueDigits;
-    // Digits are accumulated as typed; a missing message character counts as 0 rather than
-    // reading past the text.
+    // Digits are accumulated as typed; a missing character or one that is not a hex digit counts
+    // as 0 rather than reading past the text or wrapping the sum.
     std::uint32_t nPacked = 0;
     for (char c : strHex)
     {
-        nPacked = nPacked * 16 + static_cast<std::uint32_t>(c == '\0' ? 0 : HexDigitValue(c));
+        nPacked = nPacked * 16 + static_cast<std::uint32_t>(std::max(HexDigitValue(c), 0));
     }
     return nPacked;
 }

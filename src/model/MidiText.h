@@ -35,6 +35,9 @@ struct UnpackedMessage
 
 // An error text when the packed value cannot be shown (not six hex digits, note data-1 >= 128).
 std::variant<UnpackedMessage, std::string> UnpackMessage(std::uint32_t nPacked, bool bDecimalView);
+// Characters 0, 1, 3 and 4 of the message text and the value (hex view: its first two
+// characters; decimal view: its decimal number) read as hex digits; a missing character or one
+// that is not a hex digit counts as 0.
 std::uint32_t PackMessage(const std::string& strMidi, const std::string& strValue, bool bDecimalView);
 
 std::string HexValueToDecimal(const std::string& strValue);

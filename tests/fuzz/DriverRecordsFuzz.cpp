@@ -248,8 +248,8 @@ void CheckBuiltControl(const CMapState& state, std::size_t nRow)
     FUZZ_CHECK(control.m_nDriverIndex == state.m_aDriverIndices[nRow]);
     CheckMessageTexts(control.m_strMidi, control.m_strMsgType, control.m_strData1);
     CheckMessageTexts(control.m_strUserMidi, control.m_strUserMsgType, control.m_strUserData1);
-    for (const std::string* pValue : {&control.m_strPressed, &control.m_strReleased, &control.m_strUserPressed,
-                                      &control.m_strUserReleased})
+    for (const std::string* pValue : {&control.m_strPressed, &control.m_strReleased,
+                                      &control.m_strUserPressed, &control.m_strUserReleased})
         FUZZ_CHECK(IsValueText(*pValue, state.m_bDecimalView));
 }
 
@@ -266,10 +266,12 @@ void CheckWriteAndReadBack(CMapState& state, CLinkSource& source, const DeviceIo
     if ((nFlags & kFlagNoReleased) == 0)
         released = PackMessage(control.m_strUserMidi, control.m_strUserReleased, bDecimal);
     const std::string strUserMidiBefore = control.m_strUserMidi;
-    const WriteCheck check = (nFlags & kFlagIgnoreWriteResult) ? WriteCheck::Ignore : WriteCheck::StopOnFailure;
+    const WriteCheck check =
+        (nFlags & kFlagIgnoreWriteResult) ? WriteCheck::Ignore : WriteCheck::StopOnFailure;
 
     script.aWrites.clear();
-    const auto result = WriteAndReadBack(state, source, static_cast<int>(nRow), pressed, released, check, opener);
+    const auto result =
+        WriteAndReadBack(state, source, static_cast<int>(nRow), pressed, released, check, opener);
     const std::string& strUserMidi = state.m_aControls[nRow].m_strUserMidi;
     if (!pressed && !released)
     {
@@ -330,7 +332,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     FUZZ_CHECK(state.m_aDriverIndices.size() == nRows);
     FUZZ_CHECK(result.Built() == (state.m_aControls.size() == nRows));
     FUZZ_CHECK(result.status == BuildResult::Status::MalformedMessage ? !result.strError.empty()
-                                                                       : result.strError.empty());
+                                                                      : result.strError.empty());
     // The zero-filled record of a channel that did not open can never be shown.
     FUZZ_CHECK(!bOpenFails || result.status == BuildResult::Status::MalformedMessage);
     bool bAnyDiffers = false;

@@ -45,8 +45,8 @@ void CheckHeader(std::span<const std::uint8_t> bytes)
     if (bytes.size() < platform::kFrameHeaderSize)
         return;
     const std::uint32_t nLength = U32At(bytes, 0);
-    const auto decoded =
-        platform::DecodeFrameHeader(std::span<const std::uint8_t, platform::kFrameHeaderSize>(bytes.data(), 4));
+    const auto decoded = platform::DecodeFrameHeader(
+        std::span<const std::uint8_t, platform::kFrameHeaderSize>(bytes.data(), 4));
     FUZZ_CHECK(decoded.has_value() == (nLength >= 1 && nLength <= platform::kMaxFrameBody));
     FUZZ_CHECK(!decoded || *decoded == nLength);
 }
@@ -118,7 +118,8 @@ void CheckStream(std::span<const std::uint8_t> stream)
         FUZZ_CHECK(status == expected);
         if (status != platform::FrameReadStatus::Frame)
             return;
-        const auto expectedBody = rest.subspan(platform::kFrameHeaderSize, nFrameSize - platform::kFrameHeaderSize);
+        const auto expectedBody =
+            rest.subspan(platform::kFrameHeaderSize, nFrameSize - platform::kFrameHeaderSize);
         FUZZ_CHECK(std::equal(body.begin(), body.end(), expectedBody.begin(), expectedBody.end()));
         CheckBodies(body);
         rest = rest.subspan(nFrameSize);

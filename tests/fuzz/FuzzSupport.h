@@ -68,9 +68,9 @@ private:
 } // namespace fuzz
 
 // Aborts with the failed condition and its place.
-#define FUZZ_CHECK(condition)                                                                           \
-    do                                                                                                  \
-    {                                                                                                   \
-        if (!(condition))                                                                               \
-            ::fuzz::Fail(#condition, __FILE__, __LINE__);                                               \
+#define FUZZ_CHECK(condition)                                                                                \
+    do                                                                                                       \
+    {                                                                                                        \
+        if (!(condition))                                                                                    \
+            ::fuzz::Fail(#condition, __FILE__, __LINE__);                                                    \
     } while (false)
