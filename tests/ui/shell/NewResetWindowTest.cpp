@@ -195,6 +195,26 @@ TEST_F(NewResetWindowTest, NewWithTwoDevicesAsksEveryTimeAndRebuildsOnAModelChan
     EXPECT_TRUE(m_pBoxes->Shown().empty());
 }
 
+TEST_F(NewResetWindowTest, CancelInTheDeviceSelectionStopsNew)
+{
+    ASSERT_TRUE(m_console.Serve("belvik,ardo"));
+    CSorvantineDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    QTimer::singleShot(0,
+                       []
+                       {
+                           auto* pDetect = qobject_cast<CDetectDlg*>(QApplication::activeModalWidget());
+                           ASSERT_NE(pDetect, nullptr);
+                           pDetect->close(); // the close box cancels
+                       });
+    dlg.OnCommand(kCmdFileNew);
+    EXPECT_EQ(dlg.Device().m_nSelectedDevice, -1);
+    EXPECT_FALSE(dlg.Device().m_bMapOpen);
+    EXPECT_TRUE(dlg.m_aControls.empty());
+    EXPECT_FALSE(dlg.MenuItem(kCmdFileReset)->isEnabled());
+    EXPECT_TRUE(m_pBoxes->Shown().empty());
+}
+
 TEST_F(NewResetWindowTest, NewWithoutADeviceLeavesTheOpenMapAsItWas)
 {
     m_pBoxes->Answer(MessageBoxResult::Ok);
