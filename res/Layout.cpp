@@ -253,6 +253,9 @@ constexpr std::array<Placement, 63> kBelvikButtonPlaces = {{
     {545, 58, G::Button, kBelowTight}, // 63 State Shift DB (S05), twin of 4
 }};
 
+// The monitor pair (12, 13) sits on a dark inset that ends on the knobs' lower edge; the pair is
+// 3 pixels higher than the Ardo's monitor knob so that the inset stays clear of the black caption of
+// button 13 below it.
 constexpr std::array<Placement, 17> kBelvikPotPlaces = {{
     {18, 36, G::Pot},   // 1 DA Encoder 1
     {66, 36, G::Pot},   // 2 DA Encoder 2
@@ -265,8 +268,8 @@ constexpr std::array<Placement, 17> kBelvikPotPlaces = {{
     {340, 47, G::Pot},  // 9 Balance
     {407, 47, G::Pot},  // 10 Treble DB
     {501, 47, G::Pot},  // 11 Gain DB
-    {314, 97, G::Pot},  // 12 Monitor
-    {366, 97, G::Pot},  // 13 Monitor Volume
+    {314, 94, G::Pot},  // 12 Monitor
+    {366, 94, G::Pot},  // 13 Monitor Volume
     {274, 104, G::Pot}, // 14 Medium DA
     {407, 104, G::Pot}, // 15 Medium DB
     {274, 161, G::Pot}, // 16 Bass DA

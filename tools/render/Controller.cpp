@@ -497,7 +497,12 @@ void Body(QPainter& p, const ModelLayout& layout, const Theme& t)
     DrawText(p, QRectF(252, 256, 70, 10), "VOLUME A", fontSmall, plate);
     DrawText(p, QRectF(396, 256, 70, 10), "VOLUME B", fontSmall, plate);
     DrawText(p, QRectF(323, 256, 70, 10), "MASTER", fontSmall, plate);
-    DrawText(p, QRectF(323, 465 - 10, 70, 10), "CROSS-FADER", PixelFont(kSansFamily, 6, QFont::Bold), plate);
+    // The cross-fader's legend goes left of its hot spot, level with the slot: inside the hot spot
+    // the selected and conflict looks would cover it.
+    const PixelRect& rcCross = layout.aFaders[5].rc;
+    const double yCross = (rcCross.nTop + rcCross.nBottom) / 2.0;
+    DrawText(p, QRectF(rcCross.nLeft - 84, yCross - 5, 78, 10), "CROSS-FADER", fontSmall, plate,
+             Qt::AlignRight | Qt::AlignVCenter);
     const QFont fontVertical = PixelFont(kSansFamily, 7, QFont::Bold);
     const double xLeft = layout.aFaders[0].rc.nLeft - 8.0;
     const double xRight = layout.aFaders[1].rc.nRight + 8.0;
@@ -563,12 +568,19 @@ void Controls(QPainter& p, const ModelLayout& layout, const Theme& t)
 
 void BelvikExtras(QPainter& p, const Theme& t)
 {
-    // Dark inset for the two monitor knobs on the light plate.
-    Panel(p, QRectF(311.5, 84.5, 94, 53), 6, t.insetFill, t.insetFill.darker(110), t.insetEdge);
+    const ModelLayout& layout = GetModelLayout(1);
+    // Dark inset for the two monitor knobs (pots 12 and 13) on the light plate, around the knobs and
+    // their white captions. Its bottom edge ends on the knobs' lower edge, so the black caption of
+    // the button below stays on the light plate.
+    const HotSpotLayout& monitor = layout.aPots[11];
+    const HotSpotLayout& volume = layout.aPots[12];
+    const QRectF rcInset(monitor.rcCaption.nLeft - 2.5, monitor.rcCaption.nTop - 1.5,
+                         volume.rc.nRight - monitor.rcCaption.nLeft + 6,
+                         monitor.rc.nBottom - monitor.rcCaption.nTop + 2);
+    Panel(p, rcInset, 6, t.insetFill, t.insetFill.darker(110), t.insetEdge);
     // Encoder section with its ctrl-state switches.
     Panel(p, QRectF(10.5, 23.5, 106, 88), 8, t.deckPanel, t.deckPanel.darker(104), t.deckPanelEdge);
     // Light tags under the shift buttons, where the state-shift captions show.
-    const ModelLayout& layout = GetModelLayout(1);
     for (const ButtonPair& twin : layout.aStateTwins)
     {
         const QRectF rc = ToRectF(layout.aButtons[twin.nSecond - 1].rcCaption).adjusted(0, 0.5, 0, 0);

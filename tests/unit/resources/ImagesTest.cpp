@@ -1,3 +1,4 @@
+#include "model/ModelTables.h"
 #include "res/DialogTemplates.h"
 #include "res/Layout.h"
 #include "res/ResourceIds.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace
@@ -106,6 +108,58 @@ TEST(Images, PicturesAndWindowBitmapsExist)
     const QImage icon(QString(":/icon/%1.png").arg(kIdiMain));
     ASSERT_FALSE(icon.isNull());
     EXPECT_EQ(icon.width(), icon.height());
+}
+
+// Share of the picture's pixels under rc (in percent) whose shade is too close to the caption's
+// own colour to read it: dark pixels under a black caption, light ones under a white caption.
+int ClashShare(const QImage& picture, const PixelRect& rc, std::uint32_t nColour)
+{
+    const bool bBlack = nColour == kCaptionBlack;
+    int nClash = 0;
+    for (int y = rc.nTop; y < rc.nBottom; ++y)
+    {
+        for (int x = rc.nLeft; x < rc.nRight; ++x)
+        {
+            const int nGrey = qGray(picture.pixel(x, y));
+            nClash += (bBlack ? nGrey < 110 : nGrey > 150) ? 1 : 0;
+        }
+    }
+    return 100 * nClash / (rc.Width() * rc.Height());
+}
+
+TEST(Images, CaptionsLieOnAPictureOfTheOtherShade)
+{
+    for (int nModel : {0, 1})
+    {
+        const ModelLayout& layout = GetModelLayout(nModel);
+        const QImage picture = Bitmap(layout.nPictureBitmap);
+        ASSERT_FALSE(picture.isNull());
+        struct Caption
+        {
+            std::string strName;
+            PixelRect rc;
+            std::uint32_t nColour;
+        };
+        std::vector<Caption> aCaptions;
+        auto Add = [&aCaptions](std::span<const HotSpotLayout> a, const char* pszLetter)
+        {
+            for (std::size_t i = 0; i < a.size(); ++i)
+                aCaptions.push_back({pszLetter + std::to_string(i + 1), a[i].rcCaption, a[i].nCaptionColour});
+        };
+        Add(layout.aButtons, "B");
+        Add(layout.aPots, "P");
+        Add(layout.aFaders, "F");
+        Add(layout.aJogs, "J");
+        const ModelTable& table = GetModelTable(nModel);
+        for (std::size_t i = 0; i < table.aLedButtons.size(); ++i)
+        {
+            const int nLed = static_cast<int>(i) + 1;
+            aCaptions.push_back({"LED " + std::to_string(nLed), LedCaptionRect(layout, table.aLedButtons[i]),
+                                 LedCaptionColour(layout, nLed)});
+        }
+        for (const Caption& c : aCaptions)
+            EXPECT_LE(ClashShare(picture, c.rc, c.nColour), 10) << "model " << nModel << " " << c.strName;
+    }
 }
 
 TEST(Images, SkinsShareTheirSizeAndUseTheTransparentColour)
