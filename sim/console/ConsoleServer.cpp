@@ -168,14 +168,14 @@ std::int64_t MonotonicNanoseconds()
 
 } // namespace
 
-std::optional<std::vector<DeviceSpec>> ParseDeviceList(std::string_view text, std::string& strError)
+std::optional<std::vector<DeviceSetup>> ParseDeviceList(std::string_view text, std::string& strError)
 {
-    std::vector<DeviceSpec> aDevices;
+    std::vector<DeviceSetup> aDevices;
     for (;;)
     {
         const std::size_t nComma = text.find(',');
         std::string_view item = text.substr(0, nComma);
-        DeviceSpec spec;
+        DeviceSetup setup;
         if (const std::size_t nColon = item.find(':'); nColon != std::string_view::npos)
         {
             if (item.substr(nColon + 1) != "fail-open")
@@ -184,7 +184,7 @@ std::optional<std::vector<DeviceSpec>> ParseDeviceList(std::string_view text, st
                            "\" (the only one is fail-open)";
                 return std::nullopt;
             }
-            spec.bFailOpen = true;
+            setup.bFailOpen = true;
             item = item.substr(0, nColon);
         }
         const auto model = ParseModel(item);
@@ -193,8 +193,8 @@ std::optional<std::vector<DeviceSpec>> ParseDeviceList(std::string_view text, st
             strError = "unknown model \"" + std::string(item) + "\" (ardo or belvik)";
             return std::nullopt;
         }
-        spec.model = *model;
-        aDevices.push_back(spec);
+        setup.model = *model;
+        aDevices.push_back(setup);
         if (nComma == std::string_view::npos)
             return aDevices;
         text.remove_prefix(nComma + 1);
@@ -211,7 +211,7 @@ CConsoleServer::~CConsoleServer()
     Shutdown();
 }
 
-bool CConsoleServer::Start(const std::vector<DeviceSpec>& aDevices, std::string& strError)
+bool CConsoleServer::Start(const std::vector<DeviceSetup>& aDevices, std::string& strError)
 {
     if (!MakeFolder(m_strFolder, strError))
         return false;
@@ -232,9 +232,9 @@ bool CConsoleServer::Start(const std::vector<DeviceSpec>& aDevices, std::string&
     m_bStarted = true;
     {
         std::lock_guard lock(m_commandMutex);
-        for (const DeviceSpec& spec : aDevices)
+        for (const DeviceSetup& setup : aDevices)
         {
-            if (AddDevice(spec, strError).empty())
+            if (AddDevice(setup, strError).empty())
             {
                 Shutdown();
                 return false;
@@ -361,13 +361,13 @@ void CConsoleServer::Shutdown()
     m_lock.Reset();
 }
 
-std::string CConsoleServer::AddDevice(const DeviceSpec& spec, std::string& strError)
+std::string CConsoleServer::AddDevice(const DeviceSetup& setup, std::string& strError)
 {
     const int nNumber = static_cast<int>(m_aDevices.size()) + 1;
     const std::string strLink = m_strFolder + "/device-" + std::to_string(nNumber) + ".sock";
     Device device;
-    device.pDevice = std::make_unique<CSimDevice>(nNumber, spec.model, strLink, spec.bFailOpen);
-    device.pDriver = std::make_unique<CSimDriver>(static_cast<int>(spec.model), strLink);
+    device.pDevice = std::make_unique<CSimDevice>(nNumber, setup.model, strLink, setup.bFailOpen);
+    device.pDriver = std::make_unique<CSimDriver>(static_cast<int>(setup.model), strLink);
     if (!device.pDriver->Start(strError))
         return {};
     m_aDevices.push_back(std::move(device));

@@ -21,14 +21,14 @@
 namespace sim
 {
 
-struct DeviceSpec
+struct DeviceSetup
 {
     SimModel model = SimModel::Belvik;
     bool bFailOpen = false;
 };
 
 // "belvik,ardo:fail-open": models separated by commas, each with an optional ":fail-open".
-std::optional<std::vector<DeviceSpec>> ParseDeviceList(std::string_view text, std::string& strError);
+std::optional<std::vector<DeviceSetup>> ParseDeviceList(std::string_view text, std::string& strError);
 
 // The property a burst moves, like a row of faders: VOLUME, instances 0..IDENTITIES-1.
 inline constexpr std::uint16_t kBurstPropertyId = 518;
@@ -44,7 +44,7 @@ public:
     // Creates the folder, takes its lock, starts the devices' drivers and listens on the control
     // socket. False with strError set when another console runs in the folder or something
     // cannot be created; nothing is left running then.
-    bool Start(const std::vector<DeviceSpec>& aDevices, std::string& strError);
+    bool Start(const std::vector<DeviceSetup>& aDevices, std::string& strError);
     // Serves requests until a "stop" request or RequestStop, then stops every connection and
     // driver and removes the sockets. Runs on the thread that called Start.
     void Run();
@@ -72,7 +72,7 @@ private:
     void Shutdown();
 
     // Request handlers, run under m_commandMutex.
-    std::string AddDevice(const DeviceSpec& spec, std::string& strError);
+    std::string AddDevice(const DeviceSetup& setup, std::string& strError);
     Device* FindDevice(const std::string& strNumber, std::string& strError);
     Device* PluggedAt(const std::string& strIndex);
     Device* TargetDevice(const std::vector<std::string>& aFields, std::size_t nField, std::string& strError);
