@@ -1,6 +1,9 @@
 #include "ConsoleProtocol.h"
 
 #include "SimSocket.h"
+#include "platform/ByteOrder.h"
+
+#include <array>
 
 #include <charconv>
 #include <cstdlib>
@@ -51,22 +54,17 @@ std::vector<std::string> SplitFields(std::string_view line)
 
 void AppendEventRecord(std::string& strRecords, std::uint32_t wParam, std::uint32_t lParam)
 {
-    for (const std::uint32_t nValue : {wParam, lParam})
-        for (int nShift = 0; nShift < 32; nShift += 8)
-            strRecords += static_cast<char>((nValue >> nShift) & 0xFF);
+    std::array<std::uint8_t, 8> record{};
+    platform::StoreLe32(record, 0, wParam);
+    platform::StoreLe32(record, 4, lParam);
+    strRecords.append(reinterpret_cast<const char*>(record.data()), record.size());
 }
 
 void DecodeEventRecord(const std::uint8_t* pRecord, std::uint32_t& wParam, std::uint32_t& lParam)
 {
-    auto word = [pRecord](std::size_t nOffset)
-    {
-        std::uint32_t nValue = 0;
-        for (std::size_t i = 0; i < 4; ++i)
-            nValue |= static_cast<std::uint32_t>(pRecord[nOffset + i]) << (8 * i);
-        return nValue;
-    };
-    wParam = word(0);
-    lParam = word(4);
+    const std::span<const std::uint8_t> record(pRecord, 8);
+    wParam = platform::LoadLe32(record, 0);
+    lParam = platform::LoadLe32(record, 4);
 }
 
 bool IsValidField(std::string_view field)

@@ -2,6 +2,7 @@
 
 #include "model/MappingRecords.h"
 #include "model/ModelTables.h"
+#include "platform/ByteOrder.h"
 #include "platform/posix/DeviceIoFrames.h"
 #include "platform/posix/DeviceIoSocket.h"
 
@@ -293,9 +294,7 @@ bool CSimDriver::HandleRequest(std::uint32_t nCode, std::span<const std::uint8_t
     entry.kind = DriverLogEntry::Kind::Request;
     entry.nCode = nCode;
     if (input.size() >= 4)
-        entry.nDriverIndex =
-            static_cast<std::uint32_t>(input[0]) | static_cast<std::uint32_t>(input[1]) << 8 |
-            static_cast<std::uint32_t>(input[2]) << 16 | static_cast<std::uint32_t>(input[3]) << 24;
+        entry.nDriverIndex = platform::LoadLe32(input, 0);
     entry.aInput.assign(input.begin(), input.end());
     entry.bSuccess = bSuccess;
     AddLogLocked(std::move(entry));

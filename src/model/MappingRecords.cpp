@@ -1,32 +1,19 @@
 #include "model/MappingRecords.h"
 
+#include "platform/ByteOrder.h"
+
 #include <algorithm>
 #include <iterator>
 
 namespace
 {
 
-void PutU32(std::span<std::uint8_t> out, std::size_t nOffset, std::uint32_t nValue)
-{
-    out[nOffset] = static_cast<std::uint8_t>(nValue);
-    out[nOffset + 1] = static_cast<std::uint8_t>(nValue >> 8);
-    out[nOffset + 2] = static_cast<std::uint8_t>(nValue >> 16);
-    out[nOffset + 3] = static_cast<std::uint8_t>(nValue >> 24);
-}
-
-std::uint32_t GetU32(std::span<const std::uint8_t> in, std::size_t nOffset)
-{
-    return static_cast<std::uint32_t>(in[nOffset]) | static_cast<std::uint32_t>(in[nOffset + 1]) << 8 |
-           static_cast<std::uint32_t>(in[nOffset + 2]) << 16 |
-           static_cast<std::uint32_t>(in[nOffset + 3]) << 24;
-}
-
 void PutEntry(std::span<std::uint8_t> out, std::size_t nOffset, const MappingEntry& entry)
 {
     out[nOffset] = entry.nPresent;
     std::copy(std::begin(entry.aPadding), std::end(entry.aPadding), out.begin() + nOffset + 1);
-    PutU32(out, nOffset + 4, entry.nMessage);
-    PutU32(out, nOffset + 8, entry.nLength);
+    platform::StoreLe32(out, nOffset + 4, entry.nMessage);
+    platform::StoreLe32(out, nOffset + 8, entry.nLength);
 }
 
 MappingEntry GetEntry(std::span<const std::uint8_t> in, std::size_t nOffset)
@@ -34,8 +21,8 @@ MappingEntry GetEntry(std::span<const std::uint8_t> in, std::size_t nOffset)
     MappingEntry entry;
     entry.nPresent = in[nOffset];
     std::copy_n(in.begin() + nOffset + 1, 3, entry.aPadding);
-    entry.nMessage = GetU32(in, nOffset + 4);
-    entry.nLength = GetU32(in, nOffset + 8);
+    entry.nMessage = platform::LoadLe32(in, nOffset + 4);
+    entry.nLength = platform::LoadLe32(in, nOffset + 8);
     return entry;
 }
 
@@ -56,10 +43,10 @@ MappingEntry MakeEntry(std::optional<std::uint32_t> message)
 MappingReadBytes ToBytes(const MappingReadRecord& record)
 {
     MappingReadBytes bytes{};
-    PutU32(bytes, 0, record.nDriverIndex);
+    platform::StoreLe32(bytes, 0, record.nDriverIndex);
     std::copy(std::begin(record.aReserved), std::end(record.aReserved), bytes.begin() + 4);
-    PutU32(bytes, 540, record.nFactoryPressed);
-    PutU32(bytes, 544, record.nFactoryReleased);
+    platform::StoreLe32(bytes, 540, record.nFactoryPressed);
+    platform::StoreLe32(bytes, 544, record.nFactoryReleased);
     PutEntry(bytes, 548, record.userPressed);
     PutEntry(bytes, 560, record.userReleased);
     return bytes;
@@ -68,7 +55,7 @@ MappingReadBytes ToBytes(const MappingReadRecord& record)
 MappingWriteBytes ToBytes(const MappingWriteRecord& record)
 {
     MappingWriteBytes bytes{};
-    PutU32(bytes, 0, record.nDriverIndex);
+    platform::StoreLe32(bytes, 0, record.nDriverIndex);
     PutEntry(bytes, 4, record.pressed);
     PutEntry(bytes, 16, record.released);
     bytes[28] = record.nFlag;
@@ -79,7 +66,7 @@ MappingWriteBytes ToBytes(const MappingWriteRecord& record)
 MappingResetBytes ToBytes(const MappingResetRecord& record)
 {
     MappingResetBytes bytes{};
-    PutU32(bytes, 0, record.nDriverIndex);
+    platform::StoreLe32(bytes, 0, record.nDriverIndex);
     bytes[4] = record.nFlag4;
     bytes[5] = record.nFlag5;
     bytes[6] = record.nFlag6;
@@ -94,10 +81,10 @@ std::optional<MappingReadRecord> MappingReadRecordFromBytes(std::span<const std:
         return std::nullopt;
     }
     MappingReadRecord record;
-    record.nDriverIndex = GetU32(bytes, 0);
+    record.nDriverIndex = platform::LoadLe32(bytes, 0);
     std::copy_n(bytes.begin() + 4, std::size(record.aReserved), record.aReserved);
-    record.nFactoryPressed = GetU32(bytes, 540);
-    record.nFactoryReleased = GetU32(bytes, 544);
+    record.nFactoryPressed = platform::LoadLe32(bytes, 540);
+    record.nFactoryReleased = platform::LoadLe32(bytes, 544);
     record.userPressed = GetEntry(bytes, 548);
     record.userReleased = GetEntry(bytes, 560);
     return record;
@@ -110,7 +97,7 @@ std::optional<MappingWriteRecord> MappingWriteRecordFromBytes(std::span<const st
         return std::nullopt;
     }
     MappingWriteRecord record;
-    record.nDriverIndex = GetU32(bytes, 0);
+    record.nDriverIndex = platform::LoadLe32(bytes, 0);
     record.pressed = GetEntry(bytes, 4);
     record.released = GetEntry(bytes, 16);
     record.nFlag = bytes[28];
@@ -125,7 +112,7 @@ std::optional<MappingResetRecord> MappingResetRecordFromBytes(std::span<const st
         return std::nullopt;
     }
     MappingResetRecord record;
-    record.nDriverIndex = GetU32(bytes, 0);
+    record.nDriverIndex = platform::LoadLe32(bytes, 0);
     record.nFlag4 = bytes[4];
     record.nFlag5 = bytes[5];
     record.nFlag6 = bytes[6];

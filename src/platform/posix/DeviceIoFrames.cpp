@@ -1,31 +1,18 @@
 #include "platform/posix/DeviceIoFrames.h"
 
+#include "platform/ByteOrder.h"
+
 namespace platform
 {
 
 namespace
 {
 
-void AppendU32(std::vector<std::uint8_t>& bytes, std::uint32_t nValue)
-{
-    bytes.push_back(static_cast<std::uint8_t>(nValue));
-    bytes.push_back(static_cast<std::uint8_t>(nValue >> 8));
-    bytes.push_back(static_cast<std::uint8_t>(nValue >> 16));
-    bytes.push_back(static_cast<std::uint8_t>(nValue >> 24));
-}
-
-std::uint32_t ReadU32(std::span<const std::uint8_t> bytes, std::size_t nOffset)
-{
-    return static_cast<std::uint32_t>(bytes[nOffset]) | static_cast<std::uint32_t>(bytes[nOffset + 1]) << 8 |
-           static_cast<std::uint32_t>(bytes[nOffset + 2]) << 16 |
-           static_cast<std::uint32_t>(bytes[nOffset + 3]) << 24;
-}
-
 void StartFrame(std::vector<std::uint8_t>& frame, std::size_t nBodySize, std::uint8_t nKind)
 {
     frame.clear();
     frame.reserve(kFrameHeaderSize + nBodySize);
-    AppendU32(frame, static_cast<std::uint32_t>(nBodySize));
+    AppendLe32(frame, static_cast<std::uint32_t>(nBodySize));
     frame.push_back(nKind);
 }
 
@@ -46,8 +33,8 @@ bool EncodeRequestFrame(std::vector<std::uint8_t>& frame, std::uint32_t nCode,
         return false;
     }
     StartFrame(frame, kRequestBodyFixedSize + input.size(), kFrameRequest);
-    AppendU32(frame, nCode);
-    AppendU32(frame, nOutputSize);
+    AppendLe32(frame, nCode);
+    AppendLe32(frame, nOutputSize);
     frame.insert(frame.end(), input.begin(), input.end());
     return true;
 }
@@ -67,7 +54,7 @@ bool EncodeAnswerFrame(std::vector<std::uint8_t>& frame, bool bSuccess, std::spa
 
 std::optional<std::uint32_t> DecodeFrameHeader(std::span<const std::uint8_t, kFrameHeaderSize> header)
 {
-    const std::uint32_t nLength = ReadU32(header, 0);
+    const std::uint32_t nLength = LoadLe32(header, 0);
     if (nLength == 0 || nLength > kMaxFrameBody)
         return std::nullopt;
     return nLength;
@@ -93,8 +80,8 @@ std::optional<RequestFrame> DecodeRequestBody(std::span<const std::uint8_t> body
     if (body.size() < kRequestBodyFixedSize || body.size() > kMaxFrameBody || body[0] != kFrameRequest)
         return std::nullopt;
     RequestFrame request;
-    request.nCode = ReadU32(body, 1);
-    request.nOutputSize = ReadU32(body, 5);
+    request.nCode = LoadLe32(body, 1);
+    request.nOutputSize = LoadLe32(body, 5);
     if (request.nOutputSize > kMaxAnswerOutput)
         return std::nullopt;
     request.input = body.subspan(kRequestBodyFixedSize);

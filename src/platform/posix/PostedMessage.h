@@ -5,6 +5,8 @@
 // 12-byte record (message, wParam, lParam, little-endian). The stand-in DJ library posts with
 // PostToNotificationWindow, which never raises SIGPIPE: write to the handle with nothing else.
 
+#include "platform/ByteOrder.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -18,23 +20,19 @@ inline std::array<std::uint8_t, kPostedMessageSize>
 EncodePostedMessage(std::uint32_t nMessage, std::uint32_t wParam, std::uint32_t lParam)
 {
     std::array<std::uint8_t, kPostedMessageSize> bytes{};
-    const std::uint32_t values[3] = {nMessage, wParam, lParam};
-    for (int i = 0; i < 3; ++i)
-        for (int b = 0; b < 4; ++b)
-            bytes[i * 4 + b] = static_cast<std::uint8_t>(values[i] >> (8 * b));
+    StoreLe32(bytes, 0, nMessage);
+    StoreLe32(bytes, 4, wParam);
+    StoreLe32(bytes, 8, lParam);
     return bytes;
 }
 
 inline void DecodePostedMessage(const std::uint8_t* pBytes, std::uint32_t& nMessage, std::uint32_t& wParam,
                                 std::uint32_t& lParam)
 {
-    std::uint32_t values[3] = {};
-    for (int i = 0; i < 3; ++i)
-        for (int b = 0; b < 4; ++b)
-            values[i] |= static_cast<std::uint32_t>(pBytes[i * 4 + b]) << (8 * b);
-    nMessage = values[0];
-    wParam = values[1];
-    lParam = values[2];
+    const std::span<const std::uint8_t> bytes(pBytes, kPostedMessageSize);
+    nMessage = LoadLe32(bytes, 0);
+    wParam = LoadLe32(bytes, 4);
+    lParam = LoadLe32(bytes, 8);
 }
 
 // Posts one message to the window whose handle is hWnd; false when the window is gone. Blocks
