@@ -9,6 +9,7 @@
 #include "platform/ScriptedMessageBox.h"
 #include "platform/UiThread.h"
 #include "platform/posix/PostedMessage.h"
+#include "support/ConsoleProcess.h"
 
 #include <algorithm>
 #include <atomic>
@@ -70,34 +71,6 @@ std::string Quote(const fs::path& path)
 {
     return "'" + path.string() + "'";
 }
-
-// A console in a folder of its own, stopped when destroyed.
-class CConsole
-{
-public:
-    CConsole(const fs::path& binDir, const fs::path& folder) : m_console(binDir / "sorvantine-console")
-    {
-        ::setenv("SORVANTINE_CONSOLE_DIR", folder.c_str(), 1);
-        m_bRunning = Run("serve --devices belvik --detach") == 0;
-    }
-    ~CConsole()
-    {
-        if (m_bRunning)
-            Run("stop");
-    }
-    CConsole(const CConsole&) = delete;
-    CConsole& operator=(const CConsole&) = delete;
-
-    bool IsRunning() const { return m_bRunning; }
-    int Run(const std::string& strArguments) const
-    {
-        return std::system((Quote(m_console) + " " + strArguments + " >/dev/null 2>&1").c_str());
-    }
-
-private:
-    fs::path m_console;
-    bool m_bRunning = false;
-};
 
 // Deliveries as OnDeviceEvent saw them: the identity, the sequence number carried in the state,
 // and when.
@@ -249,19 +222,13 @@ void PrintBurst(const char* pszTitle, const BurstResult& result)
 
 int main()
 {
-    const fs::path binDir = fs::canonical("/proc/self/exe").parent_path();
-    const fs::path folder =
-        fs::temp_directory_path() / ("sorvantine-bench-events-" + std::to_string(NowNanoseconds()));
-    fs::create_directories(folder);
-    const fs::path sendTimes = folder / "burst.txt";
-
     bool bMet = false;
     {
-        CConsole console(binDir, folder);
-        if (!console.IsRunning())
+        CConsoleProcess console;
+        const fs::path sendTimes = console.Folder() / "burst.txt";
+        if (!console.Serve("belvik"))
         {
             std::fprintf(stderr, "bench_events: the console did not start (is sorvantine-console built?)\n");
-            fs::remove_all(folder);
             return 1;
         }
 
@@ -361,6 +328,5 @@ int main()
         std::printf("every event received     %s\n", bAllReceived ? "yes" : "NO");
         bMet = bLatencyMet && bQueueMet && bAllReceived && console1.bNewestDelivered;
     }
-    fs::remove_all(folder);
     return bMet ? 0 : 1;
 }

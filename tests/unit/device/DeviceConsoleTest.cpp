@@ -4,6 +4,7 @@
 #include "device/DeviceAccess.h"
 #include "device/PropertyNames.h"
 #include "platform/ScriptedMessageBox.h"
+#include "support/ConsoleProcess.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -24,35 +25,17 @@ class DeviceConsoleTest : public testing::Test
 protected:
     void SetUp() override
     {
-        m_binDir = fs::canonical("/proc/self/exe").parent_path();
-        m_folder = fs::temp_directory_path() /
-                   ("sorvantine-device-" +
-                    std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-        fs::create_directories(m_folder);
-        ::setenv("SORVANTINE_CONSOLE_DIR", m_folder.c_str(), 1);
         m_pBoxes->SetUnscriptedHandler([](const MessageBoxRequest&)
                                        { return platform::MessageBoxResult::Ok; });
     }
 
-    void TearDown() override
-    {
-        m_pAccess.reset();
-        if (m_bServing)
-            Console("stop");
-        fs::remove_all(m_folder);
-    }
+    void TearDown() override { m_pAccess.reset(); }
 
-    int Console(const std::string& strArguments)
-    {
-        const std::string strCommand =
-            "'" + (m_binDir / "sorvantine-console").string() + "' " + strArguments + " >/dev/null 2>&1";
-        return std::system(strCommand.c_str());
-    }
+    int Console(const std::string& strArguments) { return m_console.Run(strArguments); }
 
     void Serve(const std::string& strDevices)
     {
-        ASSERT_EQ(Console("serve --devices " + strDevices + " --detach"), 0);
-        m_bServing = true;
+        ASSERT_TRUE(m_console.Serve(strDevices));
         m_pAccess = std::make_unique<CDeviceAccess>(m_state, m_ui);
         ASSERT_TRUE(m_pAccess->BindDJApi());
     }
@@ -66,9 +49,7 @@ protected:
             << strArguments;
     }
 
-    fs::path m_binDir;
-    fs::path m_folder;
-    bool m_bServing = false;
+    CConsoleProcess m_console;
     CMapState m_state;
     platform::CPumpedUiThread m_ui;
     std::shared_ptr<platform::CScriptedMessageBoxes> m_pBoxes =
@@ -93,7 +74,7 @@ TEST_F(DeviceConsoleTest, EnumerationListsTheDevicesThatOpen)
     EXPECT_EQ(m_state.m_nDeviceIndex, 2);
     ASSERT_TRUE(access.OpenDevice(access.EnumerationIndexOfLine(0)));
     access.ReadSymbolicLink();
-    EXPECT_EQ(fs::path(access.m_strSymbolicLink).parent_path(), m_folder);
+    EXPECT_EQ(fs::path(access.m_strSymbolicLink).parent_path(), m_console.Folder());
 }
 
 TEST_F(DeviceConsoleTest, UnplugAndReplugOfTheDeviceInUseAndLiveEvents)
