@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QMouseEvent>
 #include <QWidget>
 
 // Check behaviour shared by the image buttons. A check box toggles when clicked; a radio button
@@ -30,6 +31,22 @@ template <class TButton> void ClearRadioGroup(TButton& button)
         if (pOther->isChecked())
             pOther->setChecked(false);
     }
+}
+
+// What a click does to the check of a button of this style.
+inline void AdvanceCheck(QAbstractButton& button, CheckStyle style)
+{
+    if (style == CheckStyle::Radio)
+        button.setChecked(true);
+    else if (style == CheckStyle::CheckBox)
+        button.setChecked(!button.isChecked());
+}
+
+// A double click counts as a click: its second press is a press like any other, so a fast
+// second click is not lost. Qt may already have delivered that press; it is taken only once.
+inline bool IsPressAlreadyTaken(const QMouseEvent& event, const QAbstractButton& button)
+{
+    return event.button() == Qt::LeftButton && button.isDown();
 }
 
 // Makes button checkable for its style; plain push buttons stay unticked.

@@ -229,17 +229,12 @@ void CGdipButton::mouseMoveEvent(QMouseEvent* pEvent)
 
 void CGdipButton::mouseDoubleClickEvent(QMouseEvent* pEvent)
 {
-    // The second press of a double click is a press like any other, so a fast second click is
-    // not lost. Qt may already have delivered that press; it is taken only once.
-    if (pEvent->button() == Qt::LeftButton && isDown())
+    if (IsPressAlreadyTaken(*pEvent, *this))
         return;
     mousePressEvent(pEvent);
 }
 
 void CGdipButton::nextCheckState()
 {
-    if (m_checkStyle == CheckStyle::Radio)
-        setChecked(true);
-    else if (m_checkStyle == CheckStyle::CheckBox)
-        setChecked(!isChecked());
+    AdvanceCheck(*this, m_checkStyle);
 }

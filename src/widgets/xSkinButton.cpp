@@ -309,8 +309,7 @@ void CxSkinButton::mouseMoveEvent(QMouseEvent* pEvent)
 
 void CxSkinButton::mouseDoubleClickEvent(QMouseEvent* pEvent)
 {
-    // As for the image button: the second press of a double click counts as a press.
-    if (pEvent->button() == Qt::LeftButton && isDown())
+    if (IsPressAlreadyTaken(*pEvent, *this))
         return;
     mousePressEvent(pEvent);
 }
@@ -323,8 +322,5 @@ void CxSkinButton::focusOutEvent(QFocusEvent* pEvent)
 
 void CxSkinButton::nextCheckState()
 {
-    if (m_checkStyle == CheckStyle::Radio)
-        setChecked(true);
-    else if (m_checkStyle == CheckStyle::CheckBox)
-        setChecked(!isChecked());
+    AdvanceCheck(*this, m_checkStyle);
 }
