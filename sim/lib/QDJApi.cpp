@@ -465,6 +465,35 @@ sim::ConsoleReply Call(const std::string& strFolder, const std::vector<std::stri
     return sim::CallConsole(strFolder, aFields, kCallTimeout);
 }
 
+// The console folder of an interface and the console's number of an open device handle, or
+// the error code an export returns for them.
+struct DeviceTarget
+{
+    std::string strFolder;
+    int nDevice = 0;
+    std::int32_t nError = 0;
+};
+
+DeviceTarget ResolveDevice(DJApiValue api, DJDeviceHandle hDevice)
+{
+    DeviceTarget target;
+    const auto folder = Library().Folder(api);
+    if (!folder)
+    {
+        target.nError = Result(kErrorNoInterface);
+        return target;
+    }
+    const auto device = Library().DeviceOf(hDevice);
+    if (!device)
+    {
+        target.nError = Result(kErrorBadHandle);
+        return target;
+    }
+    target.strFolder = *folder;
+    target.nDevice = *device;
+    return target;
+}
+
 // One data line with at least nFields fields, or nothing.
 const std::vector<std::string>* SingleLine(const sim::ConsoleReply& reply, std::size_t nFields)
 {
@@ -588,13 +617,10 @@ DJAPI_EXPORT std::int32_t DJAPI_CALL cdecl_EnumDeviceProperties(DJApiValue api, 
 {
     if (pfnCallback == nullptr)
         return Result(kErrorBadArgument);
-    const auto folder = Library().Folder(api);
-    if (!folder)
-        return Result(kErrorNoInterface);
-    const auto device = Library().DeviceOf(hDevice);
-    if (!device)
-        return Result(kErrorBadHandle);
-    const sim::ConsoleReply reply = Call(*folder, {"props", std::to_string(*device)});
+    const DeviceTarget target = ResolveDevice(api, hDevice);
+    if (target.nError != 0)
+        return target.nError;
+    const sim::ConsoleReply reply = Call(target.strFolder, {"props", std::to_string(target.nDevice)});
     if (!reply.bOk)
         return ErrorOf(reply);
     std::vector<PropertyRecord> aRecords;
@@ -627,14 +653,11 @@ DJAPI_EXPORT std::int32_t DJAPI_CALL cdecl_GetPropertyValue(DJApiValue api, DJDe
 {
     if (pBuffer == nullptr || pSize == nullptr)
         return Result(kErrorBadArgument);
-    const auto folder = Library().Folder(api);
-    if (!folder)
-        return Result(kErrorNoInterface);
-    const auto device = Library().DeviceOf(hDevice);
-    if (!device)
-        return Result(kErrorBadHandle);
-    const sim::ConsoleReply reply =
-        Call(*folder, {"get", std::to_string(*device), std::to_string(nId), std::to_string(nIndex)});
+    const DeviceTarget target = ResolveDevice(api, hDevice);
+    if (target.nError != 0)
+        return target.nError;
+    const sim::ConsoleReply reply = Call(target.strFolder, {"get", std::to_string(target.nDevice),
+                                                            std::to_string(nId), std::to_string(nIndex)});
     const auto* pLine = SingleLine(reply, 3);
     std::int64_t nKind = 0;
     std::int64_t nMarker = 0;
@@ -675,15 +698,13 @@ DJAPI_EXPORT std::int32_t DJAPI_CALL cdecl_SetPropertyValue(DJApiValue api, DJDe
 {
     if (pBuffer == nullptr || nSize < sizeof(std::int32_t))
         return Result(kErrorBadArgument);
-    const auto folder = Library().Folder(api);
-    if (!folder)
-        return Result(kErrorNoInterface);
-    const auto device = Library().DeviceOf(hDevice);
-    if (!device)
-        return Result(kErrorBadHandle);
+    const DeviceTarget target = ResolveDevice(api, hDevice);
+    if (target.nError != 0)
+        return target.nError;
     std::int32_t nValue = 0;
     std::memcpy(&nValue, pBuffer, sizeof(nValue));
-    const sim::ConsoleReply reply = Call(*folder, {"set", std::to_string(*device), std::to_string(nId),
-                                                   std::to_string(nIndex), std::to_string(nValue)});
+    const sim::ConsoleReply reply =
+        Call(target.strFolder, {"set", std::to_string(target.nDevice), std::to_string(nId),
+                                std::to_string(nIndex), std::to_string(nValue)});
     return reply.bOk ? 0 : ErrorOf(reply);
 }
