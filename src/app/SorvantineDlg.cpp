@@ -7,6 +7,7 @@
 #include "platform/System.h"
 #include "platform/qt/QtUiThread.h"
 #include "platform/qt/Windows1252.h"
+#include "res/DialogTemplates.h"
 #include "res/Menu.h"
 #include "res/ResourceIds.h"
 #include "res/StringTable.h"
@@ -339,58 +340,13 @@ void CSorvantineDlg::ClearSelection()
     m_panel.Clear();
 }
 
-namespace
-{
-
-// Every widget of the property panel, hidden while no control is shown.
-constexpr int kPanelControls[] = {
-    kIdcPanelPicture,
-    kIdcPanelJogPicture,
-    kIdcHeaderFactory,
-    kIdcHeaderUser,
-    kIdcCaptionReference,
-    kIdcCaptionName,
-    kIdcCaptionType,
-    kIdcCaptionDirection,
-    kIdcCaptionMidi,
-    kIdcCaptionFirstValue,
-    kIdcCaptionSecondValue,
-    kIdcCaptionCwSlow,
-    kIdcCaptionCwFast,
-    kIdcControlSelector,
-    kIdcFactoryName,
-    kIdcFactoryType,
-    kIdcFactoryDirection,
-    kIdcFactoryMidi,
-    kIdcFactoryFirstValue,
-    kIdcFactorySecondValue,
-    kIdcFactoryCwSlow,
-    kIdcFactoryCwFast,
-    kIdcReferenceText,
-    kIdcUserName,
-    kIdcUserType,
-    kIdcUserDirection,
-    kIdcUserMidi,
-    kIdcUserMsgType,
-    kIdcUserData1,
-    kIdcUserFirstValue,
-    kIdcUserSecondValue,
-    kIdcUserCwSlow,
-    kIdcUserCwFast,
-    kIdcResetAll,
-    kIdcApply,
-    kIdcCancelEdit,
-    kIdcDecView,
-    kIdcHexView,
-};
-
-} // namespace
-
 void CSorvantineDlg::HidePanel()
 {
-    for (int nId : kPanelControls)
-        if (QWidget* pWidget = GetDlgItem(nId))
-            pWidget->hide();
+    // Every control of the template but the two pictures above the panel belongs to it.
+    for (const DialogControl& control : Template()->aControls)
+        if (control.nId != kIdcPicture && control.nId != kIdcStartPicture)
+            if (QWidget* pWidget = GetDlgItem(control.nId))
+                pWidget->hide();
 }
 
 void CSorvantineDlg::EmptyControlSelector()
