@@ -2,8 +2,7 @@
 
 // Resource numbers of the program: dialog templates, control IDs, menu commands, strings, bitmaps,
 // PNG images and the icon. Resource kinds have separate number spaces (string 151 and bitmap 151
-// are different resources). The Qt resource paths are ":/png/N.png", ":/bmp/N.bmp" and
-// ":/icon/N.png".
+// are different resources). The Qt resource paths are ":/png/N", ":/bmp/N" and ":/icon/N".
 
 // Dialog templates.
 inline constexpr int kIddAbout = 100;

@@ -19,7 +19,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -47,7 +46,7 @@ public:
 protected:
     bool OnInitDialog() override
     {
-        setWindowIcon(QIcon(IconResourcePath(kIdiMain)));
+        setWindowIcon(LoadResourceIcon(kIdiMain));
         if (auto* pVersion = Item<CLabel>(kIdcAboutVersion))
             pVersion->SetText(platform::qt::FromWindows1252(LoadResString(kIdsAboutVersion)));
         SkinButton(kIdOk, kIdbApplyNormal, kIdbApplyPressed, kIdbApplyHover, kIdbApplyDisabled);
@@ -107,7 +106,7 @@ bool CSorvantineDlg::OnInitDialog()
 {
     // 1. The template is laid out at 96 dpi by CreateControls.
     // 2. Big and small icons.
-    setWindowIcon(QIcon(IconResourcePath(kIdiMain)));
+    setWindowIcon(LoadResourceIcon(kIdiMain));
 
     // 3. The library must be installed.
     m_hDJApiDll = platform::LoadDynamicLibrary(m_strLibraryName);

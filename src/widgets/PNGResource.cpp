@@ -16,5 +16,6 @@ bool CPNGResource::Load(int nId, const QString& strType)
         Empty();
         return false;
     }
-    return LoadFile(strPath);
+    Attach(LoadResourceImage(strPath));
+    return !IsNull();
 }

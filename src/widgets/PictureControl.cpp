@@ -1,5 +1,7 @@
 #include "widgets/PictureControl.h"
 
+#include "widgets/ResourcePath.h"
+
 #include <QPixmap>
 
 CPictureControl::CPictureControl(QWidget* pParent) : QLabel(pParent)
@@ -12,7 +14,7 @@ void CPictureControl::SetImagePath(const QString& strPath)
     if (isVisible())
     {
         m_strPendingPath.clear();
-        setPixmap(QPixmap(strPath));
+        setPixmap(QPixmap::fromImage(LoadResourceImage(strPath)));
     }
     else
         m_strPendingPath = strPath;
@@ -22,7 +24,7 @@ void CPictureControl::showEvent(QShowEvent* pEvent)
 {
     if (!m_strPendingPath.isEmpty())
     {
-        setPixmap(QPixmap(m_strPendingPath));
+        setPixmap(QPixmap::fromImage(LoadResourceImage(m_strPendingPath)));
         m_strPendingPath.clear();
     }
     QLabel::showEvent(pEvent);

@@ -4,7 +4,7 @@
 #include <QString>
 
 // A picture control of a dialog template: shows one image resource. An image given while the
-// control is hidden is decoded when the control is first shown, so start-up pays only for the
+// control is hidden is loaded when the control is first shown, so start-up pays only for the
 // pictures it shows.
 class CPictureControl final : public QLabel
 {
@@ -13,7 +13,7 @@ class CPictureControl final : public QLabel
 public:
     explicit CPictureControl(QWidget* pParent);
 
-    // Shows the image at this resource path (":/bmp/N.bmp", ":/icon/N.png").
+    // Shows the image at this resource path (":/bmp/N", ":/icon/N").
     void SetImagePath(const QString& strPath);
     bool HasPendingImage() const { return !m_strPendingPath.isEmpty(); }
 

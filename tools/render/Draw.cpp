@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include "res/ResourceImage.h"
+
 #include <cstdio>
 
 COutput::COutput(QString strDir) : m_strDir(std::move(strDir)) {}
@@ -19,23 +21,40 @@ void COutput::Save(const QImage& image, const QString& strRelPath, bool bListed)
         m_bFailed = true;
         return;
     }
-    if (bListed)
-        m_aListed << strRelPath;
+    if (!bListed)
+        return;
+    // Listed images go into the resources as pixels, named by kind and number ("bmp/131").
+    const QString strResource = strRelPath.left(strRelPath.lastIndexOf(QLatin1Char('.')));
+    const QString strPixels = "pixels/" + strResource;
+    // The pixels are those the written file decodes to, so that using them changes nothing drawn.
+    const QImage decoded(strPath);
+    const QByteArray pixels = decoded.isNull() ? QByteArray() : PixelImageBytes(decoded);
+    QFile file(m_strDir + "/" + strPixels);
+    if (pixels.isEmpty() || !QDir().mkpath(QFileInfo(file.fileName()).path()) ||
+        !file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(pixels) != pixels.size())
+    {
+        std::fprintf(stderr, "render: cannot store the pixels of %s\n", qPrintable(strPath));
+        m_bFailed = true;
+        return;
+    }
+    m_aListed.push_back({strResource, strPixels});
 }
 
-void COutput::WriteQrc(const QString& strName) const
+bool COutput::WriteQrc(const QString& strName) const
 {
     QFile file(m_strDir + "/" + strName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
     {
         std::fprintf(stderr, "render: cannot write %s\n", qPrintable(file.fileName()));
-        return;
+        return false;
     }
     QTextStream stream(&file);
     stream << "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n<qresource prefix=\"/\">\n";
-    for (const QString& str : m_aListed)
-        stream << "  <file>" << str << "</file>\n";
+    for (const ListedImage& listed : m_aListed)
+        stream << "  <file alias=\"" << listed.strResource << "\">" << listed.strFile << "</file>\n";
     stream << "</qresource>\n</RCC>\n";
+    stream.flush();
+    return stream.status() == QTextStream::Ok && file.flush();
 }
 
 QImage NewImage(int nWidth, int nHeight, QColor fill)

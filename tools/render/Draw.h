@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 // Drawing helpers shared by the renderer's image families.
 
 // Collects the written files for the resource list.
@@ -18,14 +20,21 @@ class COutput
 public:
     explicit COutput(QString strDir);
 
-    // Writes the image under strRelPath (e.g. "png/600.png") and lists it for the .qrc.
+    // Writes the image under strRelPath (e.g. "png/600.png"); a listed image is also stored as
+    // pixels and listed for the .qrc under its kind and number ("png/600").
     void Save(const QImage& image, const QString& strRelPath, bool bListed = true);
-    void WriteQrc(const QString& strName) const;
+    bool WriteQrc(const QString& strName) const;
     bool Failed() const { return m_bFailed; }
 
 private:
+    struct ListedImage
+    {
+        QString strResource; // the name in the resources
+        QString strFile;     // the pixel file, under the output folder
+    };
+
     QString m_strDir;
-    QStringList m_aListed;
+    std::vector<ListedImage> m_aListed;
     bool m_bFailed = false;
 };
 

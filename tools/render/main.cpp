@@ -20,8 +20,7 @@ int main(int argc, char** argv)
     RenderHotSpotImages(out);
     RenderSkins(out);
     RenderPreviews(out, QString::fromLocal8Bit(argv[1]));
-    if (out.Failed())
+    if (out.Failed() || !out.WriteQrc("sorvantine.qrc"))
         return 1;
-    out.WriteQrc("sorvantine.qrc");
     return 0;
 }

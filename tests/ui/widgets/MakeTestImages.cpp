@@ -1,11 +1,25 @@
-// Writes the images the widget tests load from Qt resources into the folder given as argument:
-// png/9001.png (a decodable PNG), png/9002.png (bytes that are no image) and bmp/9101.bmp.
+// Writes the images the widget tests load from Qt resources, in the program's stored form, into
+// the folder given as argument: png/9001 (a 6x4 image with a transparent corner), png/9002 (bytes
+// that are no image) and bmp/9101 (a 3x5 opaque image).
+#include "res/ResourceImage.h"
+
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 
 #include <cstdio>
+
+namespace
+{
+
+bool Write(const QDir& folder, const QString& strName, const QByteArray& bytes)
+{
+    QFile file(folder.filePath(strName));
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -21,17 +35,10 @@ int main(int argc, char** argv)
     QImage png(6, 4, QImage::Format_ARGB32);
     png.fill(QColor(255, 0, 0));
     png.setPixelColor(0, 0, QColor(0, 0, 0, 0));
-    if (!png.save(folder.filePath(QStringLiteral("png/9001.png")), "PNG"))
-        return 1;
-
-    QFile garbage(folder.filePath(QStringLiteral("png/9002.png")));
-    if (!garbage.open(QIODevice::WriteOnly) || garbage.write("this is not an image\n") < 0)
-        return 1;
-    garbage.close();
-
     QImage bmp(3, 5, QImage::Format_RGB32);
     bmp.fill(QColor(0, 0, 255));
-    if (!bmp.save(folder.filePath(QStringLiteral("bmp/9101.bmp")), "BMP"))
-        return 1;
-    return 0;
+    const bool bWritten = Write(folder, QStringLiteral("png/9001"), PixelImageBytes(png)) &&
+                          Write(folder, QStringLiteral("png/9002"), "this is not an image\n") &&
+                          Write(folder, QStringLiteral("bmp/9101"), PixelImageBytes(bmp));
+    return bWritten ? 0 : 1;
 }

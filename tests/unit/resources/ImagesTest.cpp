@@ -1,10 +1,13 @@
 #include "model/ModelTables.h"
 #include "res/DialogTemplates.h"
 #include "res/Layout.h"
+#include "res/PixelImage.h"
 #include "res/ResourceIds.h"
 #include "res/ResourceInit.h"
+#include "widgets/ResourcePath.h"
 
 #include <QImage>
+#include <QResource>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -18,13 +21,13 @@ namespace
 QImage Png(int nId)
 {
     InitSorvantineResources();
-    return QImage(QString(":/png/%1.png").arg(nId));
+    return LoadResourceImage(PngResourcePath(nId));
 }
 
 QImage Bitmap(int nId)
 {
     InitSorvantineResources();
-    return QImage(QString(":/bmp/%1.bmp").arg(nId));
+    return LoadResourceImage(BitmapResourcePath(nId));
 }
 
 int TransparentShare(const QImage& image) // in percent
@@ -104,8 +107,13 @@ TEST(Images, PicturesAndWindowBitmapsExist)
         EXPECT_FALSE(Bitmap(nId).isNull()) << nId;
     EXPECT_GT(Bitmap(kIdbPanel).height(), Bitmap(kIdbPanelShort).height());
     EXPECT_EQ(Bitmap(kIdbPanel).width(), Bitmap(kIdbPanelShort).width());
+    // Bitmaps are opaque, as 24-bit bitmaps decode, and shown from the program's own bytes.
+    const QImage start = Bitmap(kIdbStartPicture);
+    EXPECT_EQ(start.format(), QImage::Format_RGB32);
+    EXPECT_EQ(start.constBits(),
+              QResource(BitmapResourcePath(kIdbStartPicture)).data() + kPixelImageHeaderSize);
     InitSorvantineResources();
-    const QImage icon(QString(":/icon/%1.png").arg(kIdiMain));
+    const QImage icon = LoadResourceImage(IconResourcePath(kIdiMain));
     ASSERT_FALSE(icon.isNull());
     EXPECT_EQ(icon.width(), icon.height());
 }
