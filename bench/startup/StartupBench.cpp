@@ -5,9 +5,13 @@
 // text pays and the empty dialog does not. The program runs against a simulated console
 // and with a private runtime folder, so a copy that is already running does not stop it.
 //
-// Usage: bench_startup [--runs N] [--platform offscreen|xcb] [--bin FOLDER]
+// Usage: bench_startup [--runs N] [--platform xcb|offscreen] [--bin FOLDER]
+// With a DISPLAY (a desktop, or an Xvfb) the windows are shown on it by the xcb platform, as a
+// user sees them; that is the measurement the target is for. Without one the offscreen platform
+// paints into memory only: there an empty dialog costs little more than loading Qt, so the
+// font system's first load (some 8 ms) weighs far more in the ratio.
 // The program, the bare dialog and the console are taken from FOLDER (default: this
-// executable's folder). With xcb the display comes from DISPLAY (for instance an Xvfb).
+// executable's folder).
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -32,7 +36,7 @@ extern char** environ;
 namespace
 {
 
-constexpr int kDefaultRuns = 15;
+constexpr int kDefaultRuns = 25; // window-system start times vary by a third from run to run
 constexpr int kWarmUpRuns = 2;
 constexpr double kTargetRatio = 1.3;
 constexpr int kRunTimeoutMs = 30000;
@@ -250,7 +254,7 @@ private:
 struct Options
 {
     int nRuns = kDefaultRuns;
-    std::string strPlatform = "offscreen";
+    std::string strPlatform; // xcb with a DISPLAY, else offscreen
     fs::path bin;
 };
 
@@ -276,6 +280,11 @@ std::optional<Options> ParseOptions(int argc, char** argv)
     }
     if (options.nRuns < 1 || options.bin.empty())
         return std::nullopt;
+    if (options.strPlatform.empty())
+    {
+        const char* pszDisplay = std::getenv("DISPLAY");
+        options.strPlatform = pszDisplay && *pszDisplay ? "xcb" : "offscreen";
+    }
     return options;
 }
 
@@ -286,7 +295,7 @@ int main(int argc, char** argv)
     const std::optional<Options> options = ParseOptions(argc, argv);
     if (!options)
     {
-        std::fprintf(stderr, "usage: bench_startup [--runs N] [--platform offscreen|xcb] [--bin FOLDER]\n");
+        std::fprintf(stderr, "usage: bench_startup [--runs N] [--platform xcb|offscreen] [--bin FOLDER]\n");
         return 2;
     }
     const std::string strProgram = (options->bin / "sorvantine").string();
