@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QImage>
-#include <QString>
 
 #include <utility>
 
@@ -22,10 +21,6 @@ public:
     const QImage& Image() const { return m_image; }
     void Attach(QImage image) { m_image = std::move(image); }
     void Empty() { m_image = QImage(); }
-
-    // Decodes the file at strPath (a Qt resource path or a file); returns true when an image was
-    // decoded. On failure the bitmap holds no image.
-    bool LoadFile(const QString& strPath);
 
 private:
     QImage m_image;

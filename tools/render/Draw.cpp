@@ -1,11 +1,11 @@
 #include "Draw.h"
 
+#include "res/ResourceImage.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
-
-#include "res/ResourceImage.h"
 
 #include <cstdio>
 
