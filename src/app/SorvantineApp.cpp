@@ -4,6 +4,7 @@
 #include "app/ShownProbe.h"
 #include "app/SorvantineDlg.h"
 
+#include "platform/FontConfiguration.h"
 #include "platform/MessageBox.h"
 #include "platform/qt/QtMessageBox.h"
 #include "res/ResourceInit.h"
@@ -27,7 +28,10 @@ bool CSorvantineApp::InitInstance()
         return false;
     m_bXPStyle = check.bXPStyle;
 
+    // The font configuration loads while the graphics system connects to the window system.
+    platform::CFontConfigurationLoad fonts;
     m_pGraphics = std::make_unique<QApplication>(m_argc, m_argv);
+    fonts.Wait();
     InitSorvantineResources();
     platform::SetMessageBoxPresenter(std::make_shared<platform::qt::CQtMessageBoxPresenter>());
     {
