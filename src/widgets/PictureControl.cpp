@@ -2,29 +2,43 @@
 
 #include "widgets/ResourcePath.h"
 
+#include <QImage>
 #include <QPixmap>
+
+#include <utility>
 
 CPictureControl::CPictureControl(QWidget* pParent) : QLabel(pParent)
 {
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
-void CPictureControl::SetImagePath(const QString& strPath)
+void CPictureControl::SetImagePath(const QString& strPath, bool bIcon)
 {
     if (isVisible())
     {
         m_strPendingPath.clear();
-        setPixmap(QPixmap::fromImage(LoadResourceImage(strPath)));
+        ShowImage(strPath, bIcon);
     }
     else
+    {
         m_strPendingPath = strPath;
+        m_bPendingIcon = bIcon;
+    }
+}
+
+void CPictureControl::ShowImage(const QString& strPath, bool bIcon)
+{
+    QImage image = LoadResourceImage(strPath);
+    if (bIcon && !image.isNull() && image.size() != kIconSize)
+        image = image.scaled(kIconSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    setPixmap(QPixmap::fromImage(std::move(image)));
 }
 
 void CPictureControl::showEvent(QShowEvent* pEvent)
 {
     if (!m_strPendingPath.isEmpty())
     {
-        setPixmap(QPixmap::fromImage(LoadResourceImage(m_strPendingPath)));
+        ShowImage(m_strPendingPath, m_bPendingIcon);
         m_strPendingPath.clear();
     }
     QLabel::showEvent(pEvent);

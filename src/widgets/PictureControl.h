@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QSize>
 #include <QString>
 
 // A picture control of a dialog template: shows one image resource. An image given while the
@@ -11,15 +12,22 @@ class CPictureControl final : public QLabel
     Q_OBJECT
 
 public:
+    // An icon picture shows its icon at the large-icon size and takes that size itself.
+    static constexpr QSize kIconSize{32, 32};
+
     explicit CPictureControl(QWidget* pParent);
 
-    // Shows the image at this resource path (":/bmp/N", ":/icon/N").
-    void SetImagePath(const QString& strPath);
+    // Shows the bitmap at this resource path (":/bmp/N"), or the icon (":/icon/N") scaled to
+    // kIconSize.
+    void SetImagePath(const QString& strPath, bool bIcon = false);
     bool HasPendingImage() const { return !m_strPendingPath.isEmpty(); }
 
 protected:
     void showEvent(QShowEvent* pEvent) override;
 
 private:
+    void ShowImage(const QString& strPath, bool bIcon);
+
     QString m_strPendingPath;
+    bool m_bPendingIcon = false;
 };

@@ -87,7 +87,10 @@ void CTemplateDialog::CreateControls()
         if (!pWidget)
             continue;
         pWidget->setFont(m_font);
-        pWidget->setGeometry(TemplateRect(control));
+        QRect rc = TemplateRect(control);
+        if (control.eClass == ControlClass::Picture && (control.nStyle & kCtlIcon))
+            rc.setSize(CPictureControl::kIconSize); // an icon picture takes its icon's size
+        pWidget->setGeometry(rc);
         pWidget->setEnabled(!(control.nStyle & kCtlDisabled));
         pWidget->setVisible(!(control.nStyle & kCtlHidden));
         if (control.nId > 0)
@@ -116,9 +119,10 @@ QWidget* CTemplateDialog::CreateControl(const DialogControl& control)
     case ControlClass::Picture:
     {
         auto* pPicture = new CPictureControl(m_pClient);
-        if (control.nImage != 0)
-            pPicture->SetImagePath((control.nStyle & kCtlIcon) ? IconResourcePath(control.nImage)
-                                                               : BitmapResourcePath(control.nImage));
+        if (control.nImage != 0 && (control.nStyle & kCtlIcon))
+            pPicture->SetImagePath(IconResourcePath(control.nImage), true);
+        else if (control.nImage != 0)
+            pPicture->SetImagePath(BitmapResourcePath(control.nImage));
         return pPicture;
     }
     case ControlClass::Edit:

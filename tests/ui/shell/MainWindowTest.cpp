@@ -9,6 +9,7 @@
 #include "res/ResourceIds.h"
 #include "support/ConsoleProcess.h"
 #include "widgets/Label.h"
+#include "widgets/PictureControl.h"
 
 #include <QAction>
 #include <QApplication>
@@ -171,6 +172,7 @@ TEST_F(MainWindowTest, AboutBoxShowsTheVersion)
     CSorvantineDlg dlg;
     ASSERT_TRUE(dlg.Create());
     QString strTitle, strVersion;
+    QSize iconControl, iconShown;
     QTimer::singleShot(0,
                        [&]
                        {
@@ -179,11 +181,19 @@ TEST_F(MainWindowTest, AboutBoxShowsTheVersion)
                            strTitle = pAbout->windowTitle();
                            if (auto* pVersion = pAbout->Item<CLabel>(kIdcAboutVersion))
                                strVersion = pVersion->text();
+                           if (auto* pIcon = pAbout->Item<CPictureControl>(kIdcAboutIcon))
+                           {
+                               iconControl = pIcon->size();
+                               iconShown = pIcon->pixmap().size();
+                           }
                            pAbout->EndDialog(1);
                        });
     dlg.OnCommand(kCmdHelpAbout);
     EXPECT_EQ(strTitle, "About Sorvantine");
     EXPECT_EQ(strVersion, "Sorvantine Version 1.0");
+    // The whole icon shows, at the large-icon size (not the corner of a larger picture).
+    EXPECT_EQ(iconControl, QSize(32, 32));
+    EXPECT_EQ(iconShown, QSize(32, 32));
 }
 
 TEST_F(MainWindowTest, OpenManualAsksTheShellForTheManualMaximised)
