@@ -14,6 +14,8 @@ CPictureControl::CPictureControl(QWidget* pParent) : QLabel(pParent)
 
 void CPictureControl::SetImagePath(const QString& strPath, bool bIcon)
 {
+    if (bIcon)
+        setFixedSize(kIconSize); // whatever geometry the template gives
     if (isVisible())
     {
         m_strPendingPath.clear();

@@ -18,7 +18,7 @@ public:
     explicit CPictureControl(QWidget* pParent);
 
     // Shows the bitmap at this resource path (":/bmp/N"), or the icon (":/icon/N") scaled to
-    // kIconSize.
+    // kIconSize, which the control then keeps as its size.
     void SetImagePath(const QString& strPath, bool bIcon = false);
     bool HasPendingImage() const { return !m_strPendingPath.isEmpty(); }
 

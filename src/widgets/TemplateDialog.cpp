@@ -87,10 +87,7 @@ void CTemplateDialog::CreateControls()
         if (!pWidget)
             continue;
         pWidget->setFont(m_font);
-        QRect rc = TemplateRect(control);
-        if (control.eClass == ControlClass::Picture && (control.nStyle & kCtlIcon))
-            rc.setSize(CPictureControl::kIconSize); // an icon picture takes its icon's size
-        pWidget->setGeometry(rc);
+        pWidget->setGeometry(TemplateRect(control));
         pWidget->setEnabled(!(control.nStyle & kCtlDisabled));
         pWidget->setVisible(!(control.nStyle & kCtlHidden));
         if (control.nId > 0)
