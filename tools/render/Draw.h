@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QRectF>
 #include <QString>
-#include <QStringList>
 
 #include <vector>
 
