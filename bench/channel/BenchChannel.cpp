@@ -102,30 +102,13 @@ private:
     std::thread m_thread;
 };
 
-class CLinkProperty final : public IDevicePropertySource
-{
-public:
-    explicit CLinkProperty(std::string strLink) : m_strLink(std::move(strLink)) {}
-
-    int GetPropertyValue(std::uint16_t, std::uint16_t, std::span<std::uint8_t> buffer,
-                         std::uint32_t&) override
-    {
-        std::fill(buffer.begin(), buffer.end(), std::uint8_t{0});
-        std::copy_n(m_strLink.begin(), std::min(m_strLink.size(), buffer.size() - 1), buffer.begin());
-        return 0;
-    }
-
-private:
-    std::string m_strLink;
-};
-
-double BuildOnce(IDevicePropertySource& link)
+double BuildOnce(const std::string& strLink)
 {
     CMapState state;
     state.m_nModel = kBelvik;
     state.SetModelCounts(kBelvik);
     const auto start = Clock::now();
-    const BuildResult result = BuildControlTable(state, link);
+    const BuildResult result = BuildControlTable(state, strLink);
     const auto elapsed = Clock::now() - start;
     if (!result.Built() || state.m_aControls.size() != 186)
     {
@@ -187,13 +170,12 @@ int main()
             return 1;
         }
         CAnsweringServer answering(strEchoPath);
-        CLinkProperty link(strDriverPath);
 
         std::vector<double> aBuild;
         std::vector<double> aBaseline;
         for (int nRun = 0; nRun < kWarmUpRuns + kRuns; ++nRun)
         {
-            const double nBuild = BuildOnce(link);
+            const double nBuild = BuildOnce(strDriverPath);
             const double nBaseline = RoundTripsOnce(strEchoPath, nRequests);
             driver.ClearLog();
             if (nRun < kWarmUpRuns)

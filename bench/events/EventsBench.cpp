@@ -235,13 +235,14 @@ int main()
         platform::CMessageBoxPresenterScope boxes(std::make_shared<platform::CScriptedMessageBoxes>());
         platform::CPumpedUiThread ui;
         CMapState state;
-        CDeviceAccess access(state, ui);
+        DeviceState device;
+        CDeviceAccess access(state, device, ui);
         if (!access.BindDJApi())
         {
             std::fprintf(stderr, "bench_events: binding the DJ library failed\n");
             return 1;
         }
-        access.m_bMapOpen = true;
+        state.m_bMapOpen = true;
 
         std::vector<Arrival> aArrivals;
         aArrivals.reserve(kEventCount);

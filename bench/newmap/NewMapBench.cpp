@@ -79,7 +79,8 @@ int main(int argc, char** argv)
             dlg.OnCommand(kCmdFileNew);
             PaintNow(dlg);
             aWhole.push_back(Milliseconds(Clock::now() - start));
-            if (dlg.m_aControls.size() != 186u || !dlg.Picture() || dlg.Picture()->BuiltModel() != 1)
+            if (dlg.State().map.m_aControls.size() != 186u || !dlg.Picture() ||
+                dlg.Picture()->BuiltModel() != 1)
             {
                 std::fprintf(stderr, "New did not build the Belvik map\n");
                 return 1;
@@ -89,19 +90,21 @@ int main(int argc, char** argv)
             CDeviceAccess& device = dlg.Device();
             auto t0 = Clock::now();
             device.EnumerateDevices(false, false, -1);
-            device.OpenDevice(dlg.m_nDeviceIndex);
+            device.OpenDevice(dlg.State().map.m_nDeviceIndex);
             device.ReadSymbolicLink();
             aOpen.push_back(Milliseconds(Clock::now() - t0));
 
-            dlg.ClearLists();
-            dlg.m_bConsoleChanged = false;
+            // The same table as the window's, read into a table of its own.
+            CMapState table;
+            table.m_nModel = 1;
+            table.SetModelCounts(1);
             t0 = Clock::now();
-            BuildControlTable(dlg, device);
+            BuildControlTable(table, dlg.State().device.m_strSymbolicLink);
             aTable.push_back(Milliseconds(Clock::now() - t0));
 
-            dlg.DestroyHotSpots();
+            dlg.Editor()->DestroyHotSpots();
             t0 = Clock::now();
-            dlg.BuildEditor();
+            dlg.Editor()->BuildEditor();
             PaintNow(dlg);
             aEditor.push_back(Milliseconds(Clock::now() - t0));
         }

@@ -11,6 +11,12 @@
 
 #include <QApplication>
 
+void NameApplication()
+{
+    // Without it Qt shows the executable's file name.
+    QApplication::setApplicationName(QString::fromLatin1(kProgramName));
+}
+
 CSorvantineApp::CSorvantineApp(int& argc, char** argv) : m_argc(argc), m_argv(argv) {}
 
 CSorvantineApp::~CSorvantineApp() = default;
@@ -31,6 +37,7 @@ bool CSorvantineApp::InitInstance()
     // The font configuration loads while the graphics system connects to the window system.
     platform::CFontConfigurationLoad fonts;
     m_pGraphics = std::make_unique<QApplication>(m_argc, m_argv);
+    NameApplication();
     fonts.Wait();
     InitSorvantineResources();
     platform::SetMessageBoxPresenter(std::make_shared<platform::qt::CQtMessageBoxPresenter>());

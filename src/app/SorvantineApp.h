@@ -6,6 +6,11 @@
 
 class QApplication;
 
+// The program's name: the application name that windows without a title of their own show.
+inline constexpr const char* kProgramName = "Sorvantine";
+// Gives the running QApplication the program's name.
+void NameApplication();
+
 // The application object: one copy at a time, a supported system, the graphics system started,
 // the main window run modally. The program lives as long as that window.
 class CSorvantineApp

@@ -60,7 +60,7 @@ CSorvantineDlg::CSorvantineDlg(QWidget* pParent, std::string strLibraryName)
     : CTemplateDialog(kIddMain, pParent), m_strLibraryName(std::move(strLibraryName))
 {
     m_pUiThread = std::make_unique<platform::qt::CQtUiThread>();
-    m_pDevice = std::make_unique<CDeviceAccess>(*this, *m_pUiThread, m_strLibraryName);
+    m_pDevice = std::make_unique<CDeviceAccess>(m_state.map, m_state.device, *m_pUiThread, m_strLibraryName);
     m_pDevice->SetEndDialogHandler([this](int nCode) { EndDialog(nCode); });
 
     m_aCommands = {
@@ -85,7 +85,10 @@ CSorvantineDlg::CSorvantineDlg(QWidget* pParent, std::string strLibraryName)
     for (const auto& range : hotSpots)
         for (int i = 0; i < range.nCount; ++i)
             m_aCommands[range.nFirst + i] = [this, kind = std::string(range.pszKind), i]
-            { SelectControl(kind, i + 1); };
+            {
+                if (m_pEditor)
+                    m_pEditor->SelectControl(kind, i + 1);
+            };
 }
 
 CSorvantineDlg::~CSorvantineDlg()
@@ -95,20 +98,19 @@ CSorvantineDlg::~CSorvantineDlg()
     m_pDevice->Shutdown();
     m_hDJApiDll.reset();
     m_pMapCommands.reset();
-    m_pMarkers.reset();
+    m_pEditor.reset();
     m_pPicture.reset();
     for (QWidget* pChild : Client()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         delete pChild;
-    m_aControls.clear();
+    m_state.map.m_aControls.clear();
 }
 
 bool CSorvantineDlg::OnInitDialog()
 {
-    // 1. The template is laid out at 96 dpi by CreateControls.
-    // 2. Big and small icons.
+    // The template has been laid out at 96 dpi by CreateControls.
     setWindowIcon(LoadResourceIcon(kIdiMain));
 
-    // 3. The library must be installed.
+    // The library must be installed.
     m_hDJApiDll = platform::LoadDynamicLibrary(m_strLibraryName);
     if (!m_hDJApiDll)
     {
@@ -118,17 +120,12 @@ bool CSorvantineDlg::OnInitDialog()
         return false;
     }
 
-    // 4. Display mode; 5. menu.
     InitMenu();
     ApplyDisplayMode();
-
-    // 6. Pictures: the template gives the start picture (1191) bitmap 307 and the panel
-    // backgrounds (1045, 1162) bitmap 151; the device pictures are the picture's own.
-
-    // 7. Skinned buttons.
+    // The template gives the start picture (1191) bitmap 307 and the panel backgrounds (1045,
+    // 1162) bitmap 151; the device pictures are the controller picture's own.
     InitSkins();
 
-    // 8. The reference rectangle.
     if (QWidget* pMidi = GetDlgItem(kIdcUserMidi))
     {
         m_rcReference = pMidi->geometry();
@@ -136,12 +133,15 @@ bool CSorvantineDlg::OnInitDialog()
         m_rcReference.setTop(m_rcReference.top() - (m_bXPStyle ? 50 : 43));
     }
 
-    // The editor's rooms, over the template's controls.
-    m_pPicture = std::make_unique<CControllerPicture>(*Client(), *this, m_panel);
+    // The subsystems, over the template's controls.
+    m_pPicture = std::make_unique<CControllerPicture>(*Client(), m_state.map);
     connect(m_pPicture.get(), &CControllerPicture::CommandClicked, this, [this](int nId) { OnCommand(nId); });
-    m_pMarkers = std::make_unique<CMarkerLists>(*this, m_panel, *m_pPicture);
-    m_pDiscovery = std::make_unique<CDeviceAccessDiscovery>(*m_pDevice);
-    m_pMapCommands = std::make_unique<CMapCommands>(*this, *m_pDiscovery, *this);
+    m_pEditor = std::make_unique<CEditor>(m_state, *m_pPicture, *this, *m_pDevice);
+    m_pDeviceSelection = std::make_unique<CDetectDeviceSelection>(this);
+    m_pChooser = std::make_unique<CDeviceChooser>(m_state.map, m_state.device, *m_pDevice, *m_pDeviceSelection);
+    m_pMapCommands =
+        std::make_unique<CMapCommands>(m_state, *m_pDevice, *m_pChooser, *m_pEditor, *this);
+    m_pMapCommands->SetSaveCommand([this] { OnFileSave(); });
     return true;
 }
 
@@ -284,7 +284,7 @@ void CSorvantineDlg::OnCommand(int nId)
 
 void CSorvantineDlg::OnCancel()
 {
-    if (m_pDevice->m_bMapOpen && m_bModified)
+    if (m_state.map.m_bMapOpen && m_state.map.m_bModified)
     {
         const platform::MessageBoxResult answer =
             platform::ShowMessageBox("Do you want to save a copy of your current midi map before exiting ?",
@@ -327,16 +327,14 @@ void CSorvantineDlg::OnResetAll()
     m_pMapCommands->Reset();
 }
 
-void CSorvantineDlg::EnableFileItems()
+void CSorvantineDlg::EnableFileItems(bool bWithLoad)
 {
-    for (int nCommand : {kCmdFileLoad, kCmdFileSave, kCmdFileSaveAs, kCmdFilePrint, kCmdFileReset})
+    for (int nCommand : {kCmdFileSave, kCmdFileSaveAs, kCmdFilePrint, kCmdFileReset})
         if (QAction* pItem = MenuItem(nCommand))
             pItem->setEnabled(true);
-}
-
-void CSorvantineDlg::ClearSelection()
-{
-    m_panel.Clear();
+    if (bWithLoad)
+        if (QAction* pItem = MenuItem(kCmdFileLoad))
+            pItem->setEnabled(true);
 }
 
 void CSorvantineDlg::HidePanel()
@@ -348,103 +346,29 @@ void CSorvantineDlg::HidePanel()
                 pWidget->hide();
 }
 
-void CSorvantineDlg::EmptyControlSelector()
+void CSorvantineDlg::SetControlSelector(const std::vector<std::string>& aEntries)
 {
-    if (auto* pSelector = Item<QComboBox>(kIdcControlSelector))
-        pSelector->clear();
-}
-
-void CSorvantineDlg::BuildEditor()
-{
-    m_pPicture->BuildEditor();
-    // The panel's lists: one selector entry per row, the first selected; the eight message types.
     if (auto* pSelector = Item<QComboBox>(kIdcControlSelector))
     {
         pSelector->clear();
-        for (const std::string& strText : SelectorTexts())
+        for (const std::string& strText : aEntries)
             pSelector->addItem(platform::qt::FromWindows1252(strText));
-        pSelector->setCurrentIndex(0);
+        if (!aEntries.empty())
+            pSelector->setCurrentIndex(0);
     }
+}
+
+void CSorvantineDlg::SetMessageTypes(const std::vector<std::string>& aTypes)
+{
     if (auto* pTypes = Item<QComboBox>(kIdcUserMsgType))
     {
         pTypes->clear();
-        for (const char* pszType : MessageTypeListTexts())
-            pTypes->addItem(platform::qt::FromWindows1252(pszType));
+        for (const std::string& strType : aTypes)
+            pTypes->addItem(platform::qt::FromWindows1252(strType));
     }
-    // The device's shift and ctrl state, from its property enumeration.
-    m_pPicture->ReadDeviceLayers([this](const CControllerPicture::PropertyVisitor& visit)
-                                 { m_pDevice->EnumDeviceProperties(visit); },
-                                 *m_pDevice);
 }
 
-void CSorvantineDlg::DestroyHotSpots()
-{
-    m_pPicture->DestroyHotSpots();
-}
-
-void CSorvantineDlg::ResetMarks()
-{
-    m_pPicture->ResetMarks();
-}
-
-void CSorvantineDlg::ClearMarkerLists()
-{
-    m_pMarkers->Clear();
-}
-
-void CSorvantineDlg::RecomputeMarkers()
-{
-    m_pMarkers->RecomputeMarkers();
-}
-
-int CSorvantineDlg::RunDeviceSelection()
-{
-    CDetectDlg dlg(m_pDevice->m_aDeviceLabels, this);
-    return dlg.DoModal();
-}
-
-void CSorvantineDlg::SelectControl(const std::string& strKind, int nNumber)
-{
-    if (!m_pDevice->m_bDeviceAttached)
-        return;
-    // In the LED views a push-button click means its lamp in the view's half of the LEDs.
-    if (strKind == "Button")
-    {
-        if (m_panel.m_nViewTab == 2 || m_panel.m_nViewTab == 3)
-        {
-            const int nHalf = m_nLedCount / 2;
-            const int nFirst = m_panel.m_nViewTab == 2 ? 0 : nHalf;
-            const int nEnd = m_panel.m_nViewTab == 2 ? nHalf : m_nLedCount;
-            for (int i = nFirst; i < nEnd && i < static_cast<int>(m_aLedButtons.size()); ++i)
-            {
-                if (m_aLedButtons[static_cast<std::size_t>(i)] == nNumber)
-                {
-                    SelectControl("LED", i + 1);
-                    return;
-                }
-            }
-            return;
-        }
-    }
-    else if (strKind != "LED" && m_panel.m_nViewTab != 1)
-        return;
-
-    if (m_panel.HasControl())
-    {
-        if (m_panel.m_strCurKind == strKind && m_panel.m_nCurNumber == nNumber)
-        {
-            m_strLastEvent.clear();
-            return;
-        }
-        m_pMarkers->RedrawByLists(m_panel.m_strCurKind, m_panel.m_nCurNumber);
-    }
-    m_pPicture->MarkSelected(strKind, nNumber);
-    m_panel.m_strCurKind = strKind;
-    m_panel.m_nCurNumber = nNumber;
-    m_strLastEvent.clear();
-}
-
-// Commands whose rooms are built by later work do nothing yet.
+// Commands built by later work do nothing yet.
 void CSorvantineDlg::OnFileLoad() {}
 void CSorvantineDlg::OnFileSave() {}
 void CSorvantineDlg::OnFileSaveAs() {}

@@ -2,13 +2,14 @@
 
 #include "app/ShellRules.h"
 #include "device/DeviceAccess.h"
+#include "device/DeviceChooser.h"
 #include "device/DeviceMessages.h"
-#include "editor/MarkerLists.h"
-#include "editor/PanelSelection.h"
-#include "files/DeviceDiscovery.h"
-#include "files/MapHost.h"
+#include "device/ui/DetectDlg.h"
+#include "editor/Editor.h"
+#include "editor/PanelView.h"
+#include "editor/Shell.h"
 #include "files/NewReset.h"
-#include "model/MapState.h"
+#include "model/SorvantineState.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/UiThread.h"
 #include "widgets/TemplateDialog.h"
@@ -25,11 +26,11 @@ class QAction;
 class QMenuBar;
 class QScrollBar;
 
-// The program's only top-level window. It owns the state the rooms share (device, model,
-// control records, map file, live state), lays itself out from its template at 96 dpi, routes
-// every menu command and control notification through one command table, scrolls its content
-// on small screens and asks before closing.
-class CSorvantineDlg : public CTemplateDialog, public CMapState, public IMapHost
+// The program's only top-level window. It owns the state its subsystems share (device, model,
+// control records, map file, live, panel and learning state), lays itself out from its template
+// at 96 dpi, routes every menu command and control notification through one command table to
+// the subsystem that handles it, scrolls its content on small screens and asks before closing.
+class CSorvantineDlg : public CTemplateDialog, public IShell, public IPanelView
 {
     Q_OBJECT
 
@@ -47,34 +48,23 @@ public:
     QRect ReferenceRect() const { return m_rcReference; }
     const ScrollState& Scrolling() const { return m_scroll; }
     QScrollBar* ScrollBar() const { return m_pScrollBar; }
-    void SetTitle(const std::string& strTitle) override;
 
-    // The rooms the window owns; valid after initialisation.
+    // The shell the commands see (IShell).
+    void SetTitle(const std::string& strTitle) override;
+    void EnableFileItems(bool bWithLoad) override;
+    // The property panel's widgets (IPanelView).
+    void HidePanel() override;
+    void SetControlSelector(const std::vector<std::string>& aEntries) override;
+    void SetMessageTypes(const std::vector<std::string>& aTypes) override;
+
+    // The state and the subsystems the window owns; the subsystems are valid after initialisation.
+    const CSorvantineState& State() const { return m_state; }
+    CSorvantineState& State() { return m_state; }
     CDeviceAccess& Device() { return *m_pDevice; }
     CControllerPicture* Picture() const { return m_pPicture.get(); }
-    CMarkerLists* Markers() const { return m_pMarkers.get(); }
-    const PanelSelection& Selection() const { return m_panel; }
-
-    // What New and Reset need of the window.
-    void Save() override { OnFileSave(); }
-    void EnableFileItems() override;
-    void ClearSelection() override;
-    void HidePanel() override;
-    void EmptyControlSelector() override;
-    void BuildEditor() override;
-    void DestroyHotSpots() override;
-    void ResetMarks() override;
-    void ClearMarkerLists() override;
-    void RecomputeMarkers() override;
-    int RunDeviceSelection() override;
-
-    // Shows a control in the panel: a hot-spot click, a selector choice or a live event.
-    void SelectControl(const std::string& strKind, int nNumber);
+    CEditor* Editor() const { return m_pEditor.get(); }
 
     bool m_bXPStyle = false;
-    std::string m_strLastEvent;
-    bool m_bLearning = false;
-    bool m_bLearnPending = false;
 
 protected:
     bool OnInitDialog() override;
@@ -106,15 +96,16 @@ private:
     void OnResetAll();
 
     std::string m_strLibraryName;
+    CSorvantineState m_state;
     std::unique_ptr<platform::IUiThread> m_pUiThread;
     std::unique_ptr<CDeviceAccess> m_pDevice;
     // Kept from the start-up check that the library is installed.
     std::unique_ptr<platform::IDynamicLibrary> m_hDJApiDll;
 
-    std::unique_ptr<CDeviceAccessDiscovery> m_pDiscovery;
-    PanelSelection m_panel;
+    std::unique_ptr<CDetectDeviceSelection> m_pDeviceSelection;
+    std::unique_ptr<CDeviceChooser> m_pChooser;
     std::unique_ptr<CControllerPicture> m_pPicture;
-    std::unique_ptr<CMarkerLists> m_pMarkers;
+    std::unique_ptr<CEditor> m_pEditor;
     std::unique_ptr<CMapCommands> m_pMapCommands;
 
     std::map<int, std::function<void()>> m_aCommands;

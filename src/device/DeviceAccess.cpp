@@ -113,8 +113,9 @@ private:
     State m_state = State::Queued;
 };
 
-CDeviceAccess::CDeviceAccess(CMapState& state, platform::IUiThread& uiThread, std::string strLibraryName)
-    : m_state(state), m_uiThread(uiThread), m_strLibraryName(std::move(strLibraryName))
+CDeviceAccess::CDeviceAccess(CMapState& state, DeviceState& device, platform::IUiThread& uiThread,
+                             std::string strLibraryName)
+    : m_state(state), m_device(device), m_uiThread(uiThread), m_strLibraryName(std::move(strLibraryName))
 {
 }
 
@@ -219,11 +220,16 @@ int CDeviceAccess::EnumerateDevices(bool bStoreInSelected, bool bPreferModel, in
         return 0;
     }
 
-    m_aDeviceLabels.clear();
-    m_aDeviceNames.clear();
-    m_aDeviceIndices.clear();
+    m_device.m_aDeviceLabels.clear();
+    m_device.m_aDeviceNames.clear();
+    m_device.m_aDeviceIndices.clear();
     int nFound = 0;
     int nLast = -1;
+    // The device in use keeps its place in the enumeration only while no device before it is
+    // unplugged; it is found again by its link, so an index that now names another device (or
+    // none) is never opened.
+    int nInUse = -1;
+    bool bPreferred = false;
     for (std::uint32_t i = 0; i < nCount; ++i)
     {
         DeviceInfo info;
@@ -234,13 +240,20 @@ int CDeviceAccess::EnumerateDevices(bool bStoreInSelected, bool bPreferModel, in
         if (!OpenDevice(static_cast<int>(i)))
             continue;
         const std::string strName = FieldText(info.szModelName, sizeof info.szModelName);
-        m_aDeviceLabels.push_back(FieldText(info.szDisplayText, sizeof info.szDisplayText));
-        m_aDeviceNames.push_back(strName);
-        m_aDeviceIndices.push_back(static_cast<int>(i));
+        m_device.m_aDeviceLabels.push_back(FieldText(info.szDisplayText, sizeof info.szDisplayText));
+        m_device.m_aDeviceNames.push_back(strName);
+        m_device.m_aDeviceIndices.push_back(static_cast<int>(i));
+        if (!m_device.m_strSymbolicLink.empty() && ReadSymbolicLinkText() == m_device.m_strSymbolicLink)
+            nInUse = static_cast<int>(i);
         if (bPreferModel &&
             ((strName == kArdoModelName && nModelPreference == 0) || strName == kBelvikModelName))
+        {
             m_state.m_nDeviceIndex = static_cast<int>(i);
+            bPreferred = true;
+        }
     }
+    if (!bPreferred && m_state.m_nDeviceIndex != -1)
+        m_state.m_nDeviceIndex = nInUse;
 
     if (m_state.m_nDeviceIndex != -1)
         OpenDevice(m_state.m_nDeviceIndex);
@@ -248,12 +261,12 @@ int CDeviceAccess::EnumerateDevices(bool bStoreInSelected, bool bPreferModel, in
     if (nFound == 1)
     {
         if (bStoreInSelected)
-            m_nSelectedDevice = nLast;
+            m_device.m_nSelectedDevice = nLast;
         else
             m_state.m_nDeviceIndex = nLast;
         m_state.m_nPrevModel = m_state.m_nModel;
-        if (!m_aDeviceNames.empty())
-            m_state.m_nModel = ModelOfName(m_aDeviceNames.front());
+        if (!m_device.m_aDeviceNames.empty())
+            m_state.m_nModel = ModelOfName(m_device.m_aDeviceNames.front());
     }
     return nFound;
 }
@@ -262,14 +275,14 @@ bool CDeviceAccess::OpenDevice(int nIndex)
 {
     if (m_pOpen == nullptr)
         return false;
-    if (m_hDevice != 0)
+    if (m_device.m_hDevice != 0)
     {
-        m_pClose(m_pDJApi, m_hDevice);
-        m_hDevice = 0;
+        m_pClose(m_pDJApi, m_device.m_hDevice);
+        m_device.m_hDevice = 0;
     }
-    if (nIndex < 0 || m_pOpen(m_pDJApi, static_cast<std::uint32_t>(nIndex), &m_hDevice) != 0)
+    if (nIndex < 0 || m_pOpen(m_pDJApi, static_cast<std::uint32_t>(nIndex), &m_device.m_hDevice) != 0)
     {
-        m_hDevice = 0;
+        m_device.m_hDevice = 0;
         ShowError("Cannot access the device.", kLibraryCaption);
         return false;
     }
@@ -287,7 +300,13 @@ std::string CDeviceAccess::ReadSymbolicLinkText()
 
 void CDeviceAccess::ReadSymbolicLink()
 {
-    m_strSymbolicLink = ReadSymbolicLinkText();
+    m_device.m_strSymbolicLink = ReadSymbolicLinkText();
+    m_device.m_strDeviceLabel.clear();
+    const auto& aIndices = m_device.m_aDeviceIndices;
+    const auto line = std::find(aIndices.begin(), aIndices.end(), m_state.m_nDeviceIndex);
+    if (line != aIndices.end())
+        m_device.m_strDeviceLabel =
+            m_device.m_aDeviceLabels[static_cast<std::size_t>(line - aIndices.begin())];
 }
 
 int CDeviceAccess::FindCurrentDevice()
@@ -302,7 +321,7 @@ int CDeviceAccess::FindCurrentDevice()
         DeviceInfo info;
         if (!ReadCompatibleInfo(i, info) || !OpenDevice(static_cast<int>(i)))
             continue;
-        if (ReadSymbolicLinkText() == m_strSymbolicLink)
+        if (ReadSymbolicLinkText() == m_device.m_strSymbolicLink)
             return static_cast<int>(i);
     }
     return -1;
@@ -315,13 +334,13 @@ int CDeviceAccess::GetPropertyValue(std::uint16_t nId, std::uint16_t nIndex, std
         return -1;
     // The library never gets a size larger than the buffer it writes into.
     nSize = std::min<std::uint32_t>(nSize, static_cast<std::uint32_t>(buffer.size()));
-    return m_pGetPropertyValue(m_pDJApi, m_hDevice, nId, nIndex, buffer.data(), &nSize);
+    return m_pGetPropertyValue(m_pDJApi, m_device.m_hDevice, nId, nIndex, buffer.data(), &nSize);
 }
 
 // The context handed through the library to the enumeration callback.
 struct DJEnumContext
 {
-    const std::function<void(const PropertyRecord&)>* pVisit;
+    const IDeviceProperties::PropertyVisitor* pVisit;
 };
 
 namespace
@@ -336,19 +355,12 @@ int DJAPI_CALL OnEnumPropertyCallback(const PropertyRecord* pRecord, DJEnumConte
 
 } // namespace
 
-void CDeviceAccess::EnumDeviceProperties(const std::function<void(const PropertyRecord&)>& visit)
+void CDeviceAccess::EnumDeviceProperties(const PropertyVisitor& visit)
 {
     if (m_pEnumDeviceProperties == nullptr || m_pDJApi == 0)
         return;
     DJEnumContext context{&visit};
-    m_pEnumDeviceProperties(m_pDJApi, m_hDevice, &OnEnumPropertyCallback, &context);
-}
-
-int CDeviceAccess::EnumerationIndexOfLine(int nLine) const
-{
-    if (nLine < 0 || static_cast<std::size_t>(nLine) >= m_aDeviceIndices.size())
-        return -1;
-    return m_aDeviceIndices[static_cast<std::size_t>(nLine)];
+    m_pEnumDeviceProperties(m_pDJApi, m_device.m_hDevice, &OnEnumPropertyCallback, &context);
 }
 
 void CDeviceAccess::OnDeviceEvent(std::uint32_t wParam, std::uint32_t lParam)
@@ -359,29 +371,34 @@ void CDeviceAccess::OnDeviceEvent(std::uint32_t wParam, std::uint32_t lParam)
         const int r = FindCurrentDevice();
         if (r == -1)
         {
-            m_bDeviceAttached = false;
+            m_device.m_bDeviceAttached = false;
             platform::ShowMessageBox("The device you were using has been removed.", kCaption);
         }
         else if (r == -2)
         {
-            m_bDeviceAttached = false;
+            m_device.m_bDeviceAttached = false;
             platform::ShowMessageBox("There is no device present.", kCaption);
+        }
+        else
+        {
+            // Another device went: the one in use may have moved up in the enumeration.
+            m_state.m_nDeviceIndex = r;
         }
     }
     else if (nId == kPropertyDeviceAttach)
     {
         const int r = FindCurrentDevice();
-        if (r >= 0 && !m_bDeviceAttached)
+        if (r >= 0 && !m_device.m_bDeviceAttached)
         {
             platform::ShowMessageBox("The current device was attached", "");
             m_state.m_nDeviceIndex = r;
-            m_bDeviceAttached = true;
+            m_device.m_bDeviceAttached = true;
         }
     }
     else if (nId == kPropertyOnAir)
     {
     }
-    else if (m_bMapOpen && m_liveEvent)
+    else if (m_state.m_bMapOpen && m_liveEvent)
     {
         m_liveEvent(wParam, lParam);
     }

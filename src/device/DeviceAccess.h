@@ -1,10 +1,10 @@
 #pragma once
 
 #include "device/DJApi.h"
+#include "device/DeviceDiscovery.h"
 #include "device/EventMergeQueue.h"
 #include "device/Signal.h"
-#include "model/MapState.h"
-#include "model/MappingChannel.h"
+#include "model/SorvantineState.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/UiThread.h"
 
@@ -38,10 +38,10 @@ struct NotificationStats
 };
 
 // The main window's access to the DJ programming library: binding, discovery and opening of
-// devices, the notification thread with its hidden window, and the hot-plug events. Its state
-// members are the main window's and are used, like every operation here, on the user-interface
+// devices, the notification thread with its hidden window, and the hot-plug events. It works on
+// the main window's map and device state, used, like every operation here, on the user-interface
 // thread; only the notification thread's own parts run elsewhere.
-class CDeviceAccess : public IDevicePropertySource
+class CDeviceAccess : public IDeviceDiscovery, public IDeviceProperties
 {
 public:
     // Ends the main window with the code given (-1 after a failed binding).
@@ -49,8 +49,8 @@ public:
     // A live control event (wParam, lParam) while a map is open.
     using LiveEventHandler = std::function<void(std::uint32_t wParam, std::uint32_t lParam)>;
 
-    // uiThread runs the event deliveries; it and state must outlive this object.
-    CDeviceAccess(CMapState& state, platform::IUiThread& uiThread,
+    // uiThread runs the event deliveries; it and the states must outlive this object.
+    CDeviceAccess(CMapState& state, DeviceState& device, platform::IUiThread& uiThread,
                   std::string strLibraryName = kDJApiLibraryName);
     ~CDeviceAccess() override;
     CDeviceAccess(const CDeviceAccess&) = delete;
@@ -61,14 +61,15 @@ public:
 
     // Loads the library, binds its exports, starts the notification thread and creates the
     // interface. On failure shows the reason, ends the main window with -1 and returns false.
-    bool BindDJApi();
-    // Lists the compatible devices (see the members below); returns how many there are,
+    bool BindDJApi() override;
+    // Lists the compatible devices in the device state's lists; returns how many there are,
     // counting those that could not be opened.
-    int EnumerateDevices(bool bStoreInSelected, bool bPreferModel, int nModelPreference);
+    int EnumerateDevices(bool bStoreInSelected, bool bPreferModel, int nModelPreference) override;
     // Closes the open device and opens the device at enumeration index nIndex.
-    bool OpenDevice(int nIndex);
-    // Reads the open device's symbolic link into m_strSymbolicLink.
-    void ReadSymbolicLink();
+    bool OpenDevice(int nIndex) override;
+    // Reads the open device's symbolic link into m_strSymbolicLink, and the display text of its
+    // line into m_strDeviceLabel.
+    void ReadSymbolicLink() override;
     // Enumeration index of the device whose symbolic link is m_strSymbolicLink (left open);
     // -1 when it is not present, -2 when there is no device at all.
     int FindCurrentDevice();
@@ -78,12 +79,7 @@ public:
     // the destructor; a second run does nothing.
     void Shutdown();
 
-    // Runs the library's property enumeration of the open device; visit is called once per
-    // property, on this thread. Does nothing before binding.
-    void EnumDeviceProperties(const std::function<void(const PropertyRecord&)>& visit);
-
-    // The enumeration index of line nLine of m_aDeviceLabels; -1 when there is no such line.
-    int EnumerationIndexOfLine(int nLine) const;
+    void EnumDeviceProperties(const PropertyVisitor& visit) override;
 
     // One property of the open device (IDevicePropertySource).
     int GetPropertyValue(std::uint16_t nId, std::uint16_t nIndex, std::span<std::uint8_t> buffer,
@@ -94,19 +90,6 @@ public:
     DJApiValue Api() const { return m_pDJApi; }
     bool IsNotificationThreadRunning() const;
     NotificationStats Stats() const;
-
-    // Main window state shared with New, Load and the device selection.
-    DJDeviceHandle m_hDevice = 0;
-    int m_nSelectedDevice = -1;
-    bool m_bInterfaceCreated = false; // set by the caller after the first successful binding
-    bool m_bDeviceAttached = false;
-    bool m_bMapOpen = false;
-    std::string m_strSymbolicLink;
-    // One line per compatible device that opened, in enumeration order: display text, model
-    // name and enumeration index.
-    std::vector<std::string> m_aDeviceLabels;
-    std::vector<std::string> m_aDeviceNames;
-    std::vector<int> m_aDeviceIndices;
 
 private:
     class CDelivery;
@@ -121,6 +104,7 @@ private:
     std::string ReadSymbolicLinkText();
 
     CMapState& m_state;
+    DeviceState& m_device;
     platform::IUiThread& m_uiThread;
     std::string m_strLibraryName;
     EndDialogHandler m_endDialog;

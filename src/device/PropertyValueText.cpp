@@ -1,7 +1,7 @@
 #include "device/PropertyValueText.h"
 
 #include "device/PropertyNames.h"
-#include "model/MappingChannel.h"
+#include "device/DeviceDiscovery.h"
 #include "platform/MessageBox.h"
 
 #include <algorithm>

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "device/DJApi.h"
+#include "device/DeviceDiscovery.h"
 
 #include <cstdint>
 #include <span>
 #include <string>
-
-class IDevicePropertySource;
 
 // Longest display text of a property value: the program keeps it in a 256-byte text.
 inline constexpr std::size_t kPropertyValueTextMax = 255;

@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <cstddef>
 
-CMarkerLists::CMarkerLists(CMapState& state, PanelSelection& selection, IMarkPainter& painter)
-    : m_state(state), m_selection(selection), m_painter(painter)
+CMarkerLists::CMarkerLists(const CMapState& state, PanelState& selection, MarkerState& lists,
+                           IMarkPainter& painter)
+    : m_state(state), m_selection(selection), m_lists(lists), m_painter(painter)
 {
 }
 
@@ -51,8 +52,8 @@ bool CMarkerLists::FindMidiConflict(const std::string& strText)
     {
         return false;
     }
-    m_strConflictKind = conflict->strKind;
-    m_nConflictNumber = conflict->nNumber;
+    m_lists.m_strConflictKind = conflict->strKind;
+    m_lists.m_nConflictNumber = conflict->nNumber;
     return true;
 }
 
@@ -63,12 +64,12 @@ void CMarkerLists::LeaveConflictGroup()
     {
         return;
     }
-    const auto shown = std::find(m_aConflicts.begin(), m_aConflicts.end(), nShownRow);
-    if (shown != m_aConflicts.end())
+    const auto shown = std::find(m_lists.m_aConflicts.begin(), m_lists.m_aConflicts.end(), nShownRow);
+    if (shown != m_lists.m_aConflicts.end())
     {
-        const auto nAt = shown - m_aConflicts.begin();
-        m_aConflicts.erase(shown);
-        m_aConflictMidi.erase(m_aConflictMidi.begin() + nAt);
+        const auto nAt = shown - m_lists.m_aConflicts.begin();
+        m_lists.m_aConflicts.erase(shown);
+        m_lists.m_aConflictMidi.erase(m_lists.m_aConflictMidi.begin() + nAt);
     }
 
     // Only a group reduced to one member dissolves; counting past two tells nothing more.
@@ -76,10 +77,10 @@ void CMarkerLists::LeaveConflictGroup()
     const bool bLed = m_selection.m_strCurKind == kKindLed;
     int nFound = 0;
     std::size_t nPartner = 0;
-    for (std::size_t k = 0; k < m_aConflicts.size() && nFound < 2; ++k)
+    for (std::size_t k = 0; k < m_lists.m_aConflicts.size() && nFound < 2; ++k)
     {
-        const int nRow = m_aConflicts[k];
-        if (m_aConflictMidi[k] == strOld && nRow >= 0 && nRow < RowCount() && IsLedRow(nRow) == bLed)
+        const int nRow = m_lists.m_aConflicts[k];
+        if (m_lists.m_aConflictMidi[k] == strOld && nRow >= 0 && nRow < RowCount() && IsLedRow(nRow) == bLed)
         {
             ++nFound;
             nPartner = k;
@@ -89,9 +90,9 @@ void CMarkerLists::LeaveConflictGroup()
     {
         return;
     }
-    const int nPartnerRow = m_aConflicts[nPartner];
-    m_aConflicts.erase(m_aConflicts.begin() + static_cast<std::ptrdiff_t>(nPartner));
-    m_aConflictMidi.erase(m_aConflictMidi.begin() + static_cast<std::ptrdiff_t>(nPartner));
+    const int nPartnerRow = m_lists.m_aConflicts[nPartner];
+    m_lists.m_aConflicts.erase(m_lists.m_aConflicts.begin() + static_cast<std::ptrdiff_t>(nPartner));
+    m_lists.m_aConflictMidi.erase(m_lists.m_aConflictMidi.begin() + static_cast<std::ptrdiff_t>(nPartner));
     if (const auto partner = m_state.SelectionOfRow(nPartnerRow))
     {
         RedrawByLists(partner->strKind, partner->nNumber);
@@ -105,13 +106,13 @@ void CMarkerLists::AddConflict(const std::string& strKind, int nNumber)
     {
         return;
     }
-    m_aConflicts.push_back(nRow);
-    m_aConflictMidi.push_back(m_state.m_aControls[static_cast<std::size_t>(nRow)].m_strUserMidi);
+    m_lists.m_aConflicts.push_back(nRow);
+    m_lists.m_aConflictMidi.push_back(m_state.m_aControls[static_cast<std::size_t>(nRow)].m_strUserMidi);
 }
 
 void CMarkerLists::AddModified()
 {
-    m_aModified.push_back(ShownRow());
+    m_lists.m_aModified.push_back(ShownRow());
 }
 
 void CMarkerLists::RecomputeMarkers()
@@ -177,17 +178,17 @@ void CMarkerLists::RedrawByLists(const std::string& strKind, int nNumber)
 
 void CMarkerLists::Clear()
 {
-    m_aModified.clear();
-    m_aConflicts.clear();
-    m_aConflictMidi.clear();
+    m_lists.m_aModified.clear();
+    m_lists.m_aConflicts.clear();
+    m_lists.m_aConflictMidi.clear();
 }
 
 bool CMarkerLists::IsConflictRow(int nRow) const
 {
-    return std::find(m_aConflicts.begin(), m_aConflicts.end(), nRow) != m_aConflicts.end();
+    return std::find(m_lists.m_aConflicts.begin(), m_lists.m_aConflicts.end(), nRow) != m_lists.m_aConflicts.end();
 }
 
 bool CMarkerLists::IsModifiedRow(int nRow) const
 {
-    return std::find(m_aModified.begin(), m_aModified.end(), nRow) != m_aModified.end();
+    return std::find(m_lists.m_aModified.begin(), m_lists.m_aModified.end(), nRow) != m_lists.m_aModified.end();
 }

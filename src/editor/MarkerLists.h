@@ -1,8 +1,7 @@
 #pragma once
 
 #include "editor/MarkPainter.h"
-#include "editor/PanelSelection.h"
-#include "model/MapState.h"
+#include "model/SorvantineState.h"
 
 #include <string>
 #include <vector>
@@ -11,26 +10,16 @@
 // picture's looks in step. Two controls conflict when they are in the same message family (LED
 // rows form one family, every other row the other) and their user message texts are equal.
 //
-// Works on the main window's map state and panel selection, which must outlive it; the shown
-// control is (m_strCurKind, m_nCurNumber) of the selection. Rows are only ever looked up below
+// Works on the main window's map, panel and marker state, which must outlive it; the shown
+// control is (m_strCurKind, m_nCurNumber) of the panel. Rows are only ever looked up below
 // both m_nControlCount and the size of m_aControls, so a table cut short by a failed build is
 // safe. User-interface thread only.
 class CMarkerLists
 {
 public:
-    CMarkerLists(CMapState& state, PanelSelection& selection, IMarkPainter& painter);
+    CMarkerLists(const CMapState& state, PanelState& selection, MarkerState& lists, IMarkPainter& painter);
     CMarkerLists(const CMarkerLists&) = delete;
     CMarkerLists& operator=(const CMarkerLists&) = delete;
-
-    // Rows applied or found to differ from their factory settings; a row may occur more than once.
-    std::vector<int> m_aModified;
-    // Rows that share their message with another row of their family, and beside each the
-    // message text the row had when it was listed.
-    std::vector<int> m_aConflicts;
-    std::vector<std::string> m_aConflictMidi;
-    // The control found by the last FindMidiConflict; m_nConflictNumber is -1 when none.
-    std::string m_strConflictKind;
-    int m_nConflictNumber = -1;
 
     // True when another row of the shown control's family has strText as its user message; the
     // first such row in row order becomes (m_strConflictKind, m_nConflictNumber).
@@ -62,7 +51,8 @@ private:
     int FindConflictRow(const std::string& strText, int nSkipRow, bool bLed) const;
     bool IsLedRow(int nRow) const;
 
-    CMapState& m_state;
-    PanelSelection& m_selection;
+    const CMapState& m_state;
+    PanelState& m_selection;
+    MarkerState& m_lists;
     IMarkPainter& m_painter;
 };

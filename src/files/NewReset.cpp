@@ -12,6 +12,8 @@ namespace
 
 constexpr const char* kCaption = "Sorvantine";
 constexpr const char* kNoDevices = "No compatible devices were detected.";
+// The window's own title, shown while no map is open.
+constexpr const char* kEmptyTitle = "Sorvantine";
 constexpr int kNoIsDefault = 1;
 
 bool IsModel(int nModel)
@@ -26,230 +28,246 @@ bool AskYes(const char* pszText, int nDefaultButton = 0)
                                     nDefaultButton) == platform::MessageBoxResult::Yes;
 }
 
-} // namespace
-
-CMapCommands::CMapCommands(CMapState& state, IDeviceDiscovery& discovery, IMapHost& host,
-                           DeviceIoOpener opener)
-    : m_state(state), m_discovery(discovery), m_host(host), m_opener(std::move(opener))
+std::string DeviceName(const DeviceState& device)
 {
+    return device.m_strDeviceLabel.empty() ? std::string("the device") : device.m_strDeviceLabel;
 }
 
-void CMapCommands::ChooseDevice()
+} // namespace
+
+CMapCommands::CMapCommands(CSorvantineState& state, IDeviceDiscovery& discovery, CDeviceChooser& chooser,
+                           CEditor& editor, IShell& shell, DeviceIoOpener opener)
+    : m_state(state), m_map(state.map), m_device(state.device), m_discovery(discovery), m_chooser(chooser),
+      m_editor(editor), m_shell(shell), m_opener(std::move(opener))
 {
-    // A stale choice of an earlier run must not be taken for this one's.
-    int& nSelected = m_discovery.SelectedDevice();
-    nSelected = -1;
-
-    bool& bInterfaceCreated = m_discovery.InterfaceCreated();
-    if (!bInterfaceCreated)
-    {
-        if (!m_discovery.BindDJApi())
-        {
-            return;
-        }
-        bInterfaceCreated = true;
-    }
-
-    const int nCount = m_discovery.EnumerateDevices(true, false, -1);
-    if (nCount == 0)
-    {
-        platform::ShowMessageBox(kNoDevices, "");
-        return;
-    }
-    if (nCount == 1)
-    {
-        // The enumeration has taken the device and its model already; taking the model a second
-        // time would hide a model change from New.
-        platform::ShowMessageBox("One compatible device was detected.", "");
-        return;
-    }
-
-    const int nLine = m_host.RunDeviceSelection();
-    if (nLine < 0)
-    {
-        return;
-    }
-    // The dialog's lines skip devices that could not be opened, so a line is not an index.
-    nSelected = m_discovery.EnumerationIndexOfLine(nLine);
-    const auto& aNames = m_discovery.DeviceNames();
-    if (nSelected != -1 && static_cast<std::size_t>(nLine) < aNames.size())
-    {
-        m_state.m_nPrevModel = m_state.m_nModel;
-        m_state.m_nModel = ModelOfName(aNames[static_cast<std::size_t>(nLine)]);
-    }
 }
 
 bool CMapCommands::OpenDeviceForNew()
 {
-    bool& bInterfaceCreated = m_discovery.InterfaceCreated();
-    if (!bInterfaceCreated && !m_discovery.BindDJApi())
+    if (!m_device.m_bInterfaceCreated && !m_discovery.BindDJApi())
     {
         platform::ShowMessageBox(kNoDevices, kCaption);
         return false;
     }
-    bInterfaceCreated = true;
+    m_device.m_bInterfaceCreated = true;
 
-    m_state.m_nDeviceCount = m_discovery.EnumerateDevices(false, false, -1);
-    if (m_state.m_nDeviceCount == 0)
+    m_map.m_nDeviceCount = m_discovery.EnumerateDevices(false, false, -1);
+    if (m_map.m_nDeviceCount == 0)
     {
         platform::ShowMessageBox(kNoDevices, kCaption);
         return false;
     }
 
     bool bOpened = false;
-    if (m_state.m_nDeviceCount == 1)
+    if (m_map.m_nDeviceCount == 1)
     {
-        bOpened = m_discovery.OpenDevice(m_state.m_nDeviceIndex);
+        bOpened = m_discovery.OpenDevice(m_map.m_nDeviceIndex);
     }
     else
     {
-        ChooseDevice();
-        m_state.m_nDeviceIndex = m_discovery.SelectedDevice();
-        bOpened = m_state.m_nDeviceIndex != -1 && m_discovery.OpenDevice(m_state.m_nDeviceIndex);
+        m_chooser.ChooseDevice();
+        m_map.m_nDeviceIndex = m_device.m_nSelectedDevice;
+        bOpened = m_map.m_nDeviceIndex != -1 && m_discovery.OpenDevice(m_map.m_nDeviceIndex);
     }
     if (bOpened)
     {
         m_discovery.ReadSymbolicLink();
     }
-    return bOpened && m_state.m_nDeviceIndex != -1 && IsModel(m_state.m_nModel);
+    return bOpened && m_map.m_nDeviceIndex != -1 && IsModel(m_map.m_nModel);
 }
 
 void CMapCommands::New()
 {
     // What the enumeration changes before it is known whether a device opens.
-    const int nModel = m_state.m_nModel;
-    const int nPrevModel = m_state.m_nPrevModel;
-    const int nDeviceIndex = m_state.m_nDeviceIndex;
-    const int nDeviceCount = m_state.m_nDeviceCount;
+    const int nModel = m_map.m_nModel;
+    const int nPrevModel = m_map.m_nPrevModel;
+    const int nDeviceIndex = m_map.m_nDeviceIndex;
+    const int nDeviceCount = m_map.m_nDeviceCount;
+    const std::string strLink = m_device.m_strSymbolicLink;
+    const std::string strLabel = m_device.m_strDeviceLabel;
     if (!OpenDeviceForNew())
     {
         // The open map stays the map of its own model and device, so that Reset and Save keep
         // working on the table it shows.
-        if (m_discovery.MapOpen())
+        if (m_map.m_bMapOpen)
         {
-            m_state.m_nModel = nModel;
-            m_state.m_nPrevModel = nPrevModel;
-            m_state.m_nDeviceIndex = nDeviceIndex;
-            m_state.m_nDeviceCount = nDeviceCount;
+            m_map.m_nModel = nModel;
+            m_map.m_nPrevModel = nPrevModel;
+            m_map.m_nDeviceIndex = nDeviceIndex;
+            m_map.m_nDeviceCount = nDeviceCount;
+            m_device.m_strSymbolicLink = strLink;
+            m_device.m_strDeviceLabel = strLabel;
         }
         return;
     }
+    // The device was just opened: it is present for the requests that follow, the factory
+    // question's Reset among them.
+    m_device.m_bDeviceAttached = true;
 
-    if (m_discovery.MapOpen())
+    if (m_map.m_bMapOpen)
     {
-        if (m_state.m_bModified && AskYes("Do you want to save a copy of your current midi map?"))
+        if (m_map.m_bModified && AskYes("Do you want to save a copy of your current midi map?") && m_save)
         {
-            m_host.Save();
+            m_save();
         }
         SetUntitled();
-        m_host.ClearSelection();
-        m_state.m_bModified = false;
-        m_host.HidePanel();
+        m_editor.ClearSelection();
+        m_map.m_bModified = false;
+        m_editor.HidePanel();
         EmptyTable();
 
-        const bool bModelChanged = m_state.m_nPrevModel != -1 && m_state.m_nPrevModel != m_state.m_nModel;
+        const bool bModelChanged = m_map.m_nPrevModel != -1 && m_map.m_nPrevModel != m_map.m_nModel;
         if (bModelChanged)
         {
-            m_state.m_aLedButtons.clear();
-            m_host.EmptyControlSelector();
-            m_host.DestroyHotSpots();
+            m_map.m_aLedButtons.clear();
+            m_editor.EmptyControlSelector();
+            m_editor.DestroyHotSpots();
         }
-        m_state.SetModelCounts(m_state.m_nModel);
+        m_map.SetModelCounts(m_map.m_nModel);
         if (bModelChanged)
         {
-            m_host.BuildEditor();
+            m_editor.BuildEditor();
         }
         else
         {
-            m_host.ResetMarks();
-            m_state.m_aLedButtons.clear();
+            m_editor.ResetMarks();
+            m_map.m_aLedButtons.clear();
+            // The entries carry the device suffix, which follows the number of devices.
+            m_editor.FillControlSelector();
         }
-        BuildTable();
-        FactoryQuestion();
-        m_discovery.DeviceAttached() = true;
-        m_state.m_bConsoleChanged = false;
+        if (!BuildTable() || !FactoryQuestion())
+        {
+            return;
+        }
+        m_device.m_bDeviceAttached = true;
+        m_map.m_bConsoleChanged = false;
         return;
     }
 
     SetUntitled();
-    m_host.EnableFileItems();
-    m_state.SetModelCounts(m_state.m_nModel);
-    BuildTable();
-    m_host.BuildEditor();
-    FactoryQuestion();
-    m_discovery.MapOpen() = true;
-    m_discovery.DeviceAttached() = true;
-    m_state.m_bConsoleChanged = false;
-}
-
-void CMapCommands::FactoryQuestion()
-{
-    if (!m_state.m_bConsoleChanged)
+    m_shell.EnableFileItems(true);
+    m_map.SetModelCounts(m_map.m_nModel);
+    if (!BuildTable())
     {
         return;
+    }
+    m_editor.BuildEditor();
+    m_map.m_bMapOpen = true;
+    if (!FactoryQuestion())
+    {
+        return;
+    }
+    m_device.m_bDeviceAttached = true;
+    m_map.m_bConsoleChanged = false;
+}
+
+bool CMapCommands::FactoryQuestion()
+{
+    if (!m_map.m_bConsoleChanged)
+    {
+        return true;
     }
     if (AskYes("The console settings are not the default ones. Would you like to reset all controls?"))
     {
-        Reset();
+        return Reset();
     }
-    else
-    {
-        m_host.RecomputeMarkers();
-    }
+    m_editor.RecomputeMarkers();
+    return true;
 }
 
-void CMapCommands::Reset()
+bool CMapCommands::DeviceInUsePresent() const
 {
-    if (!IsModel(m_state.m_nModel))
+    if (m_device.m_bDeviceAttached)
     {
-        return;
+        return true;
     }
-    if (!m_state.m_bConsoleChanged &&
+    const std::string strDevice =
+        m_device.m_strDeviceLabel.empty() ? std::string("The device you were using") : m_device.m_strDeviceLabel;
+    platform::ShowMessageBox(strDevice +
+                                 " is not connected: nothing was sent to its driver.\n"
+                                 "Connect it again, or choose File > New to map another controller.",
+                             kCaption);
+    return false;
+}
+
+bool CMapCommands::Reset()
+{
+    if (!IsModel(m_map.m_nModel) || m_map.m_aControls.empty())
+    {
+        return true;
+    }
+    if (!m_map.m_bConsoleChanged &&
         !AskYes("Are you sure you want to reset to factory settings?", kNoIsDefault))
     {
-        return;
+        return true;
+    }
+    if (!DeviceInUsePresent())
+    {
+        return true;
     }
 
     // Every number the driver holds, including those without a row (the Ardo's 45). A number
-    // that fails is not reported: the table read below shows what the driver holds.
-    const int nNumbers = GetModelTable(m_state.m_nModel).nDriverControlCount;
+    // the driver refuses is not reported: the table read below shows what the driver holds. A
+    // driver that cannot be reached stops the command at once.
+    const int nNumbers = GetModelTable(m_map.m_nModel).nDriverControlCount;
     for (int k = 0; k < nNumbers; ++k)
     {
-        ResetControlMapping(m_discovery.Properties(), static_cast<std::uint32_t>(k), m_opener);
+        if (ResetControlMapping(m_device.m_strSymbolicLink, static_cast<std::uint32_t>(k), m_opener) ==
+            ResetResult::Unreachable)
+        {
+            // What the driver holds now is unknown: the table shown would no longer be true.
+            m_editor.Empty();
+            m_shell.SetTitle(kEmptyTitle);
+            platform::ShowMessageBox("The driver of " + DeviceName(m_device) +
+                                         " could not be reached: the factory settings were restored for " +
+                                         std::to_string(k) + " of " + std::to_string(nNumbers) +
+                                         " controls.",
+                                     kCaption);
+            return false;
+        }
     }
 
-    m_host.ClearSelection();
-    m_state.m_bModified = false;
-    m_host.HidePanel();
+    m_editor.ClearSelection();
+    m_map.m_bModified = false;
+    m_editor.HidePanel();
     EmptyTable();
-    m_host.ResetMarks();
-    m_state.m_aLedButtons.clear();
-    BuildTable();
+    m_editor.ResetMarks();
+    m_map.m_aLedButtons.clear();
+    if (!BuildTable())
+    {
+        return false;
+    }
     // Dealt with here: a later Reset asks its question again even if some number kept its user
     // settings.
-    m_state.m_bConsoleChanged = false;
+    m_map.m_bConsoleChanged = false;
     SetUntitled();
+    return true;
 }
 
 void CMapCommands::EmptyTable()
 {
-    m_state.ClearLists();
-    m_host.ClearMarkerLists();
+    m_map.ClearLists();
+    m_editor.ClearMarkerLists();
 }
 
-void CMapCommands::BuildTable()
+bool CMapCommands::BuildTable()
 {
-    m_state.m_bConsoleChanged = false;
-    const BuildResult result = BuildControlTable(m_state, m_discovery.Properties(), m_opener);
-    if (result.status == BuildResult::Status::MalformedMessage)
+    m_map.m_bConsoleChanged = false;
+    const BuildResult result = BuildControlTable(m_map, m_device.m_strSymbolicLink, m_opener);
+    if (result.Built())
     {
-        platform::ShowMessageBox(result.strError, kCaption);
+        return true;
     }
+    // No half-built table stays behind: nothing may later look up the rows that are missing.
+    m_editor.Empty();
+    m_shell.SetTitle(kEmptyTitle);
+    platform::ShowMessageBox(BuildErrorText(result, m_device.m_strDeviceLabel), kCaption);
+    return false;
 }
 
 void CMapCommands::SetUntitled()
 {
-    m_host.SetTitle(kUntitledMapTitle);
-    m_state.m_strMapName.clear();
-    m_state.m_strMapPath.clear();
+    m_shell.SetTitle(kUntitledMapTitle);
+    m_map.m_strMapName.clear();
+    m_map.m_strMapPath.clear();
 }

@@ -15,8 +15,8 @@ struct ControlSelection
     bool operator==(const ControlSelection&) const = default;
 };
 
-// The open map's model, device and control state that the table operations work on. The main
-// window owns one (it derives from it). All members are used from the user-interface thread only.
+// The open map: its model, device index, live layers, file and control table. Part of the main
+// window's state (SorvantineState.h). All members are used from the user-interface thread only.
 class CMapState
 {
 public:
@@ -31,7 +31,9 @@ public:
     bool m_bShiftA = false;
     bool m_bShiftB = false;
     int m_nCtrlState = 1;
+    std::string m_strLastEvent; // the last live control event handled
 
+    bool m_bMapOpen = false;  // a map is open and the editor is built
     bool m_bModified = false; // the map has unsaved changes
     std::string m_strMapName; // file name of the map; empty when untitled
     std::string m_strMapPath;

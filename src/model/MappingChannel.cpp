@@ -12,10 +12,6 @@
 namespace
 {
 
-// The link property's value: 256 bytes of NUL-terminated text followed by a 32-bit marker.
-constexpr std::uint32_t kLinkBufferSize = 260;
-constexpr std::size_t kLinkTextSize = 256;
-
 constexpr const char* kJogClockwiseSlow = "01";
 constexpr const char* kJogClockwiseFastDecimal = "63";
 constexpr const char* kJogClockwiseFastHex = "3f";
@@ -38,15 +34,9 @@ bool LengthValid(const MappingEntry& entry)
     return entry.nLength <= kMappingMaxMessageLength;
 }
 
-std::string MalformedMessageError(const Control& control)
+bool Reachable(const platform::IDeviceIo* pChannel)
 {
-    return "The driver returned an invalid MIDI message for " + control.m_strReference + ".";
-}
-
-std::string UnreachableDriverError(const Control& control)
-{
-    return "The driver of the device could not be reached: the mapping of " + control.m_strReference +
-           " could not be read.";
+    return pChannel != nullptr && pChannel->IsConnected();
 }
 
 // The message texts of one packed message, or no value when it cannot be shown.
@@ -103,6 +93,13 @@ bool FillMessages(Control& control, const MappingReadRecord& record, bool bDecim
     return true;
 }
 
+BuildResult Stopped(BuildResult::Status status, std::string strReference)
+{
+    BuildResult result{status, std::move(strReference), {}};
+    result.strError = BuildErrorText(result, {});
+    return result;
+}
+
 bool UserDiffersFromFactory(const Control& control)
 {
     return control.m_strUserMidi != control.m_strMidi || control.m_strUserReleased != control.m_strReleased ||
@@ -112,13 +109,12 @@ bool UserDiffersFromFactory(const Control& control)
 } // namespace
 
 std::unique_ptr<platform::IDeviceIo>
-OpenMappingChannel(IDevicePropertySource& source, platform::DeviceIoMode mode, const DeviceIoOpener& opener)
+OpenMappingChannel(const std::string& strLink, platform::DeviceIoMode mode, const DeviceIoOpener& opener)
 {
-    std::array<std::uint8_t, kLinkBufferSize> buffer{};
-    std::uint32_t nSize = kLinkBufferSize;
-    source.GetPropertyValue(kSymbolicLinkProperty, 0, buffer, nSize);
-    const auto textEnd = std::find(buffer.begin(), buffer.begin() + kLinkTextSize, std::uint8_t{0});
-    const std::string strLink(buffer.begin(), textEnd);
+    if (strLink.empty())
+    {
+        return nullptr;
+    }
     return opener(strLink, mode);
 }
 
@@ -145,20 +141,24 @@ bool WriteControlMapping(platform::IDeviceIo* pChannel, std::uint32_t nDriverInd
     return pChannel->Request(kWriteControlMapping, bytes, {}, nReturned);
 }
 
-bool ResetControlMapping(IDevicePropertySource& source, std::uint32_t nDriverIndex,
-                         const DeviceIoOpener& opener)
+ResetResult ResetControlMapping(const std::string& strLink, std::uint32_t nDriverIndex,
+                                const DeviceIoOpener& opener)
 {
-    const auto pChannel = OpenMappingChannel(source, platform::DeviceIoMode::Edit, opener);
+    const auto pChannel = OpenMappingChannel(strLink, platform::DeviceIoMode::Edit, opener);
     if (!pChannel)
     {
-        return false;
+        return ResetResult::Unreachable;
     }
     const MappingResetBytes bytes = ToBytes(MakeResetRecord(nDriverIndex));
     std::uint32_t nReturned = 0;
-    return pChannel->Request(kResetControlMapping, bytes, {}, nReturned);
+    if (pChannel->Request(kResetControlMapping, bytes, {}, nReturned))
+    {
+        return ResetResult::Done;
+    }
+    return pChannel->IsConnected() ? ResetResult::Refused : ResetResult::Unreachable;
 }
 
-WriteReadBackResult WriteAndReadBack(CMapState& state, IDevicePropertySource& source, int nRow,
+WriteReadBackResult WriteAndReadBack(CMapState& state, const std::string& strLink, int nRow,
                                      std::optional<std::uint32_t> pressed,
                                      std::optional<std::uint32_t> released, WriteCheck check,
                                      const DeviceIoOpener& opener)
@@ -171,7 +171,7 @@ WriteReadBackResult WriteAndReadBack(CMapState& state, IDevicePropertySource& so
         return WriteReadBackResult::WriteFailed;
     }
 
-    const auto pChannel = OpenMappingChannel(source, platform::DeviceIoMode::Edit, opener);
+    const auto pChannel = OpenMappingChannel(strLink, platform::DeviceIoMode::Edit, opener);
     if (!pressed && !released)
     {
         return WriteReadBackResult::NothingToWrite;
@@ -181,9 +181,13 @@ WriteReadBackResult WriteAndReadBack(CMapState& state, IDevicePropertySource& so
     if (!WriteControlMapping(pChannel.get(), nDriverIndex, pressed, released) &&
         check == WriteCheck::StopOnFailure)
     {
-        return WriteReadBackResult::WriteFailed;
+        return Reachable(pChannel.get()) ? WriteReadBackResult::WriteFailed : WriteReadBackResult::Unreachable;
     }
     const auto record = ReadControlMapping(pChannel.get(), nDriverIndex);
+    if (!Reachable(pChannel.get()))
+    {
+        return WriteReadBackResult::Unreachable;
+    }
     if (!record)
     {
         return WriteReadBackResult::ReadBackFailed;
@@ -202,7 +206,7 @@ WriteReadBackResult WriteAndReadBack(CMapState& state, IDevicePropertySource& so
     return WriteReadBackResult::Success;
 }
 
-BuildResult BuildControlTable(CMapState& state, IDevicePropertySource& source, const DeviceIoOpener& opener)
+BuildResult BuildControlTable(CMapState& state, const std::string& strLink, const DeviceIoOpener& opener)
 {
     const ModelTable& table = GetModelTable(state.m_nModel);
     const int nRows = std::min(state.m_nControlCount, static_cast<int>(table.aRows.size()));
@@ -216,18 +220,24 @@ BuildResult BuildControlTable(CMapState& state, IDevicePropertySource& source, c
     const auto& aNoteNames = NoteNames();
     state.m_aNoteNames.assign(aNoteNames.begin(), aNoteNames.end());
 
-    const auto pChannel = OpenMappingChannel(source, platform::DeviceIoMode::Build, opener);
+    const auto pChannel = OpenMappingChannel(strLink, platform::DeviceIoMode::Build, opener);
     for (int nRow = 0; nRow < nRows; ++nRow)
     {
         const auto nIndex = static_cast<std::size_t>(nRow);
+        const ModelControlRow& row = table.aRows[nIndex];
         const std::int16_t nDriverIndex = table.aDriverIndices[nIndex];
         const auto record = ReadControlMapping(pChannel.get(), static_cast<std::uint32_t>(nDriverIndex));
+        // A driver that cannot be reached answers nothing worth reading: the rest of the table
+        // would only wait for it again.
+        if (!Reachable(pChannel.get()))
+        {
+            return Stopped(BuildResult::Status::Unreachable, state.WithDeviceSuffix(row.pszReference));
+        }
         if (!record)
         {
-            return {BuildResult::Status::BadLength, {}};
+            return Stopped(BuildResult::Status::BadLength, state.WithDeviceSuffix(row.pszReference));
         }
 
-        const ModelControlRow& row = table.aRows[nIndex];
         Control control;
         control.m_strKind = table.aKinds[nIndex];
         control.m_nRow = static_cast<std::int16_t>(nRow);
@@ -246,15 +256,29 @@ BuildResult BuildControlTable(CMapState& state, IDevicePropertySource& source, c
         }
         if (!FillMessages(control, *record, state.m_bDecimalView))
         {
-            // A channel that did not open reads zero-filled records; say what really went wrong.
-            return {BuildResult::Status::MalformedMessage,
-                    pChannel ? MalformedMessageError(control) : UnreachableDriverError(control)};
+            return Stopped(BuildResult::Status::MalformedMessage, control.m_strReference);
         }
         if (!state.m_bConsoleChanged && UserDiffersFromFactory(control))
         {
             state.m_bConsoleChanged = true;
         }
         state.m_aControls.push_back(std::move(control));
+    }
+    return {};
+}
+
+std::string BuildErrorText(const BuildResult& result, const std::string& strDevice)
+{
+    switch (result.status)
+    {
+    case BuildResult::Status::Built:
+        break;
+    case BuildResult::Status::BadLength:
+    case BuildResult::Status::MalformedMessage:
+        return "The driver returned an invalid MIDI message for " + result.strReference + ".";
+    case BuildResult::Status::Unreachable:
+        return "The driver of " + (strDevice.empty() ? std::string("the device") : strDevice) +
+               " could not be reached: the mapping of " + result.strReference + " could not be read.";
     }
     return {};
 }

@@ -12,28 +12,10 @@
 #include <string>
 
 // The driver mapping channel: the three mapping requests sent to the device object named by the
-// device's symbolic link, and the sequences built on them. Every operation opens the channel and
-// closes it before returning. User-interface thread only.
-
-// Property of the device that holds its symbolic link.
-inline constexpr std::uint16_t kSymbolicLinkProperty = 622;
-
-// What the channel needs of the DJ programming library: one property value of the open device.
-class IDevicePropertySource
-{
-public:
-    virtual ~IDevicePropertySource() = default;
-    IDevicePropertySource(const IDevicePropertySource&) = delete;
-    IDevicePropertySource& operator=(const IDevicePropertySource&) = delete;
-
-    // Fills buffer with the value of property nId, instance nIndex; nSize holds the buffer's size
-    // on entry and may be changed. Returns the library's result code.
-    virtual int GetPropertyValue(std::uint16_t nId, std::uint16_t nIndex, std::span<std::uint8_t> buffer,
-                                 std::uint32_t& nSize) = 0;
-
-protected:
-    IDevicePropertySource() = default;
-};
+// symbolic link of the device in use, and the sequences built on them. Every operation opens the
+// channel and closes it before returning. The link is the one remembered when the device was
+// opened, so a request never reaches another device that the library opened since. User-interface
+// thread only.
 
 // Opens a device object; the program uses platform::OpenDeviceIo, tests an in-memory driver.
 using DeviceIoOpener = std::function<std::unique_ptr<platform::IDeviceIo>(const std::string& strLink,
@@ -44,10 +26,10 @@ inline DeviceIoOpener DefaultDeviceIoOpener()
     return &platform::OpenDeviceIo;
 }
 
-// Reads the symbolic link anew and opens it; nullptr when the open fails (every request on the
-// channel then fails).
+// Opens the device object of strLink; nullptr when the open fails (every request on the channel
+// then fails).
 std::unique_ptr<platform::IDeviceIo>
-OpenMappingChannel(IDevicePropertySource& source, platform::DeviceIoMode mode,
+OpenMappingChannel(const std::string& strLink, platform::DeviceIoMode mode,
                    const DeviceIoOpener& opener = DefaultDeviceIoOpener());
 
 // The two-step read of one control. pChannel may be null (a channel that failed to open): the
@@ -59,10 +41,16 @@ std::optional<MappingReadRecord> ReadControlMapping(platform::IDeviceIo* pChanne
 bool WriteControlMapping(platform::IDeviceIo* pChannel, std::uint32_t nDriverIndex,
                          std::optional<std::uint32_t> pressed, std::optional<std::uint32_t> released);
 
-// Restores the factory messages of one driver control number (edit mode); true when the request
-// succeeded.
-bool ResetControlMapping(IDevicePropertySource& source, std::uint32_t nDriverIndex,
-                         const DeviceIoOpener& opener = DefaultDeviceIoOpener());
+enum class ResetResult
+{
+    Done,
+    Refused,     // the driver refused the request
+    Unreachable, // the channel did not open or the driver stopped answering
+};
+
+// Restores the factory messages of one driver control number (edit mode).
+ResetResult ResetControlMapping(const std::string& strLink, std::uint32_t nDriverIndex,
+                                const DeviceIoOpener& opener = DefaultDeviceIoOpener());
 
 enum class WriteReadBackResult
 {
@@ -70,6 +58,7 @@ enum class WriteReadBackResult
     NothingToWrite, // neither message given; Apply counts it as success
     WriteFailed,    // the write request failed; Apply shows "Midi mapping failed!"
     ReadBackFailed, // the answer read back was invalid; m_strUserMidi is unchanged
+    Unreachable,    // the channel did not open or the driver stopped answering; nothing was read
 };
 
 // Whether a failed write request stops the sequence (Apply) or the read-back still runs (Load).
@@ -82,7 +71,7 @@ enum class WriteCheck
 // Writes the given user messages of a row (packed), reads the row back and sets its
 // m_strUserMidi from the message read back. nRow indexes state.m_aControls and
 // state.m_aDriverIndices.
-WriteReadBackResult WriteAndReadBack(CMapState& state, IDevicePropertySource& source, int nRow,
+WriteReadBackResult WriteAndReadBack(CMapState& state, const std::string& strLink, int nRow,
                                      std::optional<std::uint32_t> pressed,
                                      std::optional<std::uint32_t> released,
                                      WriteCheck check = WriteCheck::StopOnFailure,
@@ -93,17 +82,24 @@ struct BuildResult
     enum class Status
     {
         Built,
-        BadLength,        // the driver reported a user-entry length above 4
-        MalformedMessage, // a message could not be shown; strError names the control
+        BadLength,        // the driver reported a user-entry length above 4 for strReference
+        MalformedMessage, // a message of strReference could not be shown
+        Unreachable,      // the driver could not be reached while reading strReference
     };
     Status status = Status::Built;
-    std::string strError;
+    std::string strReference; // the control the build stopped at
+    std::string strError;     // why, as the user reads it (BuildErrorText with no device name)
 
     bool Built() const { return status == Status::Built; }
 };
 
 // Fills the lists of state from the tables of state.m_nModel and the driver's current mappings
 // (one channel opened in build mode for the whole table). The caller has set the counts, emptied
-// the lists and cleared m_bConsoleChanged. On a stop the rows built before it stay.
-BuildResult BuildControlTable(CMapState& state, IDevicePropertySource& source,
+// the lists and cleared m_bConsoleChanged. The build stops at the first control it cannot read;
+// the caller then empties the table (ClearLists), which never keeps a part of one.
+BuildResult BuildControlTable(CMapState& state, const std::string& strLink,
                               const DeviceIoOpener& opener = DefaultDeviceIoOpener());
+
+// The message that says why a build stopped, naming the control and strDevice (the display text
+// of the device in use); empty for a built table.
+std::string BuildErrorText(const BuildResult& result, const std::string& strDevice);

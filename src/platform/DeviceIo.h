@@ -29,6 +29,10 @@ public:
     // when the request failed (the driver refused it or the link is gone).
     virtual bool Request(std::uint32_t nCode, std::span<const std::uint8_t> in, std::span<std::uint8_t> out,
                          std::uint32_t& nReturned) = 0;
+    // False once the driver can no longer be reached on this handle (it went away, stopped
+    // answering or garbled an answer); every later request then fails at once. A request the
+    // driver itself refused leaves the handle connected.
+    virtual bool IsConnected() const { return true; }
 
 protected:
     IDeviceIo() = default;

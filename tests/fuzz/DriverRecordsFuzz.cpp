@@ -220,21 +220,6 @@ private:
     DriverScript& m_script;
 };
 
-class CLinkSource final : public IDevicePropertySource
-{
-public:
-    int GetPropertyValue(std::uint16_t nId, std::uint16_t, std::span<std::uint8_t> buffer,
-                         std::uint32_t& nSize) override
-    {
-        FUZZ_CHECK(nId == kSymbolicLinkProperty);
-        FUZZ_CHECK(buffer.size() >= std::strlen(kLink) + 1);
-        std::fill(buffer.begin(), buffer.end(), std::uint8_t{0});
-        std::memcpy(buffer.data(), kLink, std::strlen(kLink));
-        nSize = static_cast<std::uint32_t>(std::strlen(kLink) + 1);
-        return 0;
-    }
-};
-
 bool UserDiffers(const Control& control)
 {
     return control.m_strUserMidi != control.m_strMidi || control.m_strUserPressed != control.m_strPressed ||
@@ -253,7 +238,7 @@ void CheckBuiltControl(const CMapState& state, std::size_t nRow)
         FUZZ_CHECK(IsValueText(*pValue, state.m_bDecimalView));
 }
 
-void CheckWriteAndReadBack(CMapState& state, CLinkSource& source, const DeviceIoOpener& opener,
+void CheckWriteAndReadBack(CMapState& state, const DeviceIoOpener& opener,
                            DriverScript& script, std::uint8_t nFlags, std::uint8_t nRowPick)
 {
     const std::size_t nRow = nRowPick % state.m_aControls.size();
@@ -271,7 +256,7 @@ void CheckWriteAndReadBack(CMapState& state, CLinkSource& source, const DeviceIo
 
     script.aWrites.clear();
     const auto result =
-        WriteAndReadBack(state, source, static_cast<int>(nRow), pressed, released, check, opener);
+        WriteAndReadBack(state, kLink, static_cast<int>(nRow), pressed, released, check, opener);
     const std::string& strUserMidi = state.m_aControls[nRow].m_strUserMidi;
     if (!pressed && !released)
     {
@@ -325,16 +310,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     state.m_nModel = (nFlags & kFlagModel1) ? 1 : 0;
     state.m_bDecimalView = (nFlags & kFlagDecimal) != 0;
     state.SetModelCounts(state.m_nModel);
-    CLinkSource source;
-    const BuildResult result = BuildControlTable(state, source, opener);
+    const BuildResult result = BuildControlTable(state, kLink, opener);
 
     const std::size_t nRows = static_cast<std::size_t>(state.m_nControlCount);
     FUZZ_CHECK(state.m_aDriverIndices.size() == nRows);
     FUZZ_CHECK(result.Built() == (state.m_aControls.size() == nRows));
-    FUZZ_CHECK(result.status == BuildResult::Status::MalformedMessage ? !result.strError.empty()
-                                                                      : result.strError.empty());
-    // The zero-filled record of a channel that did not open can never be shown.
-    FUZZ_CHECK(!bOpenFails || result.status == BuildResult::Status::MalformedMessage);
+    FUZZ_CHECK(result.Built() ? result.strError.empty() : !result.strError.empty());
+    // A channel that did not open reads nothing at all.
+    FUZZ_CHECK(!bOpenFails || result.status == BuildResult::Status::Unreachable);
     bool bAnyDiffers = false;
     for (std::size_t nRow = 0; nRow < state.m_aControls.size(); ++nRow)
     {
@@ -344,6 +327,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     FUZZ_CHECK(state.m_bConsoleChanged == bAnyDiffers);
 
     if (result.Built())
-        CheckWriteAndReadBack(state, source, opener, script, nFlags, nRowPick);
+        CheckWriteAndReadBack(state, opener, script, nFlags, nRowPick);
     return 0;
 }

@@ -42,3 +42,9 @@ void CDetectDlg::OnOK()
         return;
     EndDialog(nLine);
 }
+
+int CDetectDeviceSelection::Run(const std::vector<std::string>& aLabels)
+{
+    CDetectDlg dlg(aLabels, m_pParent);
+    return dlg.DoModal();
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/DeviceChooser.h"
 #include "widgets/TemplateDialog.h"
 
 #include <string>
@@ -22,4 +23,17 @@ protected:
 
 private:
     std::vector<std::string> m_aDeviceLabels;
+};
+
+// The program's device selection: a CDetectDlg over the window given.
+class CDetectDeviceSelection final : public IDeviceSelectionDialog
+{
+public:
+    // pParent must outlive this object.
+    explicit CDetectDeviceSelection(QWidget* pParent) : m_pParent(pParent) {}
+
+    int Run(const std::vector<std::string>& aLabels) override;
+
+private:
+    QWidget* m_pParent;
 };

@@ -1,8 +1,5 @@
 #include "editor/picture/ControllerPicture.h"
 
-#include "device/PropertyValueText.h"
-#include "editor/PanelSelection.h"
-#include "editor/picture/DeviceLayers.h"
 #include "model/MapState.h"
 #include "model/ModelTables.h"
 #include "platform/qt/Windows1252.h"
@@ -113,8 +110,8 @@ void CViewTabButton::leaveEvent(QEvent* pEvent)
 
 // ---- CControllerPicture --------------------------------------------------------------------------
 
-CControllerPicture::CControllerPicture(QWidget& client, CMapState& state, PanelSelection& selection)
-    : m_client(client), m_state(state), m_selection(selection)
+CControllerPicture::CControllerPicture(QWidget& client, const CMapState& state)
+    : m_client(client), m_state(state)
 {
 }
 
@@ -145,7 +142,6 @@ void CControllerPicture::BuildEditor()
         pPicture->setPixmap(QPixmap::fromImage(bitmap.Image()));
         m_nPictureModel = nModel;
     }
-    m_state.m_nPrevModel = nModel;
     m_nBuiltModel = nModel;
 
     CreateHotSpots(m_aButtons, layout.aButtons, kIdcButtonHotSpotFirst);
@@ -214,10 +210,17 @@ void CControllerPicture::BuildEditor()
     SetPlainDots();
 
     ShowViewTab(1);
-    m_selection.m_nViewTab = 1;
 
     if (pPicture != nullptr)
         pPicture->show();
+}
+
+void CControllerPicture::ShowStartPicture()
+{
+    if (auto* pPicture = m_client.findChild<QLabel*>(ControlName(kIdcPicture), Qt::FindDirectChildrenOnly))
+        pPicture->hide();
+    if (auto* pStart = m_client.findChild<QLabel*>(ControlName(kIdcStartPicture), Qt::FindDirectChildrenOnly))
+        pStart->show();
 }
 
 void CControllerPicture::CreateHotSpots(std::vector<HotSpotWidgets>& aHotSpots,
@@ -453,28 +456,6 @@ void CControllerPicture::ShowViewTab(int nTab)
 {
     for (std::size_t t = 0; t < m_aViewTabs.size(); ++t)
         m_aViewTabs[t]->SetCurrent(static_cast<int>(t) == nTab - 1);
-}
-
-void CControllerPicture::ReadDeviceLayers(const PropertyEnumeration& enumerate, IDevicePropertySource& source)
-{
-    enumerate(
-        [&](const PropertyRecord& record)
-        {
-            switch (OnEnumProperty(record, m_state, [&] { return GetPropertyValueInStr(record, source); }))
-            {
-            case LayerChange::ShiftA:
-                ShowShiftLayer(Deck::A);
-                break;
-            case LayerChange::ShiftB:
-                ShowShiftLayer(Deck::B);
-                break;
-            case LayerChange::Ctrl:
-                ShowCtrlLayer();
-                break;
-            case LayerChange::None:
-                break;
-            }
-        });
 }
 
 std::vector<CControllerPicture::HotSpotWidgets>* CControllerPicture::Collection(const std::string& strKind)

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "device/DJApi.h"
-#include "editor/MarkPainter.h"
+#include "editor/PictureView.h"
 #include "editor/picture/ChildWidget.h"
 #include "widgets/GdipButton.h"
 #include "widgets/Label.h"
@@ -18,18 +17,10 @@
 #include <vector>
 
 class CMapState;
-class IDevicePropertySource;
 struct HotSpotLayout;
 struct ModelLayout;
-struct PanelSelection;
 class QLabel;
 class QWidget;
-
-enum class Deck
-{
-    A,
-    B,
-};
 
 // A hot spot: an image button that also shows the LED dot of the lamp it carries. The dot is
 // painted over whichever look is current, so it keeps the LED's look while the button's changes.
@@ -85,27 +76,20 @@ private:
 // control ("ctl1001") and the start picture ("ctl1191"); created widgets are named "ctl<ID>" the
 // same way (overlays "overlayA<k>" and "overlayB<k>"). Controls are named by kind text
 // ("Button", "P", "Fader", "J", "LED") and 1-based number. User-interface thread only.
-class CControllerPicture : public QObject, public IMarkPainter
+class CControllerPicture : public QObject, public IPictureView
 {
     Q_OBJECT
 
 public:
-    using PropertyVisitor = std::function<void(const PropertyRecord&)>;
-    // Runs the open device's property enumeration, calling the visitor once per property.
-    using PropertyEnumeration = std::function<void(const PropertyVisitor&)>;
-
-    // client, state and selection must outlive the picture.
-    CControllerPicture(QWidget& client, CMapState& state, PanelSelection& selection);
+    // client and state must outlive the picture.
+    CControllerPicture(QWidget& client, const CMapState& state);
     ~CControllerPicture() override;
 
-    // Builds the picture for state.m_nModel (the widgets of a previous build are destroyed first)
-    // and sets m_nPrevModel to it; the view tab becomes Buttons. The layers show the state's shift
-    // flags and ctrl state. Does nothing for a model other than 0 and 1.
-    void BuildEditor();
-    // Destroys every hot spot, overlay, caption and view tab of the current model.
-    void DestroyHotSpots();
-    // Gives every hot spot and every LED dot its plain look (no twin swap).
-    void ResetMarks();
+    // The widgets of a previous build are destroyed first; view tab 1 shows as current.
+    void BuildEditor() override;
+    void DestroyHotSpots() override;
+    void ShowStartPicture() override;
+    void ResetMarks() override;
 
     void MarkNormal(const std::string& strKind, int nNumber) override;
     void MarkModified(const std::string& strKind, int nNumber) override;
@@ -113,16 +97,10 @@ public:
     void MarkConflict(const std::string& strKind, int nNumber) override;
     void MarkConflictPrompt(const std::string& strKind, int nNumber) override;
 
-    // Shows the members of the deck's shift pairs that its shift flag selects, with their
-    // captions, and the overlays' image for that flag.
-    void ShowShiftLayer(Deck deck);
-    // Shows the encoder pair of m_nCtrlState with its captions and hides the other encoder pots.
-    void ShowCtrlLayer();
-    // Gives view tab nTab (1 Buttons, 2 LEDs, 3 Blinking LEDs) its selected look and the others
-    // their normal look.
-    void ShowViewTab(int nTab);
-    // Reads the device's shift and ctrl state from its property enumeration and shows the layers.
-    void ReadDeviceLayers(const PropertyEnumeration& enumerate, IDevicePropertySource& source);
+    // The members are shown with their captions, and the overlays get the flag's image.
+    void ShowShiftLayer(Deck deck) override;
+    void ShowCtrlLayer() override;
+    void ShowViewTab(int nTab) override;
 
     // Queries for the main window and tests.
     bool IsBuilt() const { return m_nBuiltModel >= 0; }
@@ -175,8 +153,7 @@ private:
     void SetPlainDots();
 
     QWidget& m_client;
-    CMapState& m_state;
-    PanelSelection& m_selection;
+    const CMapState& m_state;
     int m_nBuiltModel = -1;
     int m_nPictureModel = -1; // model whose bitmap the picture control shows
 

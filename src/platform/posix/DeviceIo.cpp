@@ -41,6 +41,8 @@ public:
         return true;
     }
 
+    bool IsConnected() const override { return !m_bBroken; }
+
 private:
     // Sends m_aFrame and reads the answer. Any fault of the stream (the driver went away, timed
     // out, or sent bytes that are not one well-formed answer) leaves the channel broken, since

@@ -1,6 +1,7 @@
 #include "platform/qt/QtMessageBox.h"
 #include "platform/qt/Windows1252.h"
 
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <vector>
 
@@ -60,8 +61,10 @@ MessageBoxResult CQtMessageBoxPresenter::Show(const MessageBoxRequest& request)
     for (const ButtonChoice& choice : aChoices)
         buttons |= choice.button;
 
-    QMessageBox box(IconOf(request.icon), FromWindows1252(request.strCaption),
-                    FromWindows1252(request.strText), buttons);
+    // A box without a caption shows the program's name, as Windows shows the application's title.
+    const QString caption = request.strCaption.empty() ? QGuiApplication::applicationDisplayName()
+                                                       : FromWindows1252(request.strCaption);
+    QMessageBox box(IconOf(request.icon), caption, FromWindows1252(request.strText), buttons);
     const std::size_t nDefault =
         request.nDefaultButton >= 0 && static_cast<std::size_t>(request.nDefaultButton) < aChoices.size()
             ? static_cast<std::size_t>(request.nDefaultButton)

@@ -39,11 +39,24 @@ public:
         const BOOL bOk = ::DeviceIoControl(m_hDevice, nCode, pIn, static_cast<DWORD>(in.size()), pOut,
                                            static_cast<DWORD>(out.size()), &nBytes, nullptr);
         nReturned = nBytes;
+        if (bOk == FALSE && IsGone(::GetLastError()))
+            m_bGone = true;
         return bOk != FALSE;
     }
 
+    bool IsConnected() const override { return !m_bGone; }
+
 private:
+    // Errors that say the device object itself is gone, not that the driver refused a request.
+    static bool IsGone(DWORD nError)
+    {
+        return nError == ERROR_DEVICE_NOT_CONNECTED || nError == ERROR_DEV_NOT_EXIST ||
+               nError == ERROR_NO_SUCH_DEVICE || nError == ERROR_INVALID_HANDLE ||
+               nError == ERROR_OPERATION_ABORTED || nError == ERROR_DEVICE_REMOVED;
+    }
+
     HANDLE m_hDevice;
+    bool m_bGone = false;
 };
 
 } // namespace

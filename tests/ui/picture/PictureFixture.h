@@ -1,9 +1,12 @@
 #pragma once
 
-#include "editor/PanelSelection.h"
+#include "device/DeviceDiscovery.h"
+#include "device/PropertyNames.h"
+#include "editor/Editor.h"
+#include "editor/PanelView.h"
 #include "editor/picture/ControllerPicture.h"
-#include "model/MapState.h"
 #include "model/ModelTables.h"
+#include "model/SorvantineState.h"
 #include "res/Layout.h"
 #include "res/ResourceIds.h"
 
@@ -14,11 +17,53 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
+
+// The open device's properties as a test gives them: one-integer values by (id, index), a result
+// code other than 0 for the pairs listed as failing, and the records its enumeration visits.
+class CFakeProperties final : public IDeviceProperties
+{
+public:
+    std::map<std::pair<int, int>, std::int32_t> m_aValues;
+    std::set<std::pair<int, int>> m_aFailing;
+    std::vector<PropertyRecord> m_aRecords;
+
+    int GetPropertyValue(std::uint16_t nId, std::uint16_t nIndex, std::span<std::uint8_t> buffer,
+                         std::uint32_t& nSize) override
+    {
+        const std::pair<int, int> key{nId, nIndex};
+        if (m_aFailing.count(key) != 0)
+            return 0x1234;
+        const std::int32_t nValue = m_aValues.at(key);
+        std::memcpy(buffer.data(), &nValue, sizeof nValue);
+        nSize = kPropertyIntSize;
+        return 0;
+    }
+
+    void EnumDeviceProperties(const PropertyVisitor& visit) override
+    {
+        for (const PropertyRecord& record : m_aRecords)
+            visit(record);
+    }
+};
+
+// A property panel with no widgets.
+class CNoPanel final : public IPanelView
+{
+public:
+    void HidePanel() override {}
+    void SetControlSelector(const std::vector<std::string>&) override {}
+    void SetMessageTypes(const std::vector<std::string>&) override {}
+};
 
 // A client widget as the main window's template makes it: the picture control and the start
-// picture as named labels, then the controller picture built over them.
+// picture as named labels, then the controller picture built over them, with the editor that
+// drives it.
 class PictureTest : public ::testing::Test
 {
 protected:
@@ -35,17 +80,18 @@ protected:
         m_pStartPicture = new QLabel(&m_client);
         m_pStartPicture->setObjectName(QStringLiteral("ctl%1").arg(kIdcStartPicture));
         m_pStartPicture->setGeometry(0, 0, kClientWidth, kClientHeight);
-        m_pPicture = std::make_unique<CControllerPicture>(m_client, m_state, m_selection);
+        m_pPicture = std::make_unique<CControllerPicture>(m_client, m_state);
+        m_pEditor = std::make_unique<CEditor>(m_all, *m_pPicture, m_panel, m_device);
     }
 
-    // Sets the model as New does (counts and the table's LED owners) and builds the picture.
+    // Sets the model as New does (counts and the table's LED owners) and builds the editor.
     void Build(int nModel)
     {
         m_state.m_nModel = nModel;
         m_state.SetModelCounts(nModel);
         const ModelTable& table = GetModelTable(nModel);
         m_state.m_aLedButtons.assign(table.aLedButtons.begin(), table.aLedButtons.end());
-        m_pPicture->BuildEditor();
+        m_pEditor->BuildEditor();
     }
 
     // Shows the client and lets every paint happen.
@@ -70,7 +116,11 @@ protected:
     QWidget m_client;
     QLabel* m_pPictureControl = nullptr; // owned by m_client
     QLabel* m_pStartPicture = nullptr;   // owned by m_client
-    CMapState m_state;
-    PanelSelection m_selection;
+    CSorvantineState m_all;
+    CMapState& m_state = m_all.map;
+    PanelState& m_selection = m_all.panel;
+    CNoPanel m_panel;
+    CFakeProperties m_device;
     std::unique_ptr<CControllerPicture> m_pPicture;
+    std::unique_ptr<CEditor> m_pEditor;
 };

@@ -1,8 +1,7 @@
 #include "PictureFixture.h"
+#include "support/PropertyRecordFor.h"
 
 #include "device/PropertyNames.h"
-#include "editor/picture/DeviceLayers.h"
-#include "model/MappingChannel.h"
 #include "platform/ScriptedMessageBox.h"
 
 #include <QSignalSpy>
@@ -19,34 +18,8 @@ namespace
 PropertyRecord Record(std::uint16_t nId, std::uint32_t nDeckMask, std::uint16_t nIndex = 0,
                       bool bReadable = true)
 {
-    PropertyRecord record{};
-    record.nId = nId;
-    record.nIndex = nIndex;
-    record.nKind = 0; // one integer
-    record.nFlags = bReadable ? 1U : 0U;
-    record.nDeckMask = nDeckMask;
-    return record;
+    return PropertyRecordFor(nId, nDeckMask, nIndex, bReadable);
 }
-
-// One-integer values by (id, index); a result code other than 0 for the pairs listed as failing.
-class CFakeProperties final : public IDevicePropertySource
-{
-public:
-    std::map<std::pair<int, int>, std::int32_t> m_aValues;
-    std::set<std::pair<int, int>> m_aFailing;
-
-    int GetPropertyValue(std::uint16_t nId, std::uint16_t nIndex, std::span<std::uint8_t> buffer,
-                         std::uint32_t& nSize) override
-    {
-        const std::pair<int, int> key{nId, nIndex};
-        if (m_aFailing.count(key) != 0)
-            return 0x1234;
-        const std::int32_t nValue = m_aValues.at(key);
-        std::memcpy(buffer.data(), &nValue, sizeof nValue);
-        nSize = kPropertyIntSize;
-        return 0;
-    }
-};
 
 std::set<int> VisiblePots(const CControllerPicture& picture, int nLast)
 {
@@ -178,80 +151,18 @@ TEST_F(PictureTest, MarkingAStateTwinSwapsItWithThePushButtonAtItsPlace)
     EXPECT_TRUE(Picture().IsHotSpotVisible("Button", 4));
 }
 
-TEST(DeviceLayers, DeckListText)
-{
-    const std::pair<std::uint32_t, const char*> aCases[] = {
-        {0, "-"}, {1, "1"}, {2, "2"}, {3, "1,2"}, {0xF, "1,2,3,4"}, {0x10, "-"}, {0x18, "4"}};
-    for (const auto& [nMask, pszText] : aCases)
-        EXPECT_EQ(DeckListText(nMask), pszText) << nMask;
-}
-
-TEST(DeviceLayers, OnEnumPropertySetsTheLayerStateOfShiftAndCtrlProperties)
-{
-    struct Case
-    {
-        std::uint16_t nId;
-        std::uint32_t nDeckMask;
-        const char* pszValue;
-        LayerChange eChange;
-        bool bShiftA;
-        bool bShiftB;
-        int nCtrlState;
-    };
-    // The state before each case: shift A off, shift B on, ctrl state 2.
-    const Case aCases[] = {
-        {kPropertyShiftState, 1, "1", LayerChange::ShiftA, true, true, 2},
-        {kPropertyShiftState, 1, "0", LayerChange::ShiftA, false, true, 2},
-        {kPropertyShiftState, 2, "0", LayerChange::ShiftB, false, false, 2},
-        {kPropertyShiftState, 2, "127", LayerChange::ShiftB, false, true, 2},
-        {kPropertyShiftState, 3, "1", LayerChange::None, false, true, 2},
-        {kPropertyShiftState, 0, "1", LayerChange::None, false, true, 2},
-        {kPropertyShiftState, 1, "-", LayerChange::None, false, true, 2},
-        {kPropertyCtrlState, 0, "0", LayerChange::Ctrl, false, true, 1},
-        {kPropertyCtrlState, 1, "1", LayerChange::Ctrl, false, true, 2},
-        {kPropertyCtrlState, 0, "2", LayerChange::Ctrl, false, true, 3},
-        {kPropertyCtrlState, 0, "9", LayerChange::Ctrl, false, true, 3},
-        {kPropertyCtrlState, 0, "-", LayerChange::None, false, true, 2},
-    };
-    for (const Case& c : aCases)
-    {
-        CMapState state;
-        state.m_bShiftB = true;
-        state.m_nCtrlState = 2;
-        EXPECT_EQ(OnEnumProperty(Record(c.nId, c.nDeckMask), state, [&] { return std::string(c.pszValue); }),
-                  c.eChange)
-            << c.nId << " decks " << c.nDeckMask << " value " << c.pszValue;
-        EXPECT_EQ(state.m_bShiftA, c.bShiftA) << c.nId << " " << c.pszValue;
-        EXPECT_EQ(state.m_bShiftB, c.bShiftB) << c.nId << " " << c.pszValue;
-        EXPECT_EQ(state.m_nCtrlState, c.nCtrlState) << c.nId << " " << c.pszValue;
-    }
-
-    // Other properties are not even read.
-    CMapState state;
-    bool bRead = false;
-    EXPECT_EQ(OnEnumProperty(Record(*FindPropertyId("PLAY_PAUSE"), 1), state,
-                             [&]
-                             {
-                                 bRead = true;
-                                 return std::string("1");
-                             }),
-              LayerChange::None);
-    EXPECT_FALSE(bRead);
-}
-
-TEST_F(PictureTest, ReadDeviceLayersFollowsTheDevicesEnumeration)
+TEST_F(PictureTest, TheEditorBuildFollowsTheDevicesEnumeration)
 {
     auto pBoxes = std::make_shared<platform::CScriptedMessageBoxes>();
     platform::CMessageBoxPresenterScope scope(pBoxes);
     pBoxes->Answer(platform::MessageBoxResult::Ok);
 
-    Build(1);
-    CFakeProperties device;
+    CFakeProperties& device = m_device;
     device.m_aValues[{kPropertyShiftState, 0}] = 1;
     device.m_aValues[{kPropertyShiftState, 1}] = 0;
     device.m_aValues[{kPropertyCtrlState, 0}] = 1;
     device.m_aFailing.insert({kPropertyShiftState, 2});
-    const PropertyRecord aRecords[] = {
+    device.m_aRecords = {
         Record(*FindPropertyId("PLAY_PAUSE"), 1),
         Record(kPropertyShiftState, 1, 0),
         Record(kPropertyShiftState, 2, 1),
@@ -261,13 +172,7 @@ TEST_F(PictureTest, ReadDeviceLayersFollowsTheDevicesEnumeration)
         Record(kPropertyShiftState, 1, 2),
     };
     m_state.m_bShiftB = true;
-    Picture().ReadDeviceLayers(
-        [&](const CControllerPicture::PropertyVisitor& visit)
-        {
-            for (const PropertyRecord& record : aRecords)
-                visit(record);
-        },
-        device);
+    Build(1); // the editor build reads the device's layers
 
     EXPECT_TRUE(m_state.m_bShiftA);
     EXPECT_FALSE(m_state.m_bShiftB);

@@ -129,14 +129,14 @@ TEST_F(MainWindowTest, CloseAsksOnlyForAModifiedOpenMap)
     {
         CSorvantineDlg dlg; // unchanged open map: no question
         ASSERT_TRUE(dlg.Create());
-        dlg.Device().m_bMapOpen = true;
+        dlg.State().map.m_bMapOpen = true;
         dlg.close();
         EXPECT_TRUE(dlg.HasEnded());
     }
     CSorvantineDlg dlg;
     ASSERT_TRUE(dlg.Create());
-    dlg.Device().m_bMapOpen = true;
-    dlg.m_bModified = true;
+    dlg.State().map.m_bMapOpen = true;
+    dlg.State().map.m_bModified = true;
     m_pBoxes->Answer(MessageBoxResult::Cancel);
     dlg.close();
     EXPECT_FALSE(dlg.HasEnded()); // Cancel keeps the window

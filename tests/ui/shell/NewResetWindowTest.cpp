@@ -83,7 +83,7 @@ protected:
     // Writes a user message pair for one driver control number straight into the driver.
     void ChangeConsole(CSorvantineDlg& dlg, int nDriverIndex, std::uint32_t nMessage)
     {
-        auto pChannel = OpenMappingChannel(dlg.Device(), platform::DeviceIoMode::Edit);
+        auto pChannel = OpenMappingChannel(dlg.State().device.m_strSymbolicLink, platform::DeviceIoMode::Edit);
         ASSERT_NE(pChannel, nullptr);
         ASSERT_TRUE(WriteControlMapping(pChannel.get(), static_cast<std::uint32_t>(nDriverIndex), nMessage,
                                         nMessage & 0xFFFF00u));
@@ -116,10 +116,10 @@ TEST_F(NewResetWindowTest, NewWithOneBelvikBuildsTheMapWithoutQuestions)
 
     EXPECT_TRUE(m_pBoxes->Shown().empty());
     EXPECT_EQ(dlg.windowTitle(), "Sorvantine - Map.ms*");
-    EXPECT_EQ(dlg.m_nModel, 1);
-    EXPECT_EQ(dlg.m_aControls.size(), 186u);
-    EXPECT_TRUE(dlg.Device().m_bMapOpen);
-    EXPECT_TRUE(dlg.Device().m_bDeviceAttached);
+    EXPECT_EQ(dlg.State().map.m_nModel, 1);
+    EXPECT_EQ(dlg.State().map.m_aControls.size(), 186u);
+    EXPECT_TRUE(dlg.State().map.m_bMapOpen);
+    EXPECT_TRUE(dlg.State().device.m_bDeviceAttached);
     for (int nCommand : {kCmdFileLoad, kCmdFileReset, kCmdFileSave, kCmdFileSaveAs, kCmdFilePrint})
         EXPECT_TRUE(dlg.MenuItem(nCommand)->isEnabled()) << nCommand;
     ASSERT_NE(dlg.Picture(), nullptr);
@@ -133,8 +133,8 @@ TEST_F(NewResetWindowTest, NewWithOneBelvikBuildsTheMapWithoutQuestions)
 
     // A click on a hot spot selects its control.
     dlg.Picture()->HotSpot("Button", 7)->click();
-    EXPECT_EQ(dlg.Selection().m_strCurKind, "Button");
-    EXPECT_EQ(dlg.Selection().m_nCurNumber, 7);
+    EXPECT_EQ(dlg.State().panel.m_strCurKind, "Button");
+    EXPECT_EQ(dlg.State().panel.m_nCurNumber, 7);
     EXPECT_EQ(dlg.Picture()->CurrentLook("Button", 7), 2);
     dlg.Picture()->HotSpot("P", 8)->click();
     EXPECT_EQ(dlg.Picture()->CurrentLook("Button", 7), 0);
@@ -150,9 +150,9 @@ TEST_F(NewResetWindowTest, NewReadsTheDevicesShiftAndCtrlStateIntoThePicture)
     CSorvantineDlg dlg;
     ASSERT_TRUE(dlg.Create());
     dlg.OnCommand(kCmdFileNew);
-    EXPECT_TRUE(dlg.m_bShiftA);
-    EXPECT_FALSE(dlg.m_bShiftB);
-    EXPECT_EQ(dlg.m_nCtrlState, 2);
+    EXPECT_TRUE(dlg.State().map.m_bShiftA);
+    EXPECT_FALSE(dlg.State().map.m_bShiftB);
+    EXPECT_EQ(dlg.State().map.m_nCtrlState, 2);
     // Ctrl state 2 shows encoder pots 3 and 4 only; shift on deck A shows the second of its pairs.
     for (int nPot = 1; nPot <= 6; ++nPot)
         EXPECT_EQ(dlg.Picture()->IsHotSpotVisible("P", nPot), nPot == 3 || nPot == 4) << nPot;
@@ -176,10 +176,10 @@ TEST_F(NewResetWindowTest, NewWithTwoDevicesAsksEveryTimeAndRebuildsOnAModelChan
     EXPECT_TRUE(m_aListed[1].contains("Ardo"));
     EXPECT_TRUE(m_bStayedOpenWithoutSelection);
     EXPECT_EQ(m_strPrompt, "Please select the device you want to map:");
-    EXPECT_EQ(dlg.m_nModel, 0);
+    EXPECT_EQ(dlg.State().map.m_nModel, 0);
     EXPECT_EQ(dlg.Picture()->BuiltModel(), 0);
-    EXPECT_EQ(dlg.m_aControls.size(), 93u);
-    EXPECT_EQ(dlg.m_aControls[0].m_strReference, "Push Button 01 - 2");
+    EXPECT_EQ(dlg.State().map.m_aControls.size(), 93u);
+    EXPECT_EQ(dlg.State().map.m_aControls[0].m_strReference, "Push Button 01 - 2");
     EXPECT_EQ(dlg.Picture()->HotSpot("Button", 46), nullptr);
     SaveScreenshot(dlg, "window-ardo-after-new.png");
 
@@ -187,11 +187,11 @@ TEST_F(NewResetWindowTest, NewWithTwoDevicesAsksEveryTimeAndRebuildsOnAModelChan
     ChooseLineWhenAsked(0);
     dlg.OnCommand(kCmdFileNew);
     EXPECT_EQ(m_aListed.size(), 2u); // asked again although a device is in use
-    EXPECT_EQ(dlg.m_nModel, 1);
+    EXPECT_EQ(dlg.State().map.m_nModel, 1);
     EXPECT_EQ(dlg.Picture()->BuiltModel(), 1);
     EXPECT_NE(dlg.Picture()->HotSpot("Button", 63), nullptr);
-    EXPECT_EQ(dlg.m_aControls.size(), 186u);
-    EXPECT_EQ(dlg.m_aControls[0].m_strReference, "Push Button 01 - 1");
+    EXPECT_EQ(dlg.State().map.m_aControls.size(), 186u);
+    EXPECT_EQ(dlg.State().map.m_aControls[0].m_strReference, "Push Button 01 - 1");
     EXPECT_TRUE(m_pBoxes->Shown().empty());
 }
 
@@ -208,9 +208,9 @@ TEST_F(NewResetWindowTest, CancelInTheDeviceSelectionStopsNew)
                            pDetect->close(); // the close box cancels
                        });
     dlg.OnCommand(kCmdFileNew);
-    EXPECT_EQ(dlg.Device().m_nSelectedDevice, -1);
-    EXPECT_FALSE(dlg.Device().m_bMapOpen);
-    EXPECT_TRUE(dlg.m_aControls.empty());
+    EXPECT_EQ(dlg.State().device.m_nSelectedDevice, -1);
+    EXPECT_FALSE(dlg.State().map.m_bMapOpen);
+    EXPECT_TRUE(dlg.State().map.m_aControls.empty());
     EXPECT_FALSE(dlg.MenuItem(kCmdFileReset)->isEnabled());
     EXPECT_TRUE(m_pBoxes->Shown().empty());
 }
@@ -222,7 +222,7 @@ TEST_F(NewResetWindowTest, NewWithoutADeviceLeavesTheOpenMapAsItWas)
         CSorvantineDlg dlg; // no console at all
         ASSERT_TRUE(dlg.Create());
         dlg.OnCommand(kCmdFileNew);
-        EXPECT_FALSE(dlg.Device().m_bMapOpen);
+        EXPECT_FALSE(dlg.State().map.m_bMapOpen);
     }
     auto shown = m_pBoxes->TakeShown();
     ASSERT_EQ(shown.size(), 1u);
@@ -233,7 +233,7 @@ TEST_F(NewResetWindowTest, NewWithoutADeviceLeavesTheOpenMapAsItWas)
     CSorvantineDlg dlg;
     ASSERT_TRUE(dlg.Create());
     dlg.OnCommand(kCmdFileNew);
-    ASSERT_EQ(dlg.m_aControls.size(), 93u);
+    ASSERT_EQ(dlg.State().map.m_aControls.size(), 93u);
     // Unplugging the only device is reported when its event arrives.
     m_pBoxes->Answer(MessageBoxResult::Ok);
     ASSERT_EQ(m_console.Run("unplug 1"), 0);
@@ -242,15 +242,15 @@ TEST_F(NewResetWindowTest, NewWithoutADeviceLeavesTheOpenMapAsItWas)
     shown = m_pBoxes->TakeShown();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].strText, "There is no device present.");
-    EXPECT_FALSE(dlg.Device().m_bDeviceAttached);
+    EXPECT_FALSE(dlg.State().device.m_bDeviceAttached);
 
     m_pBoxes->Answer(MessageBoxResult::Ok);
     dlg.OnCommand(kCmdFileNew);
     shown = m_pBoxes->TakeShown();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].strText, "No compatible devices were detected.");
-    EXPECT_EQ(dlg.m_aControls.size(), 93u);
-    EXPECT_EQ(dlg.m_nModel, 0);
+    EXPECT_EQ(dlg.State().map.m_aControls.size(), 93u);
+    EXPECT_EQ(dlg.State().map.m_nModel, 0);
     EXPECT_EQ(dlg.windowTitle(), "Sorvantine - Map.ms*");
     EXPECT_EQ(dlg.Picture()->BuiltModel(), 0);
 }
@@ -272,9 +272,9 @@ TEST_F(NewResetWindowTest, FactoryQuestionNoListsTheChangedRowsYesResetsEveryCon
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].strText, kFactoryQuestion);
     EXPECT_EQ(shown[0].buttons, MessageBoxButtons::YesNo);
-    const int nButtonRow = dlg.RowOfSelection("Button", 7);
-    const int nPotRow = dlg.RowOfSelection("P", 1);
-    const auto& aModified = dlg.Markers()->m_aModified;
+    const int nButtonRow = dlg.State().map.RowOfSelection("Button", 7);
+    const int nPotRow = dlg.State().map.RowOfSelection("P", 1);
+    const auto& aModified = dlg.State().markers.m_aModified;
     EXPECT_NE(std::find(aModified.begin(), aModified.end(), nButtonRow), aModified.end());
     EXPECT_NE(std::find(aModified.begin(), aModified.end(), nPotRow), aModified.end());
     EXPECT_EQ(aModified.size(), 2u);
@@ -288,9 +288,9 @@ TEST_F(NewResetWindowTest, FactoryQuestionNoListsTheChangedRowsYesResetsEveryCon
     ASSERT_EQ(shown.size(), 1u); // Reset does not ask again
     EXPECT_EQ(shown[0].strText, kFactoryQuestion);
     EXPECT_EQ(ResetRequests(1), 94);
-    EXPECT_TRUE(dlg.Markers()->m_aModified.empty());
-    EXPECT_EQ(dlg.m_aControls[static_cast<std::size_t>(nButtonRow)].m_strUserMidi,
-              dlg.m_aControls[static_cast<std::size_t>(nButtonRow)].m_strMidi);
+    EXPECT_TRUE(dlg.State().markers.m_aModified.empty());
+    EXPECT_EQ(dlg.State().map.m_aControls[static_cast<std::size_t>(nButtonRow)].m_strUserMidi,
+              dlg.State().map.m_aControls[static_cast<std::size_t>(nButtonRow)].m_strMidi);
     EXPECT_EQ(dlg.Picture()->CurrentLook("P", 1), 0);
 }
 
@@ -315,7 +315,7 @@ TEST_F(NewResetWindowTest, ResetAsksWithNoAsTheDefaultAndSendsOneRequestPerDrive
     dlg.OnCommand(kIdcResetAll); // "Reset all" runs the same Reset
     EXPECT_EQ(m_pBoxes->TakeShown().size(), 1u);
     EXPECT_EQ(ResetRequests(1), 186);
-    EXPECT_EQ(dlg.m_aControls.size(), 186u);
+    EXPECT_EQ(dlg.State().map.m_aControls.size(), 186u);
     EXPECT_EQ(dlg.windowTitle(), "Sorvantine - Map.ms*");
 }
 

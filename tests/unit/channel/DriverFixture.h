@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/DeviceDiscovery.h"
+#include "device/PropertyNames.h"
 #include "model/MappingChannel.h"
 #include "sim/driver/SimDriver.h"
 
@@ -47,7 +49,7 @@ public:
     int GetPropertyValue(std::uint16_t nId, std::uint16_t, std::span<std::uint8_t> buffer,
                          std::uint32_t& nSize) override
     {
-        if (nId != kSymbolicLinkProperty || m_strLink.size() >= buffer.size())
+        if (nId != kPropertySymbolicLink || m_strLink.size() >= buffer.size())
             return 1;
         std::fill(buffer.begin(), buffer.end(), std::uint8_t{0});
         std::copy(m_strLink.begin(), m_strLink.end(), buffer.begin());
@@ -64,7 +66,7 @@ class CDriverHost
 {
 public:
     explicit CDriverHost(int nModel)
-        : m_driver(nModel, m_folder.File("driver.sock")), m_link(m_driver.SocketPath())
+        : m_driver(nModel, m_folder.File("driver.sock"))
     {
         std::string strError;
         if (!m_driver.Start(strError))
@@ -72,12 +74,11 @@ public:
     }
 
     sim::CSimDriver& Driver() { return m_driver; }
-    CLinkProperty& Link() { return m_link; }
+    // The driver's socket: the symbolic link the channel opens.
     const std::string& Path() const { return m_driver.SocketPath(); }
     CTempFolder& Folder() { return m_folder; }
 
 private:
     CTempFolder m_folder;
     sim::CSimDriver m_driver;
-    CLinkProperty m_link;
 };

@@ -28,7 +28,7 @@ CMapState StateFor(int nModel)
 CMapState BuiltState(CDriverHost& host, int nModel)
 {
     CMapState state = StateFor(nModel);
-    const BuildResult result = BuildControlTable(state, host.Link());
+    const BuildResult result = BuildControlTable(state, host.Path());
     EXPECT_TRUE(result.Built()) << result.strError;
     return state;
 }
@@ -137,7 +137,7 @@ TEST(ChannelEndToEnd, WritesOneOrBothValuesAndReadsThemBack)
         SCOPED_TRACE(c.pszName);
         CDriverHost host(0);
         CMapState state = BuiltState(host, 0);
-        ASSERT_EQ(WriteAndReadBack(state, host.Link(), kArdoRow, c.pressed, c.released),
+        ASSERT_EQ(WriteAndReadBack(state, host.Path(), kArdoRow, c.pressed, c.released),
                   WriteReadBackResult::Success);
         EXPECT_EQ(state.m_aControls[kArdoRow].m_strUserMidi, c.pszReadBackMidi);
 
@@ -172,7 +172,7 @@ TEST(ChannelEndToEnd, AReadBackLengthOfFiveFailsAWriteTheDriverTook)
     CDriverHost host(0);
     CMapState state = BuiltState(host, 0);
     ASSERT_TRUE(host.Driver().InjectUserLength(kArdoNumber, 5));
-    EXPECT_EQ(WriteAndReadBack(state, host.Link(), kArdoRow, 0x913C7F, 0x913C00),
+    EXPECT_EQ(WriteAndReadBack(state, host.Path(), kArdoRow, 0x913C7F, 0x913C00),
               WriteReadBackResult::ReadBackFailed);
     EXPECT_EQ(state.m_aControls[kArdoRow].m_strUserMidi, "90 12");
     EXPECT_EQ(host.Driver().Control(kArdoNumber)->userReleased, (DriverEntry{true, 0x913C00, 3}));
@@ -186,7 +186,7 @@ TEST(ChannelEndToEnd, ResetRestoresTheFactoryPair)
     changed.userReleased = {true, 0x953C00, 3};
     ASSERT_TRUE(host.Driver().SetControl(45, changed));
 
-    EXPECT_TRUE(ResetControlMapping(host.Link(), 45));
+    EXPECT_EQ(ResetControlMapping(host.Path(), 45), ResetResult::Done);
     EXPECT_EQ(host.Driver().Control(45), sim::FactoryControl(0, 45));
 
     const auto log = host.Driver().Log();
@@ -196,7 +196,7 @@ TEST(ChannelEndToEnd, ResetRestoresTheFactoryPair)
     EXPECT_EQ(log[1].nCode, kResetControlMapping);
     EXPECT_TRUE(log[1].bSuccess);
     EXPECT_EQ(log[1].aInput, (std::vector<std::uint8_t>{45, 0, 0, 0, 1, 1, 0, 0}));
-    EXPECT_FALSE(ResetControlMapping(host.Link(), 94)); // beyond the Ardo's driver
+    EXPECT_EQ(ResetControlMapping(host.Path(), 94), ResetResult::Refused); // beyond the Ardo's driver
 }
 
 TEST(ChannelEndToEnd, BuildStopsAtAFaultyRow)
@@ -217,7 +217,7 @@ TEST(ChannelEndToEnd, BuildStopsAtAFaultyRow)
          [](sim::CSimDriver& d) { d.InjectMessage(50, DriverSlot::UserReleased, 0x7F); },
          BuildResult::Status::MalformedMessage, 45, "P01"},
         {"user length above 4", [](sim::CSimDriver& d) { d.InjectUserLength(22, 5); },
-         BuildResult::Status::BadLength, 3, nullptr},
+         BuildResult::Status::BadLength, 3, "Push Button 04"},
     };
     for (const Case& c : aCases)
     {
@@ -225,7 +225,7 @@ TEST(ChannelEndToEnd, BuildStopsAtAFaultyRow)
         CDriverHost host(0);
         c.inject(host.Driver());
         CMapState state = StateFor(0);
-        const BuildResult result = BuildControlTable(state, host.Link());
+        const BuildResult result = BuildControlTable(state, host.Path());
         EXPECT_EQ(result.status, c.status);
         EXPECT_EQ(state.m_aControls.size(), c.nRowsBuilt);
         if (c.pszNamed)
@@ -244,11 +244,11 @@ TEST(ChannelEndToEnd, EveryOperationFailsVisiblyWhenTheDriverIsGone)
     host.Driver().Stop();
 
     CMapState again = StateFor(1);
-    const BuildResult result = BuildControlTable(again, host.Link());
+    const BuildResult result = BuildControlTable(again, host.Path());
     EXPECT_FALSE(result.Built());
     EXPECT_FALSE(result.strError.empty());
     EXPECT_TRUE(again.m_aControls.empty());
 
-    EXPECT_EQ(WriteAndReadBack(state, host.Link(), 0, 0x913C7F, 0x913C00), WriteReadBackResult::WriteFailed);
-    EXPECT_FALSE(ResetControlMapping(host.Link(), 0));
+    EXPECT_EQ(WriteAndReadBack(state, host.Path(), 0, 0x913C7F, 0x913C00), WriteReadBackResult::Unreachable);
+    EXPECT_EQ(ResetControlMapping(host.Path(), 0), ResetResult::Unreachable);
 }

@@ -111,7 +111,7 @@ protected:
     std::unique_ptr<CDeviceAccess> MakeAccess(platform::IUiThread& ui,
                                               const std::string& strLibrary = kFakeLibrary)
     {
-        auto pAccess = std::make_unique<CDeviceAccess>(m_state, ui, strLibrary);
+        auto pAccess = std::make_unique<CDeviceAccess>(m_state, m_device, ui, strLibrary);
         pAccess->SetEndDialogHandler([this](int nCode) { m_nEndCode = nCode; });
         return pAccess;
     }
@@ -137,6 +137,7 @@ protected:
 
     CFakeLibrary m_fake;
     CMapState m_state;
+    DeviceState m_device;
     platform::CPumpedUiThread m_ui;
     std::shared_ptr<platform::CScriptedMessageBoxes> m_pBoxes =
         std::make_shared<platform::CScriptedMessageBoxes>();
@@ -226,6 +227,7 @@ TEST_F(DeviceAccessTest, WithBothModelsTheLastDeviceOfThePreferenceThatOpenedIsT
         else
             AddBelvik("/b"), AddArdo("/a");
         m_state = CMapState();
+        m_device = DeviceState();
         CDeviceAccess& access = Bound();
         EXPECT_EQ(access.EnumerateDevices(false, true, c.nPreference), 2);
         EXPECT_EQ(m_state.m_nDeviceIndex, c.nExpectedIndex);
@@ -245,12 +247,12 @@ TEST_F(DeviceAccessTest, DeviceThatCannotBeOpenedCountsButIsNotListed)
     CDeviceAccess& access = Bound();
 
     EXPECT_EQ(access.EnumerateDevices(false, false, -1), 3);
-    EXPECT_EQ(access.m_aDeviceLabels, (std::vector<std::string>{"Ardo /a", "Belvik /b"}));
-    EXPECT_EQ(access.m_aDeviceNames, (std::vector<std::string>{kArdoModelName, kBelvikModelName}));
+    EXPECT_EQ(m_device.m_aDeviceLabels, (std::vector<std::string>{"Ardo /a", "Belvik /b"}));
+    EXPECT_EQ(m_device.m_aDeviceNames, (std::vector<std::string>{kArdoModelName, kBelvikModelName}));
     // The second line is the fourth device: lines and enumeration indices differ.
-    EXPECT_EQ(access.EnumerationIndexOfLine(0), 0);
-    EXPECT_EQ(access.EnumerationIndexOfLine(1), 3);
-    EXPECT_EQ(access.EnumerationIndexOfLine(2), -1);
+    EXPECT_EQ(m_device.EnumerationIndexOfLine(0), 0);
+    EXPECT_EQ(m_device.EnumerationIndexOfLine(1), 3);
+    EXPECT_EQ(m_device.EnumerationIndexOfLine(2), -1);
     EXPECT_EQ(TakeBoxes(), std::vector{kCannotAccess});
 }
 
@@ -263,11 +265,12 @@ TEST_F(DeviceAccessTest, SingleCompatibleDeviceIsTakenWithItsModel)
         m_fake.AddDevice("Other", kOtherModelName, "/o", false);
         AddArdo("/a");
         m_state = CMapState();
+        m_device = DeviceState();
         m_state.m_nModel = 1;
         CDeviceAccess& access = Bound();
         EXPECT_EQ(access.EnumerateDevices(bStoreInSelected, false, -1), 1);
-        EXPECT_EQ(bStoreInSelected ? access.m_nSelectedDevice : m_state.m_nDeviceIndex, 1);
-        EXPECT_EQ(bStoreInSelected ? m_state.m_nDeviceIndex : access.m_nSelectedDevice, -1);
+        EXPECT_EQ(bStoreInSelected ? m_device.m_nSelectedDevice : m_state.m_nDeviceIndex, 1);
+        EXPECT_EQ(bStoreInSelected ? m_state.m_nDeviceIndex : m_device.m_nSelectedDevice, -1);
         EXPECT_EQ(m_state.m_nModel, 0);
         EXPECT_EQ(m_state.m_nPrevModel, 1);
     }
@@ -292,11 +295,13 @@ TEST_F(DeviceAccessTest, RemoveEvents)
         int nInUse;                // device opened and read, -1 for none
         std::vector<int> aRemoved; // devices unplugged before the event
         std::optional<MessageBoxRequest> box;
+        int nIndexAfter; // the device in use's enumeration index afterwards
     } cases[] = {
-        {"device in use", 1, {1}, kRemoved},
-        {"another device", 1, {0}, std::nullopt},
-        {"nothing opened", -1, {0}, kRemoved},
-        {"last device", 0, {0, 1}, kNone},
+        {"device in use", 1, {1}, kRemoved, 1},
+        // The device in use moves up in the enumeration and is followed there.
+        {"another device", 1, {0}, std::nullopt, 0},
+        {"nothing opened", -1, {0}, kRemoved, -1},
+        {"last device", 0, {0, 1}, kNone, 0},
     };
     for (const auto& c : cases)
     {
@@ -305,6 +310,7 @@ TEST_F(DeviceAccessTest, RemoveEvents)
         AddArdo("/a");
         AddBelvik("/b");
         m_state = CMapState();
+        m_device = DeviceState();
         CDeviceAccess& access = Bound();
         if (c.nInUse >= 0)
         {
@@ -312,14 +318,14 @@ TEST_F(DeviceAccessTest, RemoveEvents)
             access.ReadSymbolicLink();
             m_state.m_nDeviceIndex = c.nInUse;
         }
-        access.m_bDeviceAttached = true;
+        m_device.m_bDeviceAttached = true;
         for (const int n : c.aRemoved)
             m_fake.SetPresent(n, false);
 
         access.OnDeviceEvent(EventW(kPropertyDeviceRemove), 0);
         EXPECT_EQ(TakeBoxes(), c.box ? std::vector{*c.box} : std::vector<MessageBoxRequest>{});
-        EXPECT_EQ(access.m_bDeviceAttached, !c.box.has_value());
-        EXPECT_EQ(m_state.m_nDeviceIndex, c.nInUse); // never moves on its own
+        EXPECT_EQ(m_device.m_bDeviceAttached, !c.box.has_value());
+        EXPECT_EQ(m_state.m_nDeviceIndex, c.nIndexAfter);
     }
 }
 
@@ -330,25 +336,25 @@ TEST_F(DeviceAccessTest, ReattachIsShownOnceThenIgnored)
     CDeviceAccess& access = Bound();
     ASSERT_TRUE(access.OpenDevice(1));
     access.ReadSymbolicLink();
-    EXPECT_EQ(access.m_strSymbolicLink, "/b");
+    EXPECT_EQ(m_device.m_strSymbolicLink, "/b");
     m_state.m_nDeviceIndex = 1;
-    access.m_bDeviceAttached = true;
+    m_device.m_bDeviceAttached = true;
 
     m_fake.SetPresent(0, false);
     m_fake.SetPresent(1, false);
     access.OnDeviceEvent(EventW(kPropertyDeviceRemove), 0);
-    ASSERT_FALSE(access.m_bDeviceAttached);
+    ASSERT_FALSE(m_device.m_bDeviceAttached);
     TakeBoxes();
 
     // Another device returning is not the device in use.
     m_fake.SetPresent(0, true);
     access.OnDeviceEvent(EventW(kPropertyDeviceAttach), 0);
-    EXPECT_FALSE(access.m_bDeviceAttached);
+    EXPECT_FALSE(m_device.m_bDeviceAttached);
     m_fake.SetPresent(1, true);
     access.OnDeviceEvent(EventW(kPropertyDeviceAttach), 0);
     access.OnDeviceEvent(EventW(kPropertyDeviceAttach), 0);
     EXPECT_EQ(TakeBoxes(), (std::vector<MessageBoxRequest>{{"The current device was attached", ""}}));
-    EXPECT_TRUE(access.m_bDeviceAttached);
+    EXPECT_TRUE(m_device.m_bDeviceAttached);
     EXPECT_EQ(m_state.m_nDeviceIndex, 1);
 }
 
@@ -372,7 +378,7 @@ TEST_F(DeviceAccessTest, LiveEventsReachTheUiThreadOnlyWhileAMapIsOpen)
     ASSERT_TRUE(m_ui.PumpUntil([&] { return access.Stats().nDelivered == 1; }, 2s));
     EXPECT_TRUE(live.aEvents.empty());
 
-    access.m_bMapOpen = true;
+    m_state.m_bMapOpen = true;
     ASSERT_TRUE(
         platform::posix::PostToNotificationWindow(hWnd, WM_DEVICE_EVENT, EventW(kPropertyOnAir), EventL(1)));
     ASSERT_TRUE(platform::posix::PostToNotificationWindow(hWnd, 0x401, 5, 6)); // not a device event
@@ -386,7 +392,7 @@ TEST_F(DeviceAccessTest, LiveEventsReachTheUiThreadOnlyWhileAMapIsOpen)
 TEST_F(DeviceAccessTest, EventsArrivingDuringADeliveryAreMerged)
 {
     CDeviceAccess& access = Bound();
-    access.m_bMapOpen = true;
+    m_state.m_bMapOpen = true;
     const DJWindowHandle hWnd = access.WindowHandle();
     const DeviceEvent x1{EventW(533), EventL(1)}, x2{EventW(533), EventL(2)}, x3{EventW(533), EventL(3)};
     const DeviceEvent y1{EventW(525, 1), EventL(127)};
@@ -425,7 +431,7 @@ TEST_F(DeviceAccessTest, ClosingWhileADeliveryWaitsForTheUiThreadNeverDeadlocks)
     CHeldUiThread held;
     auto pAccess = MakeAccess(held);
     ASSERT_TRUE(pAccess->BindDJApi());
-    pAccess->m_bMapOpen = true;
+    m_state.m_bMapOpen = true;
     bool bHandled = false;
     pAccess->SetLiveEventHandler([&](std::uint32_t, std::uint32_t) { bHandled = true; });
     ASSERT_TRUE(platform::posix::PostToNotificationWindow(pAccess->WindowHandle(), WM_DEVICE_EVENT, 533, 0));
@@ -445,7 +451,7 @@ TEST_F(DeviceAccessTest, ClosingWhileADeliveryWaitsForTheUiThreadNeverDeadlocks)
 TEST_F(DeviceAccessTest, ClosingFromInsideADeliveryNeverDeadlocks)
 {
     CDeviceAccess& access = Bound();
-    access.m_bMapOpen = true;
+    m_state.m_bMapOpen = true;
     bool bShutDown = false;
     access.SetLiveEventHandler(
         [&](std::uint32_t, std::uint32_t)

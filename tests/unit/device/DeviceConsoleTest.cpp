@@ -36,7 +36,7 @@ protected:
     void Serve(const std::string& strDevices)
     {
         ASSERT_TRUE(m_console.Serve(strDevices));
-        m_pAccess = std::make_unique<CDeviceAccess>(m_state, m_ui);
+        m_pAccess = std::make_unique<CDeviceAccess>(m_state, m_device, m_ui);
         ASSERT_TRUE(m_pAccess->BindDJApi());
     }
 
@@ -51,6 +51,7 @@ protected:
 
     CConsoleProcess m_console;
     CMapState m_state;
+    DeviceState m_device;
     platform::CPumpedUiThread m_ui;
     std::shared_ptr<platform::CScriptedMessageBoxes> m_pBoxes =
         std::make_shared<platform::CScriptedMessageBoxes>();
@@ -63,8 +64,8 @@ TEST_F(DeviceConsoleTest, EnumerationListsTheDevicesThatOpen)
     Serve("ardo,belvik:fail-open,belvik");
     CDeviceAccess& access = *m_pAccess;
     EXPECT_EQ(access.EnumerateDevices(false, false, -1), 3);
-    ASSERT_EQ(access.m_aDeviceNames, (std::vector<std::string>{kArdoModelName, kBelvikModelName}));
-    EXPECT_EQ(access.m_aDeviceIndices, (std::vector<int>{0, 2}));
+    ASSERT_EQ(m_device.m_aDeviceNames, (std::vector<std::string>{kArdoModelName, kBelvikModelName}));
+    EXPECT_EQ(m_device.m_aDeviceIndices, (std::vector<int>{0, 2}));
     EXPECT_EQ(m_pBoxes->TakeShown(),
               (std::vector<MessageBoxRequest>{{"Cannot access the device.", "Velmaran Sorvantine",
                                                MessageBoxButtons::Ok, MessageBoxIcon::Error, 0}}));
@@ -72,9 +73,9 @@ TEST_F(DeviceConsoleTest, EnumerationListsTheDevicesThatOpen)
     // Load of a map of the first model with both connected ends on the last device that opened.
     EXPECT_EQ(access.EnumerateDevices(false, true, 0), 3);
     EXPECT_EQ(m_state.m_nDeviceIndex, 2);
-    ASSERT_TRUE(access.OpenDevice(access.EnumerationIndexOfLine(0)));
+    ASSERT_TRUE(access.OpenDevice(m_device.EnumerationIndexOfLine(0)));
     access.ReadSymbolicLink();
-    EXPECT_EQ(fs::path(access.m_strSymbolicLink).parent_path(), m_console.Folder());
+    EXPECT_EQ(fs::path(m_device.m_strSymbolicLink).parent_path(), m_console.Folder());
 }
 
 TEST_F(DeviceConsoleTest, UnplugAndReplugOfTheDeviceInUseAndLiveEvents)
@@ -84,10 +85,10 @@ TEST_F(DeviceConsoleTest, UnplugAndReplugOfTheDeviceInUseAndLiveEvents)
     ASSERT_EQ(access.EnumerateDevices(false, false, -1), 3);
     ASSERT_TRUE(access.OpenDevice(1));
     access.ReadSymbolicLink();
-    ASSERT_FALSE(access.m_strSymbolicLink.empty());
+    ASSERT_FALSE(m_device.m_strSymbolicLink.empty());
     m_state.m_nDeviceIndex = 1;
-    access.m_bDeviceAttached = true;
-    access.m_bMapOpen = true;
+    m_device.m_bDeviceAttached = true;
+    m_state.m_bMapOpen = true;
     std::vector<DeviceEvent> aLive;
     access.SetLiveEventHandler([&](std::uint32_t w, std::uint32_t l) { aLive.push_back({w, l}); });
 
@@ -96,14 +97,14 @@ TEST_F(DeviceConsoleTest, UnplugAndReplugOfTheDeviceInUseAndLiveEvents)
     ConsoleAndDeliver("unplug 2");
     EXPECT_EQ(m_pBoxes->TakeShown(), (std::vector<MessageBoxRequest>{
                                          {"The device you were using has been removed.", "Sorvantine"}}));
-    EXPECT_FALSE(access.m_bDeviceAttached);
+    EXPECT_FALSE(m_device.m_bDeviceAttached);
 
     ConsoleAndDeliver("replug 1"); // not the device in use
     EXPECT_TRUE(m_pBoxes->TakeShown().empty());
     ConsoleAndDeliver("replug 2");
     EXPECT_EQ(m_pBoxes->TakeShown(),
               (std::vector<MessageBoxRequest>{{"The current device was attached", ""}}));
-    EXPECT_TRUE(access.m_bDeviceAttached);
+    EXPECT_TRUE(m_device.m_bDeviceAttached);
     EXPECT_EQ(m_state.m_nDeviceIndex, 1);
 
     ConsoleAndDeliver("touch \"KILL TREBLE 1\" 127 --device 2");

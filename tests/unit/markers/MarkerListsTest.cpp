@@ -86,9 +86,10 @@ struct MarkerFixture
     explicit MarkerFixture(CMapState map) : state(std::move(map)) {}
 
     CMapState state;
-    PanelSelection selection;
+    PanelState selection;
+    MarkerState markers;
     CRecordingPainter painter;
-    CMarkerLists lists{state, selection, painter};
+    CMarkerLists lists{state, selection, markers, painter};
 
     void Show(const char* pszKind, int nNumber)
     {
@@ -115,9 +116,9 @@ TEST(MarkerLists, RecomputeListsDifferingRowsAndGroupsAndMarksOnlyTheView)
         f.Show("Fader", 1);
         f.lists.RecomputeMarkers();
 
-        EXPECT_EQ(f.lists.m_aModified, (std::vector<int>{0, 1, 3, 5, 6, 7, 8})) << c.nViewTab;
-        EXPECT_EQ(f.lists.m_aConflicts, (std::vector<int>{0, 3, 6, 7, 8})) << c.nViewTab;
-        EXPECT_EQ(f.lists.m_aConflictMidi,
+        EXPECT_EQ(f.markers.m_aModified, (std::vector<int>{0, 1, 3, 5, 6, 7, 8})) << c.nViewTab;
+        EXPECT_EQ(f.markers.m_aConflicts, (std::vector<int>{0, 3, 6, 7, 8})) << c.nViewTab;
+        EXPECT_EQ(f.markers.m_aConflictMidi,
                   (std::vector<std::string>{"b0 20", "b0 20", "95 05", "95 05", "95 05"}));
         EXPECT_EQ(f.painter.m_aCalls, c.aMarks) << c.nViewTab;
         EXPECT_EQ(f.selection.m_strCurKind, "");
@@ -130,7 +131,7 @@ TEST(MarkerLists, RecomputeOnAnEmptyOrShortTableLeavesNoControlShown)
     MarkerFixture empty{CMapState()};
     empty.Show("Button", 2);
     empty.lists.RecomputeMarkers();
-    EXPECT_TRUE(empty.lists.m_aModified.empty());
+    EXPECT_TRUE(empty.markers.m_aModified.empty());
     EXPECT_EQ(empty.selection.m_strCurKind, "");
     EXPECT_EQ(empty.selection.m_nCurNumber, -1);
 
@@ -139,8 +140,8 @@ TEST(MarkerLists, RecomputeOnAnEmptyOrShortTableLeavesNoControlShown)
     shortMap.m_aControls.resize(4);
     MarkerFixture cut{std::move(shortMap)};
     cut.lists.RecomputeMarkers();
-    EXPECT_EQ(cut.lists.m_aModified, (std::vector<int>{0, 1, 3}));
-    EXPECT_EQ(cut.lists.m_aConflicts, (std::vector<int>{0, 3}));
+    EXPECT_EQ(cut.markers.m_aModified, (std::vector<int>{0, 1, 3}));
+    EXPECT_EQ(cut.markers.m_aConflicts, (std::vector<int>{0, 3}));
 }
 
 TEST(MarkerLists, FindMidiConflictSearchesOnlyOtherRowsOfTheShownFamily)
@@ -167,8 +168,8 @@ TEST(MarkerLists, FindMidiConflictSearchesOnlyOtherRowsOfTheShownFamily)
         f.Show(c.pszKind, c.nNumber);
         EXPECT_EQ(f.lists.FindMidiConflict(c.pszText), c.bFound)
             << c.pszKind << c.nNumber << " " << c.pszText;
-        EXPECT_EQ(f.lists.m_strConflictKind, c.pszConflictKind) << c.pszKind << c.nNumber;
-        EXPECT_EQ(f.lists.m_nConflictNumber, c.nConflictNumber) << c.pszKind << c.nNumber;
+        EXPECT_EQ(f.markers.m_strConflictKind, c.pszConflictKind) << c.pszKind << c.nNumber;
+        EXPECT_EQ(f.markers.m_nConflictNumber, c.nConflictNumber) << c.pszKind << c.nNumber;
     }
 }
 
@@ -180,8 +181,8 @@ TEST(MarkerLists, LeavingAPairDissolvesItAndRedrawsThePartner)
 
     f.Show("Button", 1);
     f.lists.LeaveConflictGroup();
-    EXPECT_EQ(f.lists.m_aConflicts, (std::vector<int>{6, 7, 8}));
-    EXPECT_EQ(f.lists.m_aConflictMidi, (std::vector<std::string>{"95 05", "95 05", "95 05"}));
+    EXPECT_EQ(f.markers.m_aConflicts, (std::vector<int>{6, 7, 8}));
+    EXPECT_EQ(f.markers.m_aConflictMidi, (std::vector<std::string>{"95 05", "95 05", "95 05"}));
     EXPECT_EQ(f.painter.m_aCalls, (std::vector<std::string>{"Modified P 1"}));
 }
 
@@ -193,13 +194,13 @@ TEST(MarkerLists, LeavingATripleKeepsTheOtherTwo)
 
     f.Show("LED", 3);
     f.lists.LeaveConflictGroup();
-    EXPECT_EQ(f.lists.m_aConflicts, (std::vector<int>{0, 3, 6, 8}));
+    EXPECT_EQ(f.markers.m_aConflicts, (std::vector<int>{0, 3, 6, 8}));
     EXPECT_TRUE(f.painter.m_aCalls.empty());
 
     // The second to leave leaves the last one alone.
     f.Show("LED", 2);
     f.lists.LeaveConflictGroup();
-    EXPECT_EQ(f.lists.m_aConflicts, (std::vector<int>{0, 3}));
+    EXPECT_EQ(f.markers.m_aConflicts, (std::vector<int>{0, 3}));
     EXPECT_EQ(f.painter.m_aCalls, (std::vector<std::string>{"Modified LED 4"}));
 }
 
@@ -211,7 +212,7 @@ TEST(MarkerLists, AGroupOfOneFamilyIgnoresTheSameTextInTheOther)
     f.state.m_aControls[1].m_strUserMidi = "90 02";
     f.lists.AddConflict("Button", 3);
     f.lists.AddConflict("Button", 2);
-    ASSERT_EQ(f.lists.m_aConflicts.back(), 1);
+    ASSERT_EQ(f.markers.m_aConflicts.back(), 1);
     // LED 1 with the same text in the list must not keep the pair alive.
     f.Show("LED", 1);
     f.lists.AddConflict("LED", 1);
@@ -228,9 +229,9 @@ TEST(MarkerLists, AGroupOfOneFamilyIgnoresTheSameTextInTheOther)
 TEST(MarkerLists, RedrawByListsPrefersConflictThenModified)
 {
     MarkerFixture f(SmallMap());
-    f.lists.m_aModified = {0, 1};
-    f.lists.m_aConflicts = {1};
-    f.lists.m_aConflictMidi = {"90 01"};
+    f.markers.m_aModified = {0, 1};
+    f.markers.m_aConflicts = {1};
+    f.markers.m_aConflictMidi = {"90 01"};
     f.lists.RedrawByLists("Button", 2);
     f.lists.RedrawByLists("Button", 1);
     f.lists.RedrawByLists("Button", 3);

@@ -150,30 +150,11 @@ private:
     FakeDriver& m_driver;
 };
 
-class FakeProperties : public IDevicePropertySource
-{
-public:
-    std::string m_strLink = kLink;
-    int m_nReads = 0;
-
-    int GetPropertyValue(std::uint16_t nId, std::uint16_t nIndex, std::span<std::uint8_t> buffer,
-                         std::uint32_t& nSize) override
-    {
-        ++m_nReads;
-        EXPECT_EQ(nId, 622);
-        EXPECT_EQ(nIndex, 0);
-        EXPECT_EQ(nSize, 260u);
-        EXPECT_EQ(buffer.size(), 260u);
-        std::memcpy(buffer.data(), m_strLink.data(), std::min(m_strLink.size(), buffer.size()));
-        return 0;
-    }
-};
-
 class MappingChannelTest : public testing::Test
 {
 protected:
     FakeDriver m_driver;
-    FakeProperties m_properties;
+    std::string m_strLink = kLink;
     std::vector<std::string> m_aOpenedLinks;
 
     DeviceIoOpener Opener()
@@ -202,30 +183,28 @@ protected:
         return state;
     }
 
-    BuildResult Build(CMapState& state) { return BuildControlTable(state, m_properties, Opener()); }
+    BuildResult Build(CMapState& state) { return BuildControlTable(state, m_strLink, Opener()); }
 };
 
-TEST_F(MappingChannelTest, OpenReadsTheLinkEachTime)
+TEST_F(MappingChannelTest, OpenUsesTheLinkItIsGivenEachTime)
 {
-    auto pFirst = OpenMappingChannel(m_properties, platform::DeviceIoMode::Build, Opener());
+    auto pFirst = OpenMappingChannel(m_strLink, platform::DeviceIoMode::Build, Opener());
     pFirst.reset();
-    auto pSecond = OpenMappingChannel(m_properties, platform::DeviceIoMode::Edit, Opener());
+    auto pSecond = OpenMappingChannel(m_strLink, platform::DeviceIoMode::Edit, Opener());
     EXPECT_TRUE(pSecond);
-    EXPECT_EQ(m_properties.m_nReads, 2);
     EXPECT_EQ(m_aOpenedLinks, (std::vector<std::string>{kLink, kLink}));
     EXPECT_EQ(m_driver.aOpens, (std::vector<platform::DeviceIoMode>{platform::DeviceIoMode::Build,
                                                                     platform::DeviceIoMode::Edit}));
 
-    // A value without its terminating NUL is cut at the text's 256 bytes.
-    m_properties.m_strLink = std::string(300, 'x');
-    OpenMappingChannel(m_properties, platform::DeviceIoMode::Edit, Opener());
-    EXPECT_EQ(m_aOpenedLinks.back(), std::string(256, 'x'));
+    // No device in use: nothing is opened at all.
+    EXPECT_FALSE(OpenMappingChannel("", platform::DeviceIoMode::Edit, Opener()));
+    EXPECT_EQ(m_aOpenedLinks.size(), 2u);
 }
 
 TEST_F(MappingChannelTest, ReadSendsTheFirstAnswersLengthsInTheSecondStep)
 {
     m_driver.Slot(7).userReleased = 0xB50740;
-    auto pChannel = OpenMappingChannel(m_properties, platform::DeviceIoMode::Build, Opener());
+    auto pChannel = OpenMappingChannel(m_strLink, platform::DeviceIoMode::Build, Opener());
     const auto record = ReadControlMapping(pChannel.get(), 7);
     ASSERT_TRUE(record);
     EXPECT_EQ(record->userReleased.nMessage, 0xB50740u);
@@ -247,7 +226,7 @@ TEST_F(MappingChannelTest, ReadSendsTheFirstAnswersLengthsInTheSecondStep)
 
 TEST_F(MappingChannelTest, ReadFailsOnALengthAboveFour)
 {
-    auto pChannel = OpenMappingChannel(m_properties, platform::DeviceIoMode::Build, Opener());
+    auto pChannel = OpenMappingChannel(m_strLink, platform::DeviceIoMode::Build, Opener());
     m_driver.Slot(3).forcedLength = 4;
     EXPECT_TRUE(ReadControlMapping(pChannel.get(), 3));
     m_driver.Slot(3).forcedLength = 5;
@@ -453,7 +432,7 @@ TEST_F(MappingChannelTest, BuildAgainstAGoneDriverStopsOnItsFirstRow)
     m_driver.bOpenFails = true;
     CMapState state = PreparedState(1);
     const BuildResult result = Build(state);
-    EXPECT_EQ(result.status, BuildResult::Status::MalformedMessage);
+    EXPECT_EQ(result.status, BuildResult::Status::Unreachable);
     EXPECT_EQ(result.strError,
               "The driver of the device could not be reached: the mapping of Push Button 01 could not be read.");
     EXPECT_TRUE(state.m_aControls.empty());
@@ -473,7 +452,7 @@ protected:
     {
         m_driver.aLog.clear();
         m_driver.aOpens.clear();
-        return WriteAndReadBack(m_state, m_properties, nRow, pressed, released, check, Opener());
+        return WriteAndReadBack(m_state, m_strLink, nRow, pressed, released, check, Opener());
     }
 };
 
@@ -526,8 +505,9 @@ TEST_F(WriteAndReadBackTest, AFailedWriteStopsUnlessIgnored)
     EXPECT_EQ(m_driver.aLog.size(), 3u);
     EXPECT_EQ(m_state.m_aControls[0].m_strUserMidi, "91 12");
 
+    // No channel at all: the driver could not be reached, which is not a refused write.
     m_driver.bOpenFails = true;
-    EXPECT_EQ(Write(0, 0xB5077F, 0xB50700), WriteReadBackResult::WriteFailed);
+    EXPECT_EQ(Write(0, 0xB5077F, 0xB50700), WriteReadBackResult::Unreachable);
 }
 
 TEST_F(WriteAndReadBackTest, AnInvalidReadBackFailsAndKeepsTheText)
@@ -548,7 +528,7 @@ TEST_F(WriteAndReadBackTest, AnInvalidReadBackFailsAndKeepsTheText)
 
 TEST_F(MappingChannelTest, ResetSendsOneRecordInEditMode)
 {
-    EXPECT_TRUE(ResetControlMapping(m_properties, 45, Opener()));
+    EXPECT_EQ(ResetControlMapping(m_strLink, 45, Opener()), ResetResult::Done);
     EXPECT_EQ(m_driver.aOpens, std::vector<platform::DeviceIoMode>{platform::DeviceIoMode::Edit});
     ASSERT_EQ(m_driver.aLog.size(), 1u);
     EXPECT_EQ(m_driver.aLog[0].nCode, kResetControlMapping);
@@ -557,9 +537,9 @@ TEST_F(MappingChannelTest, ResetSendsOneRecordInEditMode)
     EXPECT_EQ(m_driver.nOpenChannels, 0);
 
     m_driver.bResetFails = true;
-    EXPECT_FALSE(ResetControlMapping(m_properties, 1, Opener()));
+    EXPECT_EQ(ResetControlMapping(m_strLink, 1, Opener()), ResetResult::Refused);
     m_driver.bOpenFails = true;
-    EXPECT_FALSE(ResetControlMapping(m_properties, 1, Opener()));
+    EXPECT_EQ(ResetControlMapping(m_strLink, 1, Opener()), ResetResult::Unreachable);
 }
 
 } // namespace

@@ -3,9 +3,9 @@
 #include "device/DeviceAccess.h"
 #include "editor/MarkerLists.h"
 #include "model/MappingRecords.h"
+#include "support/FakeDiscovery.h"
 #include "model/ModelTables.h"
 #include "platform/ScriptedMessageBox.h"
-#include "unit/channel/DriverFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -27,155 +27,41 @@ constexpr const char* kResetQuestion = "Are you sure you want to reset to factor
 constexpr const char* kSaveQuestion = "Do you want to save a copy of your current midi map?";
 constexpr const char* kNoDevices = "No compatible devices were detected.";
 
-// The compatible devices connected, each with its own simulated driver; behaves as the device
-// access does for the main window (enumeration, opening, the open device's link property).
-class CFakeDiscovery final : public IDeviceDiscovery, public IDevicePropertySource
+// The picture, the panel, the shell and the device selection dialog of the main window as New
+// and Reset reach them, recording what they were asked, in order, in one list.
+class CRecordingWindow final : public IPictureView, public IPanelView, public IShell, public IDeviceSelectionDialog
 {
 public:
-    explicit CFakeDiscovery(CMapState& state) : m_state(state) {}
-
-    // Connects a device; returns its position (enumeration index).
-    int Plug(int nModel, bool bOpenFails = false)
-    {
-        m_aDevices.push_back({std::make_unique<CDriverHost>(nModel), bOpenFails});
-        return static_cast<int>(m_aDevices.size()) - 1;
-    }
-    void UnplugAll() { m_aDevices.clear(); }
-    sim::CSimDriver& Driver(int nIndex)
-    {
-        return m_aDevices[static_cast<std::size_t>(nIndex)].pHost->Driver();
-    }
-
-    bool m_bBindFails = false;
-    int m_nOpen = -1;
-    std::string m_strLink;
-    std::vector<int> m_aOpened;
-    bool m_bInterfaceCreated = false;
-    int m_nSelectedDevice = -1;
-    bool m_bMapOpen = false;
-    bool m_bDeviceAttached = false;
-
-    bool BindDJApi() override { return !m_bBindFails; }
-
-    int EnumerateDevices(bool bStoreInSelected, bool, int) override
-    {
-        if (m_aDevices.empty())
-        {
-            m_state.m_nDeviceIndex = -1;
-            return 0;
-        }
-        m_aNames.clear();
-        m_aIndices.clear();
-        for (std::size_t i = 0; i < m_aDevices.size(); ++i)
-        {
-            if (m_aDevices[i].bOpenFails)
-                continue;
-            m_aNames.emplace_back(m_aDevices[i].pHost->Driver().Model() == 0 ? kArdoModelName
-                                                                             : kBelvikModelName);
-            m_aIndices.push_back(static_cast<int>(i));
-        }
-        const int nFound = static_cast<int>(m_aDevices.size());
-        if (nFound == 1)
-        {
-            (bStoreInSelected ? m_nSelectedDevice : m_state.m_nDeviceIndex) = nFound - 1;
-            m_state.m_nPrevModel = m_state.m_nModel;
-            if (!m_aNames.empty())
-                m_state.m_nModel = ModelOfName(m_aNames.front());
-        }
-        return nFound;
-    }
-
-    bool OpenDevice(int nIndex) override
-    {
-        m_aOpened.push_back(nIndex);
-        const bool bOpens = nIndex >= 0 && static_cast<std::size_t>(nIndex) < m_aDevices.size() &&
-                            !m_aDevices[static_cast<std::size_t>(nIndex)].bOpenFails;
-        m_nOpen = bOpens ? nIndex : -1;
-        return bOpens;
-    }
-
-    void ReadSymbolicLink() override { m_strLink = m_nOpen >= 0 ? Driver(m_nOpen).SocketPath() : ""; }
-
-    int EnumerationIndexOfLine(int nLine) const override
-    {
-        return nLine >= 0 && static_cast<std::size_t>(nLine) < m_aIndices.size()
-                   ? m_aIndices[static_cast<std::size_t>(nLine)]
-                   : -1;
-    }
-    const std::vector<std::string>& DeviceNames() const override { return m_aNames; }
-    IDevicePropertySource& Properties() override { return *this; }
-    bool& InterfaceCreated() override { return m_bInterfaceCreated; }
-    int& SelectedDevice() override { return m_nSelectedDevice; }
-    bool& MapOpen() override { return m_bMapOpen; }
-    bool& DeviceAttached() override { return m_bDeviceAttached; }
-
-    int GetPropertyValue(std::uint16_t nId, std::uint16_t nIndex, std::span<std::uint8_t> buffer,
-                         std::uint32_t& nSize) override
-    {
-        if (m_nOpen < 0)
-            return 1;
-        return CLinkProperty(Driver(m_nOpen).SocketPath()).GetPropertyValue(nId, nIndex, buffer, nSize);
-    }
-
-private:
-    struct Device
-    {
-        std::unique_ptr<CDriverHost> pHost;
-        bool bOpenFails = false;
-    };
-
-    CMapState& m_state;
-    std::vector<Device> m_aDevices;
-    std::vector<std::string> m_aNames;
-    std::vector<int> m_aIndices;
-};
-
-// The main window as New and Reset see it: records the window operations in order and keeps
-// real marker lists over the map state.
-class CFakeHost final : public IMapHost, public IMarkPainter
-{
-    // First: the marker lists below are bound to it.
-    CMapState& m_state;
-
-public:
-    explicit CFakeHost(CMapState& state) : m_state(state) {}
+    explicit CRecordingWindow(const CMapState& state) : m_state(state) {}
 
     std::vector<std::string> m_aCalls;
     std::vector<std::string> m_aMarks;
     std::vector<std::string> m_aTitles;
     int m_nDeviceLine = -1; // the dialog's answer
-    PanelSelection m_selection;
-    CMarkerLists m_lists{m_state, m_selection, *this};
 
-    void Save() override { m_aCalls.emplace_back("Save"); }
-    void SetTitle(const std::string& strTitle) override { m_aTitles.push_back(strTitle); }
-    void EnableFileItems() override { m_aCalls.emplace_back("EnableFileItems"); }
-    void ClearSelection() override
-    {
-        m_aCalls.emplace_back("ClearSelection");
-        m_selection.Clear();
-    }
-    void HidePanel() override { m_aCalls.emplace_back("HidePanel"); }
-    void EmptyControlSelector() override { m_aCalls.emplace_back("EmptyControlSelector"); }
-    void BuildEditor() override
-    {
-        m_aCalls.emplace_back("BuildEditor " + std::to_string(m_state.m_nModel));
-        m_state.m_nPrevModel = m_state.m_nModel;
-        m_selection.m_nViewTab = 1;
-    }
+    void BuildEditor() override { m_aCalls.emplace_back("BuildEditor " + std::to_string(m_state.m_nModel)); }
     void DestroyHotSpots() override { m_aCalls.emplace_back("DestroyHotSpots"); }
+    void ShowStartPicture() override { m_aCalls.emplace_back("ShowStartPicture"); }
     void ResetMarks() override { m_aCalls.emplace_back("ResetMarks"); }
-    void ClearMarkerLists() override
+    void ShowShiftLayer(Deck) override {}
+    void ShowCtrlLayer() override {}
+    void ShowViewTab(int) override {}
+
+    void HidePanel() override { m_aCalls.emplace_back("HidePanel"); }
+    void SetControlSelector(const std::vector<std::string>& aEntries) override
     {
-        m_aCalls.emplace_back("ClearMarkerLists");
-        m_lists.Clear();
+        m_aCalls.emplace_back(aEntries.empty() ? "EmptyControlSelector" : "FillControlSelector");
+        m_aSelector = aEntries;
     }
-    void RecomputeMarkers() override
+    void SetMessageTypes(const std::vector<std::string>&) override {}
+
+    void SetTitle(const std::string& strTitle) override { m_aTitles.push_back(strTitle); }
+    void EnableFileItems(bool bWithLoad) override
     {
-        m_aCalls.emplace_back("RecomputeMarkers");
-        m_lists.RecomputeMarkers();
+        m_aCalls.emplace_back(bWithLoad ? "EnableFileItems" : "EnableFileItems but Load");
     }
-    int RunDeviceSelection() override
+
+    int Run(const std::vector<std::string>&) override
     {
         m_aCalls.emplace_back("RunDeviceSelection");
         return m_nDeviceLine;
@@ -199,11 +85,33 @@ public:
         Mark("Prompt", strKind, nNumber);
     }
 
+    std::vector<std::string> m_aSelector;
+
 private:
     void Mark(const char* pszLook, const std::string& strKind, int nNumber)
     {
         m_aMarks.push_back(std::string(pszLook) + " " + strKind + " " + std::to_string(nNumber));
     }
+
+    const CMapState& m_state;
+};
+
+// New and Reset over the main window's state, with the window recorded and fake devices.
+struct CNewResetRig
+{
+    CNewResetRig()
+    {
+        commands.SetSaveCommand([this] { window.m_aCalls.emplace_back("Save"); });
+    }
+
+    CSorvantineState all;
+    CMapState& state = all.map;
+    DeviceState& device = all.device;
+    CFakeDiscovery discovery{all.map, all.device};
+    CRecordingWindow window{all.map};
+    CEditor editor{all, window, window, discovery};
+    CDeviceChooser chooser{all.map, all.device, discovery, window};
+    CMapCommands commands{all, discovery, chooser, editor, window};
 };
 
 class NewResetTest : public ::testing::Test
@@ -223,7 +131,7 @@ protected:
 
     // Takes the boxes shown so far, and the window calls recorded so far.
     std::vector<MessageBoxRequest> Boxes() { return m_pBoxes->TakeShown(); }
-    std::vector<std::string> Calls() { return std::exchange(m_host.m_aCalls, {}); }
+    std::vector<std::string> Calls() { return std::exchange(m_rig.window.m_aCalls, {}); }
 
     // Gives the control of row nRow of model nModel a user pair with the message status, data1.
     static void SetUser(sim::CSimDriver& driver, int nRow, std::uint32_t nStatus, std::uint32_t nData1)
@@ -262,81 +170,80 @@ protected:
     std::shared_ptr<platform::CScriptedMessageBoxes> m_pBoxes =
         std::make_shared<platform::CScriptedMessageBoxes>();
     platform::CMessageBoxPresenterScope m_boxScope{m_pBoxes};
-    CMapState m_state;
-    CFakeDiscovery m_discovery{m_state};
-    CFakeHost m_host{m_state};
-    CMapCommands m_commands{m_state, m_discovery, m_host};
+    CNewResetRig m_rig;
+    CMapState& m_state = m_rig.state;
+    DeviceState& m_device = m_rig.device;
+    CFakeDiscovery& m_discovery = m_rig.discovery;
+    CRecordingWindow& m_host = m_rig.window;
+    CMapCommands& m_commands = m_rig.commands;
 };
 
-TEST_F(NewResetTest, NewOnAFactoryConsoleAsksNothing)
+// The same, for both models.
+class NewResetModelTest : public NewResetTest, public ::testing::WithParamInterface<int>
 {
-    for (const int nModel : {0, 1})
-    {
-        CMapState state;
-        CFakeDiscovery discovery{state};
-        CFakeHost host{state};
-        CMapCommands commands{state, discovery, host};
-        discovery.Plug(nModel);
-        state.m_strMapName = "old.ms";
+};
 
-        commands.New();
+INSTANTIATE_TEST_SUITE_P(BothModels, NewResetModelTest, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& info)
+                         { return info.param == 0 ? "Ardo" : "Belvik"; });
 
-        EXPECT_TRUE(Boxes().empty()) << nModel;
-        EXPECT_EQ(host.m_aCalls,
-                  (std::vector<std::string>{"EnableFileItems", "BuildEditor " + std::to_string(nModel)}));
-        EXPECT_EQ(host.m_aTitles, (std::vector<std::string>{"Sorvantine - Map.ms*"}));
-        EXPECT_EQ(state.m_nModel, nModel);
-        EXPECT_EQ(state.m_aControls.size(), GetModelTable(nModel).aRows.size());
-        EXPECT_EQ(discovery.m_strLink, discovery.Driver(0).SocketPath());
-        EXPECT_TRUE(discovery.m_bInterfaceCreated && discovery.m_bMapOpen && discovery.m_bDeviceAttached);
-        EXPECT_FALSE(state.m_bConsoleChanged);
-        EXPECT_TRUE(state.m_strMapName.empty());
-        EXPECT_TRUE(host.m_lists.m_aModified.empty());
-        EXPECT_TRUE(Requests(discovery.Driver(0), kResetControlMapping).empty());
-        EXPECT_TRUE(Requests(discovery.Driver(0), kWriteControlMapping).empty());
-    }
+TEST_P(NewResetModelTest, NewOnAFactoryConsoleAsksNothing)
+{
+    const int nModel = GetParam();
+    m_discovery.Plug(nModel);
+    m_state.m_strMapName = "old.ms";
+
+    m_commands.New();
+
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(m_host.m_aCalls, (std::vector<std::string>{"EnableFileItems", "BuildEditor " + std::to_string(nModel),
+                                                         "FillControlSelector"}));
+    EXPECT_EQ(m_host.m_aTitles, (std::vector<std::string>{"Sorvantine - Map.ms*"}));
+    EXPECT_EQ(m_state.m_nModel, nModel);
+    EXPECT_EQ(m_state.m_nPrevModel, nModel);
+    EXPECT_EQ(m_state.m_aControls.size(), GetModelTable(nModel).aRows.size());
+    EXPECT_EQ(m_device.m_strSymbolicLink, m_discovery.Driver(0).SocketPath());
+    EXPECT_TRUE(m_device.m_bInterfaceCreated && m_state.m_bMapOpen && m_device.m_bDeviceAttached);
+    EXPECT_FALSE(m_state.m_bConsoleChanged);
+    EXPECT_TRUE(m_state.m_strMapName.empty());
+    EXPECT_TRUE(m_rig.all.markers.m_aModified.empty());
+    EXPECT_TRUE(Requests(m_discovery.Driver(0), kResetControlMapping).empty());
+    EXPECT_TRUE(Requests(m_discovery.Driver(0), kWriteControlMapping).empty());
 }
 
-TEST_F(NewResetTest, YesToTheFactoryQuestionResetsEveryDriverNumberInOrder)
+TEST_P(NewResetModelTest, YesToTheFactoryQuestionResetsEveryDriverNumberInOrder)
 {
-    for (const int nModel : {0, 1})
+    const int nModel = GetParam();
+    m_discovery.Plug(nModel);
+    SetUser(m_discovery.Driver(0), 2, 0xB0, 0x55);
+    m_pBoxes->Answer(MessageBoxResult::Yes);
+
+    m_commands.New();
+
+    // Only the factory question: Reset's own is skipped.
+    const auto aBoxes = Boxes();
+    ASSERT_EQ(aBoxes.size(), 1u);
+    EXPECT_EQ(aBoxes[0], (MessageBoxRequest{kFactoryQuestion, "Sorvantine", MessageBoxButtons::YesNo}));
+
+    const auto aResets = Requests(m_discovery.Driver(0), kResetControlMapping);
+    ASSERT_EQ(aResets.size(), nModel == 0 ? 94u : 186u);
+    for (std::size_t k = 0; k < aResets.size(); ++k)
     {
-        CMapState state;
-        CFakeDiscovery discovery{state};
-        CFakeHost host{state};
-        CMapCommands commands{state, discovery, host};
-        discovery.Plug(nModel);
-        SetUser(discovery.Driver(0), 2, 0xB0, 0x55);
-        m_pBoxes->Answer(MessageBoxResult::Yes);
-
-        commands.New();
-
-        // Only the factory question: Reset's own is skipped.
-        const auto aBoxes = Boxes();
-        ASSERT_EQ(aBoxes.size(), 1u) << nModel;
-        EXPECT_EQ(aBoxes[0], (MessageBoxRequest{kFactoryQuestion, "Sorvantine", MessageBoxButtons::YesNo}));
-
-        const auto aResets = Requests(discovery.Driver(0), kResetControlMapping);
-        ASSERT_EQ(aResets.size(), nModel == 0 ? 94u : 186u);
-        for (std::size_t k = 0; k < aResets.size(); ++k)
-        {
-            const auto n = static_cast<std::uint8_t>(k);
-            EXPECT_EQ(aResets[k].aInput, (std::vector<std::uint8_t>{n, 0, 0, 0, 1, 1, 0, 0}))
-                << nModel << " " << k;
-            EXPECT_TRUE(aResets[k].bSuccess);
-        }
-        EXPECT_TRUE(AtFactory(discovery.Driver(0)));
-
-        // The table was read again after the resets and shows the factory settings.
-        const Control& row = state.m_aControls.at(2);
-        EXPECT_EQ(row.m_strUserMidi, row.m_strMidi);
-        EXPECT_EQ(state.m_aControls.size(), GetModelTable(nModel).aRows.size());
-        EXPECT_FALSE(state.m_bConsoleChanged);
-        EXPECT_TRUE(host.m_lists.m_aModified.empty());
-        EXPECT_TRUE(host.m_lists.m_aConflicts.empty());
-        EXPECT_EQ(host.m_aTitles.back(), "Sorvantine - Map.ms*");
-        EXPECT_TRUE(discovery.m_bMapOpen);
+        const auto n = static_cast<std::uint8_t>(k);
+        EXPECT_EQ(aResets[k].aInput, (std::vector<std::uint8_t>{n, 0, 0, 0, 1, 1, 0, 0})) << k;
+        EXPECT_TRUE(aResets[k].bSuccess);
     }
+    EXPECT_TRUE(AtFactory(m_discovery.Driver(0)));
+
+    // The table was read again after the resets and shows the factory settings.
+    const Control& row = m_state.m_aControls.at(2);
+    EXPECT_EQ(row.m_strUserMidi, row.m_strMidi);
+    EXPECT_EQ(m_state.m_aControls.size(), GetModelTable(nModel).aRows.size());
+    EXPECT_FALSE(m_state.m_bConsoleChanged);
+    EXPECT_TRUE(m_rig.all.markers.m_aModified.empty());
+    EXPECT_TRUE(m_rig.all.markers.m_aConflicts.empty());
+    EXPECT_EQ(m_host.m_aTitles.back(), "Sorvantine - Map.ms*");
+    EXPECT_TRUE(m_state.m_bMapOpen);
 }
 
 TEST_F(NewResetTest, NoToTheFactoryQuestionKeepsTheConsoleAndListsTheChangedRows)
@@ -354,12 +261,12 @@ TEST_F(NewResetTest, NoToTheFactoryQuestionKeepsTheConsoleAndListsTheChangedRows
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(m_discovery.Driver(0).Table(), aBefore);
     EXPECT_TRUE(Requests(m_discovery.Driver(0), kResetControlMapping).empty());
-    EXPECT_EQ(m_host.m_lists.m_aModified, (std::vector<int>{1, 4, 45}));
-    EXPECT_EQ(m_host.m_lists.m_aConflicts, (std::vector<int>{1, 4}));
+    EXPECT_EQ(m_rig.all.markers.m_aModified, (std::vector<int>{1, 4, 45}));
+    EXPECT_EQ(m_rig.all.markers.m_aConflicts, (std::vector<int>{1, 4}));
     EXPECT_EQ(m_host.m_aMarks,
               (std::vector<std::string>{"Conflict Button 2", "Conflict Button 5", "Modified P 1"}));
     EXPECT_FALSE(m_state.m_bConsoleChanged);
-    EXPECT_TRUE(m_discovery.m_bMapOpen);
+    EXPECT_TRUE(m_state.m_bMapOpen);
 }
 
 TEST_F(NewResetTest, ResetAsksWithNoAsDefaultAndNoChangesNothing)
@@ -371,7 +278,7 @@ TEST_F(NewResetTest, ResetAsksWithNoAsDefaultAndNoChangesNothing)
     Boxes();
     Calls();
     const auto aControls = m_state.m_aControls;
-    const auto aModified = m_host.m_lists.m_aModified;
+    const auto aModified = m_rig.all.markers.m_aModified;
     const auto aTable = m_discovery.Driver(0).Table();
     m_discovery.Driver(0).ClearLog();
 
@@ -385,7 +292,7 @@ TEST_F(NewResetTest, ResetAsksWithNoAsDefaultAndNoChangesNothing)
     EXPECT_TRUE(m_discovery.Driver(0).Log().empty());
     EXPECT_EQ(m_discovery.Driver(0).Table(), aTable);
     EXPECT_TRUE(Calls().empty());
-    EXPECT_EQ(m_host.m_lists.m_aModified, aModified);
+    EXPECT_EQ(m_rig.all.markers.m_aModified, aModified);
     EXPECT_EQ(m_state.m_aControls.size(), aControls.size());
     EXPECT_EQ(m_state.m_aControls[0].m_strUserMidi, "b0 55");
 
@@ -397,9 +304,9 @@ TEST_F(NewResetTest, ResetAsksWithNoAsDefaultAndNoChangesNothing)
     m_commands.Reset();
     EXPECT_EQ(Boxes().size(), 1u);
     EXPECT_TRUE(AtFactory(m_discovery.Driver(0)));
-    EXPECT_EQ(Calls(),
-              (std::vector<std::string>{"ClearSelection", "HidePanel", "ClearMarkerLists", "ResetMarks"}));
-    EXPECT_TRUE(m_host.m_lists.m_aModified.empty());
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"HidePanel", "ResetMarks"}));
+    EXPECT_FALSE(m_rig.all.panel.HasControl());
+    EXPECT_TRUE(m_rig.all.markers.m_aModified.empty());
     EXPECT_EQ(m_state.m_aControls.size(), 186u);
     EXPECT_EQ(m_state.m_aControls[0].m_strUserMidi, m_state.m_aControls[0].m_strMidi);
     EXPECT_FALSE(m_state.m_bModified);
@@ -412,19 +319,19 @@ TEST_F(NewResetTest, ANewThatOpensNoDeviceLeavesTheOpenMapAsItWas)
     const struct
     {
         const char* pszWhat;
-        void (*pSetUp)(CFakeDiscovery&, CFakeHost&);
+        void (*pSetUp)(CFakeDiscovery&, CRecordingWindow&);
         std::vector<std::string> aBoxes;
     } aCases[] = {
-        {"no device", [](CFakeDiscovery& d, CFakeHost&) { d.UnplugAll(); }, {kNoDevices}},
+        {"no device", [](CFakeDiscovery& d, CRecordingWindow&) { d.UnplugAll(); }, {kNoDevices}},
         {"the device does not open",
-         [](CFakeDiscovery& d, CFakeHost&)
+         [](CFakeDiscovery& d, CRecordingWindow&)
          {
              d.UnplugAll();
              d.Plug(1, true);
          },
          {}},
         {"no choice among two",
-         [](CFakeDiscovery& d, CFakeHost& h)
+         [](CFakeDiscovery& d, CRecordingWindow& h)
          {
              d.Plug(1);
              h.m_nDeviceLine = -1;
@@ -433,10 +340,11 @@ TEST_F(NewResetTest, ANewThatOpensNoDeviceLeavesTheOpenMapAsItWas)
     };
     for (const auto& c : aCases)
     {
-        CMapState state;
-        CFakeDiscovery discovery{state};
-        CFakeHost host{state};
-        CMapCommands commands{state, discovery, host};
+        CNewResetRig rig;
+        CMapState& state = rig.state;
+        CFakeDiscovery& discovery = rig.discovery;
+        CRecordingWindow& host = rig.window;
+        CMapCommands& commands = rig.commands;
         discovery.Plug(0);
         commands.New();
         state.m_bModified = true;
@@ -475,8 +383,7 @@ TEST_F(NewResetTest, ASecondNewRebuildsTheEditorOnlyWhenTheModelChanges)
     m_commands.New();
     EXPECT_EQ(Boxes(),
               (std::vector<MessageBoxRequest>{{kSaveQuestion, "Sorvantine", MessageBoxButtons::YesNo}}));
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"Save", "ClearSelection", "HidePanel", "ClearMarkerLists",
-                                                 "ResetMarks"}));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"Save", "HidePanel", "ResetMarks", "FillControlSelector"}));
     EXPECT_FALSE(m_state.m_bModified);
     EXPECT_EQ(m_state.m_aControls.size(), 93u);
 
@@ -485,14 +392,13 @@ TEST_F(NewResetTest, ASecondNewRebuildsTheEditorOnlyWhenTheModelChanges)
     m_discovery.Plug(1);
     m_commands.New();
     EXPECT_TRUE(Boxes().empty());
-    EXPECT_EQ(Calls(),
-              (std::vector<std::string>{"ClearSelection", "HidePanel", "ClearMarkerLists",
-                                        "EmptyControlSelector", "DestroyHotSpots", "BuildEditor 1"}));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"HidePanel", "EmptyControlSelector", "DestroyHotSpots",
+                                                 "BuildEditor 1", "FillControlSelector"}));
     EXPECT_EQ(m_state.m_nModel, 1);
     EXPECT_EQ(m_state.m_nControlCount, 186);
     EXPECT_EQ(m_state.m_aControls.size(), 186u);
     EXPECT_EQ(m_state.m_aLedButtons.size(), GetModelTable(1).aLedButtons.size());
-    EXPECT_EQ(m_discovery.m_strLink, m_discovery.Driver(0).SocketPath());
+    EXPECT_EQ(m_device.m_strSymbolicLink, m_discovery.Driver(0).SocketPath());
 }
 
 TEST_F(NewResetTest, TheChosenLineOpensItsEnumerationIndex)
@@ -506,7 +412,7 @@ TEST_F(NewResetTest, TheChosenLineOpensItsEnumerationIndex)
     m_commands.New();
 
     EXPECT_TRUE(Boxes().empty());
-    EXPECT_EQ(m_discovery.m_nSelectedDevice, 2);
+    EXPECT_EQ(m_device.m_nSelectedDevice, 2);
     EXPECT_EQ(m_state.m_nDeviceIndex, 2);
     EXPECT_EQ(m_discovery.m_aOpened.back(), 2);
     EXPECT_EQ(m_state.m_nModel, 1);
@@ -518,15 +424,15 @@ TEST_F(NewResetTest, TheChosenLineOpensItsEnumerationIndex)
 
 TEST_F(NewResetTest, ChooseDeviceReportsNoneAndOneWithoutTheDialog)
 {
-    m_discovery.m_nSelectedDevice = 4; // left from an earlier choice
-    m_commands.ChooseDevice();
+    m_device.m_nSelectedDevice = 4; // left from an earlier choice
+    m_rig.chooser.ChooseDevice();
     EXPECT_EQ(Boxes(), (std::vector<MessageBoxRequest>{{kNoDevices, ""}}));
-    EXPECT_EQ(m_discovery.m_nSelectedDevice, -1);
+    EXPECT_EQ(m_device.m_nSelectedDevice, -1);
 
     m_discovery.Plug(1);
-    m_commands.ChooseDevice();
+    m_rig.chooser.ChooseDevice();
     EXPECT_EQ(Boxes(), (std::vector<MessageBoxRequest>{{"One compatible device was detected.", ""}}));
-    EXPECT_EQ(m_discovery.m_nSelectedDevice, 0);
+    EXPECT_EQ(m_device.m_nSelectedDevice, 0);
     EXPECT_EQ(m_state.m_nModel, 1);
     EXPECT_EQ(m_state.m_nPrevModel, -1);
     EXPECT_TRUE(Calls().empty());
@@ -538,23 +444,95 @@ TEST_F(NewResetTest, ABindingFailureEndsNewWithTheNoDeviceMessage)
     m_discovery.m_bBindFails = true;
     m_commands.New();
     EXPECT_EQ(Boxes(), (std::vector<MessageBoxRequest>{{kNoDevices, "Sorvantine"}}));
-    EXPECT_FALSE(m_discovery.m_bInterfaceCreated);
+    EXPECT_FALSE(m_device.m_bInterfaceCreated);
     EXPECT_TRUE(m_discovery.m_aOpened.empty());
-    EXPECT_FALSE(m_discovery.m_bMapOpen);
+    EXPECT_FALSE(m_state.m_bMapOpen);
 }
 
-TEST_F(NewResetTest, AMessageTheDriverShouldNeverHoldIsShown)
+TEST_F(NewResetTest, ATableThatCannotBeReadIsShownAndLeavesTheEditorEmpty)
 {
+    const struct
+    {
+        const char* pszWhat;
+        void (*pInject)(sim::CSimDriver&, std::uint32_t);
+    } aCases[] = {
+        {"a message the driver should never hold",
+         [](sim::CSimDriver& d, std::uint32_t n) { d.InjectMessage(n, sim::DriverSlot::FactoryPressed, 0x12345); }},
+        {"a user entry longer than 4 bytes", [](sim::CSimDriver& d, std::uint32_t n) { d.InjectUserLength(n, 5); }},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszWhat);
+        CNewResetRig rig;
+        rig.discovery.Plug(0);
+        const auto nDriverIndex = static_cast<std::uint32_t>(GetModelTable(0).aDriverIndices[3]);
+        c.pInject(rig.discovery.Driver(0), nDriverIndex);
+
+        rig.commands.New();
+
+        EXPECT_EQ(Boxes(), (std::vector<MessageBoxRequest>{
+                               {"The driver returned an invalid MIDI message for Push Button 04.", "Sorvantine"}}));
+        // No part of a table stays behind, and no editor is built over it.
+        EXPECT_TRUE(rig.state.m_aControls.empty());
+        EXPECT_TRUE(rig.state.m_aDriverIndices.empty());
+        EXPECT_FALSE(rig.state.m_bMapOpen);
+        EXPECT_EQ(rig.window.m_aTitles.back(), "Sorvantine");
+        EXPECT_EQ(std::count(rig.window.m_aCalls.begin(), rig.window.m_aCalls.end(), "BuildEditor 0"), 0);
+        EXPECT_EQ(rig.window.m_aCalls.back(), "ShowStartPicture");
+
+        // A later New on a console that answers well builds the whole map.
+        rig.discovery.Driver(0).ClearFaults();
+        rig.commands.New();
+        EXPECT_EQ(rig.state.m_aControls.size(), 93u);
+        EXPECT_TRUE(rig.state.m_bMapOpen);
+    }
+}
+
+TEST_F(NewResetTest, ResetWhileTheDeviceInUseIsAwaySendsNothing)
+{
+    // Two devices: the Belvik is mapped, then it goes, and the Ardo stays.
+    m_discovery.Plug(1);
     m_discovery.Plug(0);
-    const auto nDriverIndex = static_cast<std::uint32_t>(GetModelTable(0).aDriverIndices[3]);
-    m_discovery.Driver(0).InjectMessage(nDriverIndex, sim::DriverSlot::FactoryPressed, 0x12345);
-
+    m_host.m_nDeviceLine = 0;
     m_commands.New();
+    ASSERT_EQ(m_state.m_aControls.size(), 186u);
+    Boxes();
+    const auto aArdoTable = m_discovery.Driver(1).Table();
+    m_discovery.Driver(1).ClearLog();
+    m_device.m_bDeviceAttached = false; // as the device event of its removal leaves it
 
-    EXPECT_EQ(Boxes(),
-              (std::vector<MessageBoxRequest>{
-                  {"The driver returned an invalid MIDI message for Push Button 04.", "Sorvantine"}}));
-    EXPECT_EQ(m_state.m_aControls.size(), 3u);
+    m_pBoxes->Answer(MessageBoxResult::Yes);
+    m_commands.Reset();
+
+    const auto aBoxes = Boxes();
+    ASSERT_EQ(aBoxes.size(), 2u);
+    EXPECT_EQ(aBoxes[1].strText, "Velmaran Mixdeck Belvik (1) is not connected: nothing was sent to its driver.\n"
+                                 "Connect it again, or choose File > New to map another controller.");
+    EXPECT_EQ(aBoxes[1].strCaption, "Sorvantine");
+    EXPECT_TRUE(m_discovery.Driver(1).Log().empty());
+    EXPECT_EQ(m_discovery.Driver(1).Table(), aArdoTable);
+    EXPECT_EQ(m_state.m_aControls.size(), 186u);
+}
+
+TEST_F(NewResetTest, ADriverThatGoesAwayStopsResetAtOnceAndSaysSo)
+{
+    m_discovery.Plug(1);
+    m_commands.New();
+    Boxes();
+    Calls();
+    m_discovery.Driver(0).Stop();
+
+    m_pBoxes->Answer(MessageBoxResult::Yes);
+    m_commands.Reset();
+
+    const auto aBoxes = Boxes();
+    ASSERT_EQ(aBoxes.size(), 2u);
+    EXPECT_EQ(aBoxes[1].strText, "The driver of Velmaran Mixdeck Belvik (1) could not be reached: the factory "
+                                 "settings were restored for 0 of 186 controls.");
+    // The table shown would no longer be what the driver holds.
+    EXPECT_TRUE(m_state.m_aControls.empty());
+    EXPECT_FALSE(m_state.m_bMapOpen);
+    EXPECT_EQ(m_host.m_aTitles.back(), "Sorvantine");
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "editor/picture/DeviceLayers.h"
+#include "device/DeviceLayers.h"
 
 #include "device/PropertyNames.h"
 #include "model/MapState.h"

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "device/DeviceDiscovery.h"
+#include "model/SorvantineState.h"
+
+#include <string>
+#include <vector>
+
+// The device selection dialog as the chooser sees it; src/device/ui has the program's.
+class IDeviceSelectionDialog
+{
+public:
+    virtual ~IDeviceSelectionDialog() = default;
+    IDeviceSelectionDialog(const IDeviceSelectionDialog&) = delete;
+    IDeviceSelectionDialog& operator=(const IDeviceSelectionDialog&) = delete;
+
+    // Shows one line per label, modally; returns the chosen line, or -1 when cancelled.
+    virtual int Run(const std::vector<std::string>& aLabels) = 0;
+
+protected:
+    IDeviceSelectionDialog() = default;
+};
+
+// The device selection run by New and Load when several compatible devices are connected:
+// enumerates them again, reports none or one, and otherwise lets the user choose. The states,
+// the discovery and the dialog must outlive it. User-interface thread only.
+class CDeviceChooser
+{
+public:
+    CDeviceChooser(CMapState& state, DeviceState& device, IDeviceDiscovery& discovery,
+                   IDeviceSelectionDialog& dialog);
+    CDeviceChooser(const CDeviceChooser&) = delete;
+    CDeviceChooser& operator=(const CDeviceChooser&) = delete;
+
+    // Leaves the chosen enumeration index in m_nSelectedDevice (-1 when none) and its model in
+    // m_nModel, the model before it in m_nPrevModel.
+    void ChooseDevice();
+
+private:
+    CMapState& m_state;
+    DeviceState& m_device;
+    IDeviceDiscovery& m_discovery;
+    IDeviceSelectionDialog& m_dialog;
+};

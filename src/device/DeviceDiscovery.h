@@ -1,0 +1,63 @@
+#pragma once
+
+#include "device/DJApi.h"
+
+#include <cstdint>
+#include <functional>
+#include <span>
+
+// One property value of the open device, as the DJ programming library reads it.
+class IDevicePropertySource
+{
+public:
+    virtual ~IDevicePropertySource() = default;
+    IDevicePropertySource(const IDevicePropertySource&) = delete;
+    IDevicePropertySource& operator=(const IDevicePropertySource&) = delete;
+
+    // Fills buffer with the value of property nId, instance nIndex; nSize holds the buffer's size
+    // on entry and may be changed. Returns the library's result code.
+    virtual int GetPropertyValue(std::uint16_t nId, std::uint16_t nIndex, std::span<std::uint8_t> buffer,
+                                 std::uint32_t& nSize) = 0;
+
+protected:
+    IDevicePropertySource() = default;
+};
+
+// The open device's properties: single values and the whole enumeration.
+class IDeviceProperties : public IDevicePropertySource
+{
+public:
+    using PropertyVisitor = std::function<void(const PropertyRecord&)>;
+
+    // Runs the library's property enumeration of the open device; visit is called once per
+    // property, on this thread. Does nothing before binding.
+    virtual void EnumDeviceProperties(const PropertyVisitor& visit) = 0;
+};
+
+// What New, Load and the device selection need of the device access: binding the DJ
+// programming library, finding and opening the compatible devices. What it finds goes into the
+// main window's device state (SorvantineState.h), which the callers read. CDeviceAccess is the
+// program's; tests use their own. User-interface thread only.
+class IDeviceDiscovery
+{
+public:
+    virtual ~IDeviceDiscovery() = default;
+    IDeviceDiscovery(const IDeviceDiscovery&) = delete;
+    IDeviceDiscovery& operator=(const IDeviceDiscovery&) = delete;
+
+    // Binds the library; on failure it has shown the reason and returns false.
+    virtual bool BindDJApi() = 0;
+    // Lists the compatible devices and returns how many there are. With exactly one it has set
+    // the device in use (or the selected device when bStoreInSelected is set) to its enumeration
+    // index, and m_nPrevModel and m_nModel from its model name. The index of the device in use
+    // follows the enumeration: it is found again by its symbolic link, or -1 when it is gone.
+    virtual int EnumerateDevices(bool bStoreInSelected, bool bPreferModel, int nModelPreference) = 0;
+    // Opens the device at an enumeration index (closing the one open before).
+    virtual bool OpenDevice(int nIndex) = 0;
+    // Remembers the open device's symbolic link, which every mapping request reaches the driver
+    // by, and its display text.
+    virtual void ReadSymbolicLink() = 0;
+
+protected:
+    IDeviceDiscovery() = default;
+};

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "device/DeviceDiscovery.h"
+#include "editor/MarkerLists.h"
+#include "editor/PanelView.h"
+#include "editor/PictureView.h"
+#include "model/SorvantineState.h"
+
+#include <string>
+
+// The mapping editor: the controller picture with its marks and layers, the property panel and
+// the marker lists, over the main window's state. The rules live here; the widgets are behind
+// the picture and panel views. The state, the views and the device must outlive it.
+// User-interface thread only.
+class CEditor
+{
+public:
+    CEditor(CSorvantineState& state, IPictureView& picture, IPanelView& panel, IDeviceProperties& device);
+    CEditor(const CEditor&) = delete;
+    CEditor& operator=(const CEditor&) = delete;
+
+    // Builds the picture, captions, view tabs and LED dots for m_nModel, fills the panel's lists,
+    // shows view tab 1 and reads the device's shift and ctrl state into the layers. Sets
+    // m_nPrevModel to m_nModel.
+    void BuildEditor();
+    // Destroys the hot spots, overlays, captions and view tabs of the current model.
+    void DestroyHotSpots();
+    // Gives every hot spot and LED dot its plain look.
+    void ResetMarks();
+    // Takes the editor back to the start: no picture, no panel, no control shown, empty lists.
+    // Used when a table could not be built, so that nothing refers to rows that do not exist.
+    void Empty();
+
+    // Leaves no control shown in the property panel.
+    void ClearSelection() { m_state.panel.Clear(); }
+    void HidePanel() { m_panel.HidePanel(); }
+    // Empties the control selector of the property panel.
+    void EmptyControlSelector();
+    // Fills the control selector for the model and device count of the map state.
+    void FillControlSelector();
+
+    // Empties the modified and conflict lists.
+    void ClearMarkerLists() { m_markers.Clear(); }
+    // The whole-table check of the marker lists.
+    void RecomputeMarkers() { m_markers.RecomputeMarkers(); }
+    CMarkerLists& Markers() { return m_markers; }
+
+    // Shows a control in the panel: a hot-spot click, a selector choice or a live event. Ignored
+    // while the device in use is not attached. In the LED views a push button means its lamp in
+    // the view's half of the LEDs; pots, faders and jogs answer only in the Buttons view.
+    void SelectControl(const std::string& strKind, int nNumber);
+
+private:
+    void ReadDeviceLayers();
+
+    CSorvantineState& m_state;
+    IPictureView& m_picture;
+    IPanelView& m_panel;
+    IDeviceProperties& m_device;
+    CMarkerLists m_markers;
+};

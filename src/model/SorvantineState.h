@@ -1,0 +1,83 @@
+#pragma once
+
+#include "model/MapState.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The device in use and the last enumeration's compatible devices.
+struct DeviceState
+{
+    std::uint16_t m_hDevice = 0;       // open device of the DJ library; 0 when none
+    int m_nSelectedDevice = -1;        // enumeration index chosen by the device selection; -1 none
+    bool m_bInterfaceCreated = false;  // the DJ library is bound (set by the caller of the binding)
+    bool m_bDeviceAttached = false;    // the device in use is present
+    std::string m_strSymbolicLink;     // link of the device in use: every driver request goes there
+    std::string m_strDeviceLabel;      // display text of the device in use, for messages
+    // One line per compatible device that opened, in enumeration order: display text, model
+    // name and enumeration index.
+    std::vector<std::string> m_aDeviceLabels;
+    std::vector<std::string> m_aDeviceNames;
+    std::vector<int> m_aDeviceIndices;
+
+    // The enumeration index of line nLine of the last enumeration's list; -1 when none.
+    int EnumerationIndexOfLine(int nLine) const
+    {
+        return nLine >= 0 && static_cast<std::size_t>(nLine) < m_aDeviceIndices.size()
+                   ? m_aDeviceIndices[static_cast<std::size_t>(nLine)]
+                   : -1;
+    }
+};
+
+// The control the property panel shows, the picture's view tab and the panel's update guards.
+struct PanelState
+{
+    std::string m_strCurKind; // kind text of the shown control; empty when none
+    int m_nCurNumber = -1;    // its 1-based number within the kind; -1 when none
+    int m_nViewTab = 1;       // 1 Buttons, 2 LEDs, 3 Blinking LEDs
+    // A programmatic update runs: edit notifications must not enable Apply and Cancel.
+    bool m_bUpdatingPanel = false;
+    // Set whenever the Your Settings fields are refilled: the next edit notification only clears it.
+    bool m_bSuppressEditNotify = false;
+
+    bool HasControl() const { return !m_strCurKind.empty(); }
+    void Clear()
+    {
+        m_strCurKind.clear();
+        m_nCurNumber = -1;
+    }
+};
+
+// The modified list and the conflict list that the picture's looks follow.
+struct MarkerState
+{
+    // Rows applied or found to differ from their factory settings; a row may occur more than once.
+    std::vector<int> m_aModified;
+    // Rows that share their message with another row of their family, and beside each the
+    // message text the row had when it was listed.
+    std::vector<int> m_aConflicts;
+    std::vector<std::string> m_aConflictMidi;
+    // The control found by the last conflict search; m_nConflictNumber is -1 when none.
+    std::string m_strConflictKind;
+    int m_nConflictNumber = -1;
+};
+
+// Learning mode.
+struct LearnState
+{
+    bool m_bLearning = false;          // a MIDI input port is open and the popup is shown
+    bool m_bLearnPending = false;      // a learnt message waits for the next selection
+    bool m_bLearningDlgClosed = false; // the user closed the popup
+};
+
+// Everything the main window's subsystems share. The window owns the one instance; each
+// subsystem is given the groups it works on. User-interface thread only.
+struct CSorvantineState
+{
+    CMapState map;
+    DeviceState device;
+    PanelState panel;
+    MarkerState markers;
+    LearnState learn;
+};
