@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <string>
+#include <utility>
+
 // The interface's operation names are also macros of windows.h; the A functions are called by name.
 #undef PeekMessage
 #undef DispatchMessage
@@ -14,8 +17,18 @@ namespace
 class CWin32NotificationWindow final : public INotificationWindow
 {
 public:
-    explicit CWin32NotificationWindow(HWND hWnd) : m_hWnd(hWnd) {}
-    ~CWin32NotificationWindow() override { ::DestroyWindow(m_hWnd); }
+    CWin32NotificationWindow(HWND hWnd, std::string strClassName, HINSTANCE hInstance)
+        : m_hWnd(hWnd), m_strClassName(std::move(strClassName)), m_hInstance(hInstance)
+    {
+    }
+
+    // Runs on the thread that created the window. The class goes with its last window; while
+    // another window of the class lives (a second binding), unregistering fails and leaves it.
+    ~CWin32NotificationWindow() override
+    {
+        ::DestroyWindow(m_hWnd);
+        ::UnregisterClassA(m_strClassName.c_str(), m_hInstance);
+    }
 
     std::uintptr_t Handle() const override { return reinterpret_cast<std::uintptr_t>(m_hWnd); }
 
@@ -46,6 +59,8 @@ public:
 
 private:
     HWND m_hWnd;
+    std::string m_strClassName;
+    HINSTANCE m_hInstance;
     MSG m_lastMessage{};
 };
 
@@ -69,9 +84,12 @@ std::unique_ptr<INotificationWindow> CreateNotificationWindow(const char* pszCla
     HWND hWnd = ::CreateWindowA(pszClassName, pszWindowName, WS_OVERLAPPEDWINDOW, 0, 0, 0, 0, nullptr,
                                 nullptr, hInstance, nullptr);
     if (hWnd == nullptr)
+    {
+        ::UnregisterClassA(pszClassName, hInstance);
         return nullptr;
+    }
     ::ShowWindow(hWnd, SW_HIDE);
-    return std::make_unique<CWin32NotificationWindow>(hWnd);
+    return std::make_unique<CWin32NotificationWindow>(hWnd, pszClassName, hInstance);
 }
 
 } // namespace platform

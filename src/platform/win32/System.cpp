@@ -4,6 +4,12 @@
 
 #include <shellapi.h>
 
+// The interface's function is named like the windows.h macro for the A and W functions; without
+// this the definition below would define platform::ExpandEnvironmentStringsA instead.
+#undef ExpandEnvironmentStrings
+
+#include <cstring>
+
 namespace platform
 {
 
@@ -75,11 +81,24 @@ std::optional<OsVersionInfo> GetOsVersion()
 
 std::string ExpandEnvironmentStrings(const std::string& strText)
 {
-    char buffer[256] = {};
-    const DWORD n = ::ExpandEnvironmentStringsA(strText.c_str(), buffer, sizeof(buffer));
-    if (n == 0 || n > sizeof(buffer))
-        return strText;
-    return buffer;
+    // Each call tells the size the expansion needs, its NUL included; a variable that grew
+    // between two calls makes the second one ask for more.
+    DWORD nSize = ::ExpandEnvironmentStringsA(strText.c_str(), nullptr, 0);
+    for (int nTry = 0; nTry < 3 && nSize != 0; ++nTry)
+    {
+        // One more byte than asked: the A function may count one short for multibyte text.
+        std::string strResult(nSize + 1, '\0');
+        const DWORD n = ::ExpandEnvironmentStringsA(strText.c_str(), strResult.data(), nSize + 1);
+        if (n == 0)
+            break;
+        if (n <= nSize + 1)
+        {
+            strResult.resize(std::strlen(strResult.c_str()));
+            return strResult;
+        }
+        nSize = n;
+    }
+    return strText;
 }
 
 bool ShellOpenNative(const std::string& strTarget, bool bMaximised)
