@@ -278,8 +278,10 @@ void CSorvantineDlg::SetTitle(const std::string& strTitle)
 void CSorvantineDlg::OnCommand(int nId)
 {
     const auto it = m_aCommands.find(nId);
-    if (it != m_aCommands.end())
-        it->second();
+    if (it == m_aCommands.end())
+        return;
+    CDeviceAccess::CCommandScope scope(*m_pDevice);
+    it->second();
 }
 
 void CSorvantineDlg::OnCancel()

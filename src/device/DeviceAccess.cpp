@@ -113,6 +113,23 @@ private:
     State m_state = State::Queued;
 };
 
+struct CDeviceAccess::DeferredEvent
+{
+    DeviceEvent event;
+    std::shared_ptr<CDelivery> pDelivery;
+};
+
+CDeviceAccess::CCommandScope::CCommandScope(CDeviceAccess& access) : m_access(access)
+{
+    ++m_access.m_nCommandDepth;
+}
+
+CDeviceAccess::CCommandScope::~CCommandScope()
+{
+    if (--m_access.m_nCommandDepth == 0)
+        m_access.HandleDeferredEvents();
+}
+
 CDeviceAccess::CDeviceAccess(CMapState& state, DeviceState& device, platform::IUiThread& uiThread,
                              std::string strLibraryName)
     : m_state(state), m_device(device), m_uiThread(uiThread), m_strLibraryName(std::move(strLibraryName))
@@ -327,6 +344,18 @@ int CDeviceAccess::FindCurrentDevice()
     return -1;
 }
 
+bool CDeviceAccess::ConfirmDeviceInUse()
+{
+    const int r = FindCurrentDevice();
+    if (r >= 0)
+    {
+        m_state.m_nDeviceIndex = r;
+        return true;
+    }
+    m_device.m_bDeviceAttached = false;
+    return false;
+}
+
 int CDeviceAccess::GetPropertyValue(std::uint16_t nId, std::uint16_t nIndex, std::span<std::uint8_t> buffer,
                                     std::uint32_t& nSize)
 {
@@ -368,16 +397,20 @@ void CDeviceAccess::OnDeviceEvent(std::uint32_t wParam, std::uint32_t lParam)
     const std::uint32_t nId = wParam & 0xFFFFu;
     if (nId == kPropertyDeviceRemove)
     {
+        // A device already known to be gone (a command found it so) is not announced again.
+        const bool bAnnounce = m_device.m_bDeviceAttached || m_device.m_strSymbolicLink.empty();
         const int r = FindCurrentDevice();
         if (r == -1)
         {
             m_device.m_bDeviceAttached = false;
-            platform::ShowMessageBox("The device you were using has been removed.", kCaption);
+            if (bAnnounce)
+                platform::ShowMessageBox("The device you were using has been removed.", kCaption);
         }
         else if (r == -2)
         {
             m_device.m_bDeviceAttached = false;
-            platform::ShowMessageBox("There is no device present.", kCaption);
+            if (bAnnounce)
+                platform::ShowMessageBox("There is no device present.", kCaption);
         }
         else
         {
@@ -412,12 +445,29 @@ void CDeviceAccess::DeliverBlocking(const DeviceEvent& event, const CSignal& sto
         {
             if (!pDelivery->Start())
                 return;
+            if (m_nCommandDepth > 0)
+            {
+                m_aDeferred.push_back({event, pDelivery});
+                return;
+            }
             m_nDelivered.fetch_add(1, std::memory_order_relaxed);
             OnDeviceEvent(event.wParam, event.lParam);
             // Only the shared hand-off is touched after the handler.
             pDelivery->Finish();
         });
     pDelivery->WaitDone(stop);
+}
+
+void CDeviceAccess::HandleDeferredEvents()
+{
+    while (!m_aDeferred.empty() && m_nCommandDepth == 0)
+    {
+        const DeferredEvent deferred = m_aDeferred.front();
+        m_aDeferred.erase(m_aDeferred.begin());
+        m_nDelivered.fetch_add(1, std::memory_order_relaxed);
+        OnDeviceEvent(deferred.event.wParam, deferred.event.lParam);
+        deferred.pDelivery->Finish();
+    }
 }
 
 void CDeviceAccess::NotificationThreadMain()
@@ -484,6 +534,10 @@ NotificationStats CDeviceAccess::Stats() const
 
 void CDeviceAccess::Shutdown()
 {
+    // A waiting event is dropped: its delivery is released so that the thread can stop.
+    for (const DeferredEvent& deferred : m_aDeferred)
+        deferred.pDelivery->Finish();
+    m_aDeferred.clear();
     if (m_hStopEvent)
     {
         m_hStopEvent->Set();

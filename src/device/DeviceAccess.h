@@ -70,11 +70,27 @@ public:
     // Reads the open device's symbolic link into m_strSymbolicLink, and the display text of its
     // line into m_strDeviceLabel.
     void ReadSymbolicLink() override;
+    bool ConfirmDeviceInUse() override;
     // Enumeration index of the device whose symbolic link is m_strSymbolicLink (left open);
     // -1 when it is not present, -2 when there is no device at all.
     int FindCurrentDevice();
     // The handler of a device event; runs on the user-interface thread.
     void OnDeviceEvent(std::uint32_t wParam, std::uint32_t lParam);
+
+    // While a command of the main window runs, device events wait and are handled, in order, when
+    // it ends: a device unplugged in the middle of a command is reported once, by the command,
+    // and never by a second box over the command's own. Commands may nest.
+    class CCommandScope
+    {
+    public:
+        explicit CCommandScope(CDeviceAccess& access);
+        ~CCommandScope();
+        CCommandScope(const CCommandScope&) = delete;
+        CCommandScope& operator=(const CCommandScope&) = delete;
+
+    private:
+        CDeviceAccess& m_access;
+    };
     // Stops the notification thread, releases the interface and frees the library. Also run by
     // the destructor; a second run does nothing.
     void Shutdown();
@@ -94,7 +110,11 @@ public:
 private:
     class CDelivery;
 
+    struct DeferredEvent;
+
     void NotificationThreadMain();
+    // Runs the events that waited for the end of a command.
+    void HandleDeferredEvents();
     // Hands one event to the user-interface thread and waits until OnDeviceEvent has returned
     // or the thread is asked to stop.
     void DeliverBlocking(const DeviceEvent& event, const CSignal& stop);
@@ -133,6 +153,10 @@ private:
     std::atomic<std::uint64_t> m_nMerged{0};
     std::atomic<std::uint64_t> m_nDelivered{0};
     std::atomic<std::size_t> m_nLongestPending{0};
+
+    // User-interface thread only.
+    int m_nCommandDepth = 0;
+    std::vector<DeferredEvent> m_aDeferred;
 
     // Declared last, so it is joined before the members the thread uses are destroyed.
     std::jthread m_hMsgThread;

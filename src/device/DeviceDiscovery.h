@@ -57,6 +57,9 @@ public:
     // Remembers the open device's symbolic link, which every mapping request reaches the driver
     // by, and its display text.
     virtual void ReadSymbolicLink() = 0;
+    // Looks for the device in use again after its driver stopped answering: false, with the
+    // device marked as not attached, when it is no longer connected.
+    virtual bool ConfirmDeviceInUse() = 0;
 
 protected:
     IDeviceDiscovery() = default;

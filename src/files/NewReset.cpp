@@ -220,8 +220,8 @@ bool CMapCommands::Reset()
             m_shell.SetTitle(kEmptyTitle);
             platform::ShowMessageBox("The driver of " + DeviceName(m_device) +
                                          " could not be reached: the factory settings were restored for " +
-                                         std::to_string(k) + " of " + std::to_string(nNumbers) +
-                                         " controls.",
+                                         std::to_string(k) + " of " + std::to_string(nNumbers) + " controls." +
+                                         GoneNote(),
                                      kCaption);
             return false;
         }
@@ -261,8 +261,15 @@ bool CMapCommands::BuildTable()
     // No half-built table stays behind: nothing may later look up the rows that are missing.
     m_editor.Empty();
     m_shell.SetTitle(kEmptyTitle);
-    platform::ShowMessageBox(BuildErrorText(result, m_device.m_strDeviceLabel), kCaption);
+    const std::string strNote = result.status == BuildResult::Status::Unreachable ? GoneNote() : std::string();
+    platform::ShowMessageBox(BuildErrorText(result, m_device.m_strDeviceLabel) + strNote, kCaption);
     return false;
+}
+
+std::string CMapCommands::GoneNote()
+{
+    // Found here rather than by the device event that follows, so that one box says it all.
+    return m_discovery.ConfirmDeviceInUse() ? std::string() : std::string("\nThe device is no longer connected.");
 }
 
 void CMapCommands::SetUntitled()

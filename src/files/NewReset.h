@@ -51,6 +51,8 @@ private:
     // False, after a message, when the device in use is not attached: nothing may be sent.
     bool DeviceInUsePresent() const;
     void SetUntitled();
+    // After a driver that could not be reached: a line saying that the device is gone, when it is.
+    std::string GoneNote();
 
     CSorvantineState& m_state;
     CMapState& m_map;

@@ -90,6 +90,15 @@ public:
                          : "";
     }
 
+    bool ConfirmDeviceInUse() override
+    {
+        for (const Device& device : m_aDevices)
+            if (device.pHost->Path() == m_device.m_strSymbolicLink)
+                return true;
+        m_device.m_bDeviceAttached = false;
+        return false;
+    }
+
     void EnumDeviceProperties(const PropertyVisitor&) override {}
 
     int GetPropertyValue(std::uint16_t nId, std::uint16_t nIndex, std::span<std::uint8_t> buffer,

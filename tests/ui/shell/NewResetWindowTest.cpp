@@ -11,6 +11,7 @@
 #include "widgets/Label.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QDir>
 #include <QListWidget>
@@ -87,6 +88,22 @@ protected:
         ASSERT_NE(pChannel, nullptr);
         ASSERT_TRUE(WriteControlMapping(pChannel.get(), static_cast<std::uint32_t>(nDriverIndex), nMessage,
                                         nMessage & 0xFFFF00u));
+    }
+
+    // Lets the window take device events until a box has been shown (or 3 s have passed).
+    void WaitForBox()
+    {
+        for (int i = 0; i < 300 && m_pBoxes->Shown().empty(); ++i)
+            QTest::qWait(10);
+    }
+
+    // The texts of the boxes shown so far, which are forgotten.
+    std::vector<std::string> ShownTexts()
+    {
+        std::vector<std::string> aTexts;
+        for (const auto& box : m_pBoxes->TakeShown())
+            aTexts.push_back(box.strText);
+        return aTexts;
     }
 
     void SaveScreenshot(QWidget& widget, const QString& strName)
@@ -317,6 +334,103 @@ TEST_F(NewResetWindowTest, ResetAsksWithNoAsTheDefaultAndSendsOneRequestPerDrive
     EXPECT_EQ(ResetRequests(1), 186);
     EXPECT_EQ(dlg.State().map.m_aControls.size(), 186u);
     EXPECT_EQ(dlg.windowTitle(), "Sorvantine - Map.ms*");
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(NewResetWindowTest, ResetAfterTheDeviceInUseWasUnpluggedReachesNoOtherDriver)
+{
+    ASSERT_TRUE(m_console.Serve("belvik,ardo"));
+    CSorvantineDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    ChooseLineWhenAsked(0);
+    dlg.OnCommand(kCmdFileNew);
+    ASSERT_EQ(dlg.State().map.m_aControls.size(), 186u);
+    ASSERT_EQ(m_console.Run("map 2 18 \"90 3c 7f\" \"90 3c 00\""), 0) << m_console.Output();
+    ASSERT_EQ(m_console.Run("table 2"), 0);
+    const std::string strArdoTable = m_console.Output();
+
+    m_pBoxes->Answer(MessageBoxResult::Ok);
+    ASSERT_EQ(m_console.Run("unplug 1"), 0);
+    WaitForBox();
+    EXPECT_EQ(ShownTexts(), (std::vector<std::string>{"The device you were using has been removed."}));
+
+    m_pBoxes->Answer(MessageBoxResult::Yes); // the reset question
+    m_pBoxes->Answer(MessageBoxResult::Ok);
+    dlg.OnCommand(kCmdFileReset);
+
+    const auto aShown = ShownTexts();
+    ASSERT_EQ(aShown.size(), 2u);
+    EXPECT_EQ(aShown[1], "Velmaran Mixdeck Belvik (1) is not connected: nothing was sent to its driver.\n"
+                         "Connect it again, or choose File > New to map another controller.");
+    EXPECT_EQ(ResetRequests(2), 0);
+    ASSERT_EQ(m_console.Run("table 2"), 0);
+    EXPECT_EQ(m_console.Output(), strArdoTable);
+    EXPECT_EQ(dlg.State().map.m_aControls.size(), 186u);
+
+    // Back again, the device in use is reset and only it.
+    m_pBoxes->Answer(MessageBoxResult::Ok);
+    ASSERT_EQ(m_console.Run("replug 1"), 0);
+    WaitForBox();
+    EXPECT_EQ(ShownTexts(), (std::vector<std::string>{"The current device was attached"}));
+    m_pBoxes->Answer(MessageBoxResult::Yes);
+    dlg.OnCommand(kCmdFileReset);
+    EXPECT_EQ(ResetRequests(1), 186);
+    EXPECT_EQ(ResetRequests(2), 0);
+}
+
+TEST_F(NewResetWindowTest, TheDeviceInUseIsFollowedWhenADeviceBeforeItIsUnplugged)
+{
+    ASSERT_TRUE(m_console.Serve("ardo,belvik"));
+    CSorvantineDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    ChooseLineWhenAsked(1);
+    dlg.OnCommand(kCmdFileNew);
+    ASSERT_EQ(dlg.State().map.m_nModel, 1);
+    ASSERT_EQ(dlg.State().map.m_nDeviceIndex, 1);
+    EXPECT_EQ(dlg.State().map.m_aControls[0].m_strReference, "Push Button 01 - 2");
+
+    // The Ardo goes: the Belvik is now the first device, and nothing is said.
+    ASSERT_EQ(m_console.Run("unplug 1"), 0);
+    for (int i = 0; i < 50; ++i)
+        QTest::qWait(10);
+    EXPECT_TRUE(m_pBoxes->TakeShown().empty());
+    EXPECT_EQ(dlg.State().map.m_nDeviceIndex, 0);
+
+    // New finds the Belvik alone, with no message about a device it cannot open, and the
+    // references and the selector lose their device numbers.
+    dlg.OnCommand(kCmdFileNew);
+    EXPECT_TRUE(m_pBoxes->TakeShown().empty());
+    EXPECT_EQ(dlg.State().map.m_aControls.size(), 186u);
+    EXPECT_EQ(dlg.State().map.m_aControls[0].m_strReference, "Push Button 01");
+    auto* pSelector = dlg.Item<QComboBox>(kIdcControlSelector);
+    ASSERT_NE(pSelector, nullptr);
+    EXPECT_EQ(pSelector->itemText(0), "Push Button 01");
+    EXPECT_EQ(pSelector->count(), 186);
+}
+
+TEST_F(NewResetWindowTest, AControlTheDriverReportsTooLongLeavesNoHalfTable)
+{
+    ASSERT_TRUE(m_console.Serve("ardo"));
+    ASSERT_EQ(m_console.Run("fault 1 22 read-length-5"), 0) << m_console.Output();
+    CSorvantineDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    m_pBoxes->Answer(MessageBoxResult::Ok);
+    dlg.OnCommand(kCmdFileNew);
+    EXPECT_EQ(ShownTexts(),
+              (std::vector<std::string>{"The driver returned an invalid MIDI message for Push Button 04."}));
+    EXPECT_TRUE(dlg.State().map.m_aControls.empty());
+    EXPECT_FALSE(dlg.State().map.m_bMapOpen);
+    EXPECT_EQ(dlg.windowTitle(), "Sorvantine");
+    EXPECT_FALSE(dlg.Picture()->IsBuilt());
+
+    ASSERT_EQ(m_console.Run("fault 1 22 none"), 0);
+    dlg.OnCommand(kCmdFileNew);
+    EXPECT_EQ(dlg.State().map.m_aControls.size(), 93u);
+    EXPECT_TRUE(dlg.Picture()->IsBuilt());
 }
 
 } // namespace
