@@ -18,6 +18,9 @@ namespace platform
 namespace
 {
 
+// ERROR_NO_SUCH_DEVICE, which the mingw-w64 headers do not define.
+constexpr DWORD kErrorNoSuchDevice = 433;
+
 class CWin32DeviceIo final : public IDeviceIo
 {
 public:
@@ -51,7 +54,7 @@ private:
     static bool IsGone(DWORD nError)
     {
         return nError == ERROR_DEVICE_NOT_CONNECTED || nError == ERROR_DEV_NOT_EXIST ||
-               nError == ERROR_NO_SUCH_DEVICE || nError == ERROR_INVALID_HANDLE ||
+               nError == kErrorNoSuchDevice || nError == ERROR_INVALID_HANDLE ||
                nError == ERROR_OPERATION_ABORTED || nError == ERROR_DEVICE_REMOVED;
     }
 
