@@ -1,9 +1,11 @@
 // The main window as a user meets it before any map: layout, menu, small screens, Enter, the
 // close question, a missing library, the about box and the manual.
 
+#include "app/SorvantineApp.h"
 #include "app/SorvantineDlg.h"
 #include "device/DeviceMessages.h"
 #include "platform/ScriptedMessageBox.h"
+#include "platform/qt/QtMessageBox.h"
 #include "platform/System.h"
 #include "res/DialogTemplates.h"
 #include "res/ResourceIds.h"
@@ -13,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 
@@ -217,6 +220,30 @@ TEST_F(MainWindowTest, OpenManualAsksTheShellForTheManualMaximised)
         strOpened,
         "/opt/programs\\Velmaran\\Audio\\Mixdeck Series\\Sorvantine\\Manual\\Sorvantine_User_Manual_1_0.pdf");
     EXPECT_TRUE(bMaximised);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(ProgramName, ABoxWithoutCaptionShowsTheProgramsName)
+{
+    const QString strBefore = QCoreApplication::applicationName();
+    NameApplication();
+    platform::CMessageBoxPresenterScope scope(std::make_shared<platform::qt::CQtMessageBoxPresenter>());
+    QString strTitle;
+    QTimer::singleShot(0,
+                       [&strTitle]
+                       {
+                           auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                           ASSERT_NE(pBox, nullptr);
+                           strTitle = pBox->windowTitle();
+                           pBox->accept();
+                       });
+    platform::ShowMessageBox("One compatible device was detected.", "");
+    EXPECT_EQ(strTitle, "Sorvantine");
+    QCoreApplication::setApplicationName(strBefore);
 }
 
 } // namespace
