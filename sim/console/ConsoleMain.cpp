@@ -1,8 +1,10 @@
 // sorvantine-console: runs the simulated console (serve) and plays it (every other command).
 
+#include "ConsoleCommands.h"
 #include "ConsoleProtocol.h"
 #include "ConsoleServer.h"
 
+#include <array>
 #include <cctype>
 #include <chrono>
 #include <csignal>
@@ -12,6 +14,7 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <thread>
@@ -27,7 +30,7 @@ constexpr std::chrono::milliseconds kCommandTimeout{5000};
 constexpr std::chrono::milliseconds kBurstTimeout{60000};
 constexpr std::chrono::milliseconds kStopWait{5000};
 
-constexpr const char* kUsage = R"(usage: sorvantine-console COMMAND [ARGUMENTS]
+constexpr const char* kIntroduction = R"(usage: sorvantine-console COMMAND [ARGUMENTS]
 
 Runs and plays the simulated console: the controllers, their drivers and the events that the
 stand-in DJ library (libQDJAPI.so) hands to the program. The console lives in one folder:
@@ -35,33 +38,126 @@ $SORVANTINE_CONSOLE_DIR, else $XDG_RUNTIME_DIR/sorvantine-console, else
 /tmp/sorvantine-console-<uid>. Devices are numbered from 1, as `list` shows them; each keeps its
 number, symbolic link (its driver's socket) and mapping for as long as the console runs.
 
-  serve [--devices LIST] [--detach]
-        Runs the console; LIST is models separated by commas, each optionally followed by
-        ":fail-open" (a device whose open fails), default "belvik". In the foreground it prints
-        "ready" once the console accepts commands and runs until `stop`, SIGINT or SIGTERM; with
-        --detach it returns once the console is ready and leaves it running in the background
-        (its output goes to console.log in the folder). Fails when a console already runs there.
-  list                          one line per device: number, model, plugged or unplugged,
-                                fail-open or -, display text, symbolic link
-  plug ardo|belvik [--fail-open]  plugs a new device (DEVICE_ATTACH) and prints its number
-  unplug N                      removes device N: its driver socket goes away (DEVICE_REMOVE)
-  replug N                      brings device N back with the same symbolic link (DEVICE_ATTACH)
-  touch "NAME [INSTANCE]" STATE [--device N]
-                                a control is used: e.g. touch "PLAY_PAUSE 1" 127,
-                                touch "KILL TREBLE 1" 127; STATE 0..65535
-  shift A|B on|off [--device N] shift of deck A or B (SHIFT_STATE, instance 0 or 1)
-  ctrl 1|2|3 [--device N]       ctrl button (CTRL_STATE 0, 1 or 2)
-  table N                       driver table of device N: one line per driver control number,
-                                "N  factory PRESSED / RELEASED  user PRESSED / RELEASED"
-  log N                         the requests device N's driver has served
-  burst COUNT IDENTITIES [--out FILE]
-                                sends COUNT events (VOLUME, instance = sequence % IDENTITIES,
-                                state = sequence % 65536) in one burst and writes one line per
-                                event: "sequence wParam lParam send-time", the send time in
-                                CLOCK_MONOTONIC nanoseconds (to FILE, else standard output)
-  stop                          stops the console and waits until it has ended
-Without --device, touch, shift and ctrl act on the first plugged device.
 )";
+
+constexpr const char* kClosing = R"(
+Without --device, touch, shift and ctrl act on the first plugged device. Exit status: 0 done,
+1 failed (no console runs, or it refused), 2 wrong arguments (the usage line is shown).
+)";
+
+// One command of --help and of the usage lines printed for a wrong call.
+struct CommandHelp
+{
+    std::string_view name;
+    std::array<std::string_view, 2> aForms; // its arguments; a second form may follow
+    std::string_view text;                  // lines separated by '\n'
+};
+
+constexpr CommandHelp kCommands[] = {
+    {"serve",
+     {"[--devices LIST] [--detach]"},
+     "runs the console; LIST is models separated by commas, each\n"
+     "optionally followed by \":fail-open\" (a device whose open fails),\n"
+     "default \"belvik\". In the foreground it prints \"ready\" once the\n"
+     "console accepts commands and runs until `stop`, SIGINT or SIGTERM;\n"
+     "with --detach it returns once the console is ready and leaves it\n"
+     "running in the background (its output goes to console.log in the\n"
+     "folder). Fails when a console already runs there, or when the\n"
+     "folder is too long for a socket path"},
+    {"list",
+     {""},
+     "one line per device: number, model, plugged or unplugged,\n"
+     "fail-open or -, display text, symbolic link"},
+    {"controls",
+     {"ardo|belvik"},
+     "one line per control the console can touch: its event name (for\n"
+     "touch), the reference its hot spot shows on the picture, its\n"
+     "factory name and its driver control number (for map and fault)"},
+    {"plug", {"ardo|belvik [--fail-open]"}, "plugs a new device (DEVICE_ATTACH) and prints its number"},
+    {"unplug", {"N"}, "removes device N: its driver socket goes away (DEVICE_REMOVE)"},
+    {"replug", {"N"}, "brings device N back with the same symbolic link (DEVICE_ATTACH)"},
+    {"touch",
+     {"\"NAME [INSTANCE]\" STATE [--device N]"},
+     "a control is used: e.g. touch \"PLAY_PAUSE 1\" 127,\n"
+     "touch \"KILL TREBLE 1\" 127; STATE 0..65535"},
+    {"shift", {"A|B on|off [--device N]"}, "shift of deck A or B (SHIFT_STATE, instance 0 or 1)"},
+    {"ctrl", {"1|2|3 [--device N]"}, "ctrl button (CTRL_STATE 0, 1 or 2)"},
+    {"table",
+     {"N"},
+     "driver table of device N: one line per driver control number,\n"
+     "\"N  factory PRESSED / RELEASED  user PRESSED / RELEASED\", followed\n"
+     "by \"  fault ...\" when the control has faults"},
+    {"map",
+     {"N NUMBER PRESSED RELEASED", "N NUMBER --factory"},
+     "sets the user pair of driver control NUMBER of device N, as a\n"
+     "program writing it would: each message three hex bytes with a\n"
+     "status of 80 or above (\"b0 07 7f\", blanks optional), or - for\n"
+     "none; --factory clears it"},
+    {"fault",
+     {"N NUMBER write-fails|read-length-5|bad-status|slow MS|none", "N hang|none"},
+     "makes the requests for driver control NUMBER of device N\n"
+     "misbehave until cleared (faults add up): writes fail; reads carry\n"
+     "a user-entry length of 5; reads carry user messages whose status\n"
+     "is below 80, so their hex text is not six digits; each request is\n"
+     "answered MS milliseconds late (1..3600000); none clears them.\n"
+     "hang: the driver accepts connections and answers nothing, not even\n"
+     "an open, until `fault N none`, which clears every fault of device N"},
+    {"log", {"N"}, "the requests device N's driver has served"},
+    {"burst",
+     {"COUNT IDENTITIES [--out FILE]"},
+     "sends COUNT events (VOLUME, instance = sequence % IDENTITIES,\n"
+     "state = sequence % 65536) in one burst and writes one line per\n"
+     "event: \"sequence wParam lParam send-time\", the send time in\n"
+     "CLOCK_MONOTONIC nanoseconds (to FILE, else standard output)"},
+    {"stop", {""}, "stops the console and waits until it has ended"},
+};
+
+// Where the descriptions of --help start.
+constexpr std::size_t kHelpColumn = 32;
+
+std::string CommandLine(const CommandHelp& command, std::string_view form)
+{
+    std::string strLine(command.name);
+    if (!form.empty())
+        strLine += " " + std::string(form);
+    return strLine;
+}
+
+std::string HelpText()
+{
+    std::string strText = kIntroduction;
+    for (const CommandHelp& command : kCommands)
+    {
+        std::vector<std::string> aLines;
+        for (const std::string_view form : command.aForms)
+            if (!form.empty() || aLines.empty())
+                aLines.push_back("  " + CommandLine(command, form));
+        std::string_view text = command.text;
+        bool bFirst = true;
+        while (!text.empty())
+        {
+            const std::size_t nBreak = text.find('\n');
+            const std::string strPart(text.substr(0, nBreak));
+            text = nBreak == std::string_view::npos ? std::string_view() : text.substr(nBreak + 1);
+            if (bFirst && aLines.back().size() + 2 <= kHelpColumn)
+                aLines.back() += std::string(kHelpColumn - aLines.back().size(), ' ') + strPart;
+            else
+                aLines.push_back(std::string(kHelpColumn, ' ') + strPart);
+            bFirst = false;
+        }
+        for (const std::string& strLine : aLines)
+            strText += strLine + "\n";
+    }
+    return strText + kClosing;
+}
+
+const CommandHelp* FindCommand(std::string_view name)
+{
+    for (const CommandHelp& command : kCommands)
+        if (command.name == name)
+            return &command;
+    return nullptr;
+}
 
 sim::CConsoleServer* g_pServer = nullptr;
 
@@ -71,9 +167,26 @@ void OnStopSignal(int)
         g_pServer->RequestStop();
 }
 
-int Usage(const std::string& strError)
+// Reports a wrong call: the error, then the usage lines of the command (all of them with --help
+// when the command is unknown).
+int Usage(const std::string& strError, std::string_view command = {})
 {
-    std::cerr << "sorvantine-console: " << strError << "\n(sorvantine-console --help shows the commands)\n";
+    std::cerr << "sorvantine-console: " << strError << "\n";
+    const CommandHelp* pCommand = FindCommand(command);
+    if (pCommand == nullptr)
+    {
+        std::cerr << "(sorvantine-console --help shows the commands)\n";
+        return kExitUsage;
+    }
+    bool bFirst = true;
+    for (const std::string_view form : pCommand->aForms)
+    {
+        if (form.empty() && !bFirst)
+            continue;
+        std::cerr << (bFirst ? "usage: " : "       ") << "sorvantine-console " << CommandLine(*pCommand, form)
+                  << "\n";
+        bFirst = false;
+    }
     return kExitUsage;
 }
 
@@ -125,14 +238,14 @@ int Serve(std::vector<std::string> aArgs, const std::string& strFolder)
 {
     std::optional<std::string> devices;
     if (!TakeOption(aArgs, "--devices", devices))
-        return Usage("--devices needs a list, e.g. --devices belvik,ardo:fail-open");
+        return Usage("--devices needs a list, e.g. --devices belvik,ardo:fail-open", "serve");
     const bool bDetach = TakeFlag(aArgs, "--detach");
     if (!aArgs.empty())
-        return Usage("serve takes no argument \"" + aArgs[0] + "\"");
+        return Usage("serve takes no argument \"" + aArgs[0] + "\"", "serve");
     std::string strError;
     const auto aDevices = sim::ParseDeviceList(devices.value_or("belvik"), strError);
     if (!aDevices)
-        return Usage(strError);
+        return Usage(strError, "serve");
 
     if (!bDetach)
     {
@@ -232,13 +345,21 @@ bool WaitForEnd(const std::string& strFolder)
     return false;
 }
 
+// Sends one request of the command line and prints the data lines of its answer. Arguments the
+// console finds wrong (or a device it does not have) are a usage error, as they are when checked
+// here before the call.
 int Run(const std::string& strFolder, const std::vector<std::string>& aRequest,
         std::chrono::milliseconds timeout = kCommandTimeout, std::ostream& out = std::cout,
         const char* pszSeparator = "  ")
 {
+    if (const std::string strWrong = sim::CheckCommandArguments(aRequest); !strWrong.empty())
+        return Usage(strWrong, aRequest[0]);
     const sim::ConsoleReply reply = sim::CallConsole(strFolder, aRequest, timeout);
     if (!reply.bOk)
     {
+        if (reply.bReached &&
+            (reply.fault == sim::ConsoleFault::BadArgument || reply.fault == sim::ConsoleFault::NoSuchDevice))
+            return Usage(reply.strError, aRequest[0]);
         std::cerr << "sorvantine-console: " << reply.strError << "\n";
         return kExitFailure;
     }
@@ -248,6 +369,19 @@ int Run(const std::string& strFolder, const std::vector<std::string>& aRequest,
             out << (i > 0 ? pszSeparator : "") << aLine[i];
         out << "\n";
     }
+    return 0;
+}
+
+int Controls(const std::vector<std::string>& aArgs)
+{
+    const auto model = aArgs.size() == 1 ? sim::ParseModel(aArgs[0]) : std::nullopt;
+    if (!model)
+        return Usage(aArgs.size() == 1 ? "unknown model \"" + aArgs[0] + "\" (ardo or belvik)"
+                                       : std::string("wrong number of arguments"),
+                     "controls");
+    for (const sim::TouchableControl& control : sim::TouchableControls(*model))
+        std::cout << control.strEvent << "\t" << control.strReference << "\t" << control.strName << "\t"
+                  << control.nDriverIndex << "\n";
     return 0;
 }
 
@@ -262,42 +396,39 @@ int main(int argc, char** argv)
     aArgs.erase(aArgs.begin());
     if (strCommand == "--help" || strCommand == "-h" || strCommand == "help")
     {
-        std::cout << kUsage;
+        std::cout << HelpText();
         return 0;
     }
+    if (FindCommand(strCommand) == nullptr)
+        return Usage("unknown command \"" + strCommand + "\"");
     const std::string strFolder = sim::ConsoleFolder();
     for (const std::string& strArg : aArgs)
         if (!sim::IsValidField(strArg))
-            return Usage("arguments cannot hold tabs or line breaks");
+            return Usage("arguments cannot hold tabs or line breaks", strCommand);
 
     if (strCommand == "serve")
         return Serve(aArgs, strFolder);
-    if (strCommand == "list" && aArgs.empty())
-        return Run(strFolder, {"list"}, kCommandTimeout, std::cout, "\t");
+    if (strCommand == "controls")
+        return Controls(aArgs);
+    std::vector<std::string> aRequest = {strCommand};
     if (strCommand == "plug")
     {
         const bool bFailOpen = TakeFlag(aArgs, "--fail-open");
         if (aArgs.size() != 1)
-            return Usage("usage: plug ardo|belvik [--fail-open]");
-        std::vector<std::string> aRequest = {"plug", aArgs[0]};
+            return Usage("wrong number of arguments", strCommand);
+        aRequest.push_back(aArgs[0]);
         if (bFailOpen)
             aRequest.emplace_back("fail-open");
         return Run(strFolder, aRequest);
     }
-    if ((strCommand == "unplug" || strCommand == "replug" || strCommand == "table" || strCommand == "log") &&
-        aArgs.size() == 1)
-        return Run(strFolder, {strCommand, aArgs[0]});
     if (strCommand == "touch" || strCommand == "shift" || strCommand == "ctrl")
     {
         std::optional<std::string> device;
         if (!TakeOption(aArgs, "--device", device))
-            return Usage("--device needs a device number");
-        const std::size_t nExpected = strCommand == "touch" || strCommand == "shift" ? 2 : 1;
+            return Usage("--device needs a device number", strCommand);
+        const std::size_t nExpected = strCommand == "ctrl" ? 1 : 2;
         if (aArgs.size() != nExpected)
-            return Usage(strCommand == "touch"   ? "usage: touch \"NAME [INSTANCE]\" STATE [--device N]"
-                         : strCommand == "shift" ? "usage: shift A|B on|off [--device N]"
-                                                 : "usage: ctrl 1|2|3 [--device N]");
-        std::vector<std::string> aRequest = {strCommand};
+            return Usage("wrong number of arguments", strCommand);
         aRequest.insert(aRequest.end(), aArgs.begin(), aArgs.end());
         if (strCommand == "shift" && aRequest[1].size() == 1)
             aRequest[1][0] = static_cast<char>(std::toupper(static_cast<unsigned char>(aRequest[1][0])));
@@ -308,9 +439,11 @@ int main(int argc, char** argv)
     if (strCommand == "burst")
     {
         std::optional<std::string> outPath;
-        if (!TakeOption(aArgs, "--out", outPath) || aArgs.size() != 2)
-            return Usage("usage: burst COUNT IDENTITIES [--out FILE]");
-        const std::vector<std::string> aRequest = {"burst", aArgs[0], aArgs[1]};
+        if (!TakeOption(aArgs, "--out", outPath))
+            return Usage("--out needs a file", strCommand);
+        aRequest.insert(aRequest.end(), aArgs.begin(), aArgs.end());
+        if (const std::string strWrong = sim::CheckCommandArguments(aRequest); !strWrong.empty())
+            return Usage(strWrong, strCommand);
         if (!outPath)
             return Run(strFolder, aRequest, kBurstTimeout, std::cout, " ");
         std::ofstream file(*outPath);
@@ -323,17 +456,14 @@ int main(int argc, char** argv)
         file.close();
         return file.fail() ? kExitFailure : nResult;
     }
-    if (strCommand == "stop" && aArgs.empty())
+    aRequest.insert(aRequest.end(), aArgs.begin(), aArgs.end());
+    const int nResult = Run(strFolder, aRequest, kCommandTimeout, std::cout, strCommand == "list" ? "\t" : "  ");
+    if (nResult != 0 || strCommand != "stop")
+        return nResult;
+    if (!WaitForEnd(strFolder))
     {
-        const int nResult = Run(strFolder, {"stop"});
-        if (nResult != 0)
-            return nResult;
-        if (!WaitForEnd(strFolder))
-        {
-            std::cerr << "sorvantine-console: the console did not end within 5 seconds\n";
-            return kExitFailure;
-        }
-        return 0;
+        std::cerr << "sorvantine-console: the console did not end within 5 seconds\n";
+        return kExitFailure;
     }
-    return Usage("unknown command or wrong arguments: " + strCommand);
+    return 0;
 }

@@ -115,7 +115,8 @@ ConsoleReply CallConsole(const std::string& strFolder, const std::vector<std::st
             reply.bReached = true;
             reply.strError = aLine.size() > 1 ? aLine[1] : "error";
             std::int64_t nFault = 0;
-            if (aLine.size() > 2 && ParseInteger(aLine[2], nFault) && nFault >= 1 && nFault <= 6)
+            if (aLine.size() > 2 && ParseInteger(aLine[2], nFault) && nFault >= 1 &&
+                nFault <= static_cast<int>(ConsoleFault::BadArgument))
                 reply.fault = static_cast<ConsoleFault>(nFault);
             return reply;
         }

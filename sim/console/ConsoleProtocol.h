@@ -52,6 +52,7 @@ enum class ConsoleFault : int
     NotPresent = 4,
     UnknownProperty = 5,
     ReadOnly = 6,
+    BadArgument = 7, // the arguments of a console command are wrong
 };
 
 struct ConsoleReply

@@ -1,7 +1,9 @@
 #include "ConsoleServer.h"
 
+#include "ConsoleCommands.h"
 #include "ConsoleProtocol.h"
 #include "device/PropertyNames.h"
+#include "model/MappingRecords.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -25,7 +27,6 @@ namespace
 {
 
 constexpr int kSendTimeoutSeconds = 2;
-constexpr std::int64_t kMaxBurstCount = 1'000'000;
 // Events of a burst go out this many to a send.
 constexpr std::int64_t kBurstChunkEvents = 8;
 // A subscription's send buffer is kept near the smallest the system allows (a few chunks of a
@@ -83,6 +84,11 @@ bool MakeFolder(const std::string& strFolder, std::string& strError)
     return true;
 }
 
+std::string DeviceSocketPath(const std::string& strFolder, int nNumber)
+{
+    return strFolder + "/device-" + std::to_string(nNumber) + ".sock";
+}
+
 // Socket files left behind by a console that crashed in this folder.
 void RemoveStaleSockets(const std::string& strFolder)
 {
@@ -117,15 +123,94 @@ std::string EntryText(const DriverEntry& entry)
     return strText;
 }
 
+// The faults of one control in the words of the fault command.
+std::string FaultText(const DriverFaults& faults)
+{
+    std::vector<std::string> aFaults;
+    if (faults.bWriteFails)
+        aFaults.emplace_back("write-fails");
+    if (faults.nUserLength)
+        aFaults.push_back("read-length-" + std::to_string(*faults.nUserLength));
+    if (!faults.aMessages.empty())
+        aFaults.emplace_back("bad-status");
+    if (faults.delay)
+        aFaults.push_back("slow " + std::to_string(faults.delay->count()));
+    std::string strText;
+    for (const std::string& strFault : aFaults)
+        strText += (strText.empty() ? "" : ", ") + strFault;
+    return strText;
+}
+
+std::string TableLine(std::size_t nNumber, const DriverControl& control, const DriverFaults& faults)
+{
+    std::string strLine = std::to_string(nNumber) + "  factory " + MessageText(control.nFactoryPressed) + " / " +
+                          MessageText(control.nFactoryReleased) + "  user " + EntryText(control.userPressed) +
+                          " / " + EntryText(control.userReleased);
+    if (!faults.IsEmpty())
+        strLine += "  fault " + FaultText(faults);
+    return strLine;
+}
+
+// A message with the data bytes of nPacked and a status byte of 0: its hex text has fewer than six
+// digits.
+std::uint32_t WithoutStatus(std::uint32_t nPacked)
+{
+    return nPacked & 0xFFFF;
+}
+
+void SetFault(CSimDriver& driver, std::uint32_t nDriverIndex, const FaultSetting& setting)
+{
+    switch (setting.mode)
+    {
+    case FaultSetting::Mode::WriteFails:
+        driver.InjectWriteFailure(nDriverIndex);
+        break;
+    case FaultSetting::Mode::ReadLength5:
+        driver.InjectUserLength(nDriverIndex, 5);
+        break;
+    case FaultSetting::Mode::BadStatus:
+    {
+        const DriverControl factory = FactoryControl(driver.Model(), nDriverIndex);
+        driver.InjectMessage(nDriverIndex, DriverSlot::UserPressed, WithoutStatus(factory.nFactoryPressed));
+        driver.InjectMessage(nDriverIndex, DriverSlot::UserReleased, WithoutStatus(factory.nFactoryReleased));
+        break;
+    }
+    case FaultSetting::Mode::Slow:
+        driver.InjectDelay(nDriverIndex, setting.delay);
+        break;
+    case FaultSetting::Mode::None:
+        driver.ClearFaults(nDriverIndex);
+        break;
+    case FaultSetting::Mode::Hang:
+    case FaultSetting::Mode::ClearAll:
+        break;
+    }
+}
+
+// The control with the user pair of a checked "map" request: "--factory", or two messages each
+// "-" (no user message) or three hex bytes. Stored as a write request stores its entries.
+DriverControl MappedControl(DriverControl control, const std::vector<std::string>& aFields)
+{
+    control.userPressed = {};
+    control.userReleased = {};
+    if (aFields.size() != 5)
+        return control;
+    std::string strError;
+    for (const auto& [nField, pEntry] : {std::pair{3u, &control.userPressed}, std::pair{4u, &control.userReleased}})
+        if (const auto nPacked = aFields[nField] != "-" ? ParseMessageBytes(aFields[nField], strError) : std::nullopt)
+            *pEntry = {true, *nPacked, kMappingMessageLength};
+    return control;
+}
+
 const char* RequestName(std::uint32_t nCode)
 {
     switch (nCode)
     {
-    case 0x222154:
+    case kReadControlMapping:
         return "read";
-    case 0x22215C:
+    case kWriteControlMapping:
         return "write";
-    case 0x222164:
+    case kResetControlMapping:
         return "reset";
     default:
         return nullptr;
@@ -154,7 +239,7 @@ std::string LogLine(std::size_t nNumber, const DriverLogEntry& entry)
     }
     if (entry.nDriverIndex)
         strLine += " control " + std::to_string(*entry.nDriverIndex);
-    strLine += " (" + std::to_string(entry.aInput.size()) + " bytes in) ";
+    strLine += " (" + std::to_string(entry.nInputLength) + " bytes in) ";
     strLine += entry.bSuccess ? "ok" : "failed";
     return strLine;
 }
@@ -213,6 +298,17 @@ CConsoleServer::~CConsoleServer()
 
 bool CConsoleServer::Start(const std::vector<DeviceSetup>& aDevices, std::string& strError)
 {
+    // Refused before anything is created: a socket path that cannot be bound would only fail
+    // once the folder and its lock exist.
+    for (const std::string& strPath :
+         {ControlSocketPath(m_strFolder), DeviceSocketPath(m_strFolder, static_cast<int>(aDevices.size()))})
+    {
+        if (std::string strTooLong = SocketPathLengthError(strPath); !strTooLong.empty())
+        {
+            strError = "the console folder " + m_strFolder + " is too long for its sockets: " + strTooLong;
+            return false;
+        }
+    }
     if (!MakeFolder(m_strFolder, strError))
         return false;
     const std::string strLockPath = m_strFolder + "/" + kLockFileName;
@@ -230,16 +326,21 @@ bool CConsoleServer::Start(const std::vector<DeviceSetup>& aDevices, std::string
     }
     RemoveStaleSockets(m_strFolder);
     m_bStarted = true;
+    bool bDevicesStarted = true;
     {
         std::lock_guard lock(m_commandMutex);
         for (const DeviceSetup& setup : aDevices)
         {
-            if (AddDevice(setup, strError).empty())
-            {
-                Shutdown();
-                return false;
-            }
+            bDevicesStarted = !AddDevice(setup, strError).empty();
+            if (!bDevicesStarted)
+                break;
         }
+    }
+    // Shutdown takes the command lock itself.
+    if (!bDevicesStarted)
+    {
+        Shutdown();
+        return false;
     }
     m_listen = platform::ListenUnixSocket(ControlSocketPath(m_strFolder), m_listenFileId, strError);
     if (!m_listen.IsValid())
@@ -364,12 +465,15 @@ void CConsoleServer::Shutdown()
 std::string CConsoleServer::AddDevice(const DeviceSetup& setup, std::string& strError)
 {
     const int nNumber = static_cast<int>(m_aDevices.size()) + 1;
-    const std::string strLink = m_strFolder + "/device-" + std::to_string(nNumber) + ".sock";
+    const std::string strLink = DeviceSocketPath(m_strFolder, nNumber);
     Device device;
     device.pDevice = std::make_unique<CSimDevice>(nNumber, setup.model, strLink, setup.bFailOpen);
     device.pDriver = std::make_unique<CSimDriver>(static_cast<int>(setup.model), strLink);
     if (!device.pDriver->Start(strError))
+    {
+        strError = "cannot start the driver of device " + std::to_string(nNumber) + ": " + strError;
         return {};
+    }
     m_aDevices.push_back(std::move(device));
     return std::to_string(nNumber);
 }
@@ -380,7 +484,7 @@ CConsoleServer::Device* CConsoleServer::FindDevice(const std::string& strNumber,
     if (!ParseInteger(strNumber, nNumber) || nNumber < 1 ||
         nNumber > static_cast<std::int64_t>(m_aDevices.size()))
     {
-        strError = "no device " + strNumber + " (see list)";
+        strError = "there is no device " + strNumber + " (see list)";
         return nullptr;
     }
     return &m_aDevices[static_cast<std::size_t>(nNumber - 1)];
@@ -398,11 +502,15 @@ CConsoleServer::Device* CConsoleServer::PluggedAt(const std::string& strIndex)
 }
 
 CConsoleServer::Device* CConsoleServer::TargetDevice(const std::vector<std::string>& aFields,
-                                                     std::size_t nField, std::string& strError)
+                                                     std::size_t nField, std::string& strError,
+                                                     bool& bNoSuchDevice)
 {
     Device* pDevice = nullptr;
     if (aFields.size() > nField)
+    {
         pDevice = FindDevice(aFields[nField], strError);
+        bNoSuchDevice = pDevice == nullptr;
+    }
     else
     {
         pDevice = PluggedAt("0");
@@ -419,12 +527,11 @@ CConsoleServer::Device* CConsoleServer::TargetDevice(const std::vector<std::stri
 
 std::string CConsoleServer::Burst(const std::vector<std::string>& aFields)
 {
+    // The arguments are checked already.
     std::int64_t nCount = 0;
     std::int64_t nIdentities = 0;
-    if (aFields.size() != 3 || !ParseInteger(aFields[1], nCount) || !ParseInteger(aFields[2], nIdentities) ||
-        nCount < 1 || nCount > kMaxBurstCount || nIdentities < 1 || nIdentities > 0x10000)
-        return Error("usage: burst COUNT IDENTITIES (COUNT 1.." + std::to_string(kMaxBurstCount) +
-                     ", IDENTITIES 1..65536)");
+    ParseInteger(aFields[1], nCount);
+    ParseInteger(aFields[2], nIdentities);
     std::string strAnswer;
     std::string strRecords;
     std::vector<SimEvent> aChunk;
@@ -460,6 +567,8 @@ std::string CConsoleServer::Handle(const std::vector<std::string>& aFields, bool
     const std::size_t nArgs = aFields.size() - 1;
     std::string strError;
 
+    if (const std::string strWrong = CheckCommandArguments(aFields); !strWrong.empty())
+        return Error(strWrong, ConsoleFault::BadArgument);
     if (strCommand == "ping")
         return Ok();
     if (strCommand == "stop")
@@ -481,10 +590,7 @@ std::string CConsoleServer::Handle(const std::vector<std::string>& aFields, bool
     }
     if (strCommand == "plug")
     {
-        const auto model = nArgs >= 1 ? ParseModel(aFields[1]) : std::nullopt;
-        if (!model || nArgs > 2 || (nArgs == 2 && aFields[2] != "fail-open"))
-            return Error("usage: plug ardo|belvik [fail-open]");
-        const std::string strNumber = AddDevice({*model, nArgs == 2}, strError);
+        const std::string strNumber = AddDevice({*ParseModel(aFields[1]), nArgs == 2}, strError);
         if (strNumber.empty())
             return Error(strError);
         Broadcast(MakeEvent(kPropertyDeviceAttach, 0, 0));
@@ -492,9 +598,7 @@ std::string CConsoleServer::Handle(const std::vector<std::string>& aFields, bool
     }
     if (strCommand == "unplug" || strCommand == "replug")
     {
-        Device* pDevice = nArgs == 1 ? FindDevice(aFields[1], strError) : nullptr;
-        if (nArgs != 1)
-            return Error("usage: " + strCommand + " N");
+        Device* pDevice = FindDevice(aFields[1], strError);
         if (pDevice == nullptr)
             return Error(strError, ConsoleFault::NoSuchDevice);
         const bool bPlug = strCommand == "replug";
@@ -511,76 +615,78 @@ std::string CConsoleServer::Handle(const std::vector<std::string>& aFields, bool
         Broadcast(MakeEvent(bPlug ? kPropertyDeviceAttach : kPropertyDeviceRemove, 0, 0));
         return Ok();
     }
-    if (strCommand == "touch")
+    if (strCommand == "touch" || strCommand == "shift" || strCommand == "ctrl")
     {
-        if (nArgs < 2 || nArgs > 3)
-            return Error("usage: touch \"NAME [INSTANCE]\" STATE [N]");
-        const auto control = ParseControlName(aFields[1], strError);
-        if (!control)
-            return Error(strError);
-        const auto nState = ParseState(aFields[2]);
-        if (!nState)
-            return Error("the state must be a number from 0 to 65535");
-        if (TargetDevice(aFields, 3, strError) == nullptr)
-            return Error(strError);
-        Broadcast(MakeEvent(control->nId, control->nInstance, *nState));
-        return Ok();
-    }
-    if (strCommand == "shift")
-    {
-        const bool bDeckValid = nArgs >= 2 && (aFields[1] == "A" || aFields[1] == "B");
-        const bool bStateValid = nArgs >= 2 && (aFields[2] == "on" || aFields[2] == "off");
-        if (!bDeckValid || !bStateValid || nArgs > 3)
-            return Error("usage: shift A|B on|off [N]");
-        Device* pDevice = TargetDevice(aFields, 3, strError);
+        const std::size_t nDeviceField = strCommand == "ctrl" ? 2 : 3;
+        bool bNoSuchDevice = false;
+        Device* pDevice = TargetDevice(aFields, nDeviceField, strError, bNoSuchDevice);
         if (pDevice == nullptr)
-            return Error(strError);
-        const int nDeck = aFields[1] == "A" ? 0 : 1;
-        const bool bOn = aFields[2] == "on";
-        pDevice->pDevice->SetShift(nDeck, bOn);
-        Broadcast(MakeEvent(kPropertyShiftState, static_cast<std::uint16_t>(nDeck), bOn ? 1 : 0));
-        return Ok();
-    }
-    if (strCommand == "ctrl")
-    {
-        const bool bValid =
-            nArgs >= 1 && nArgs <= 2 && (aFields[1] == "1" || aFields[1] == "2" || aFields[1] == "3");
-        if (!bValid)
-            return Error("usage: ctrl 1|2|3 [N]");
-        Device* pDevice = TargetDevice(aFields, 2, strError);
-        if (pDevice == nullptr)
-            return Error(strError);
-        const int nState = aFields[1][0] - '1';
-        pDevice->pDevice->SetCtrlState(nState);
-        Broadcast(MakeEvent(kPropertyCtrlState, 0, static_cast<std::uint16_t>(nState)));
-        return Ok();
-    }
-    if (strCommand == "table" || strCommand == "log")
-    {
-        Device* pDevice = nArgs == 1 ? FindDevice(aFields[1], strError) : nullptr;
-        if (nArgs != 1)
-            return Error("usage: " + strCommand + " N");
-        if (pDevice == nullptr)
-            return Error(strError, ConsoleFault::NoSuchDevice);
-        std::string strAnswer;
-        if (strCommand == "table")
+            return Error(strError, bNoSuchDevice ? ConsoleFault::NoSuchDevice : ConsoleFault::Failed);
+        if (strCommand == "touch")
         {
-            const std::vector<DriverControl> aTable = pDevice->pDriver->Table();
-            for (std::size_t i = 0; i < aTable.size(); ++i)
-            {
-                const DriverControl& control = aTable[i];
-                strAnswer += Data({std::to_string(i) + "  factory " + MessageText(control.nFactoryPressed) +
-                                   " / " + MessageText(control.nFactoryReleased) + "  user " +
-                                   EntryText(control.userPressed) + " / " + EntryText(control.userReleased)});
-            }
+            const auto control = ParseControlName(aFields[1], strError);
+            Broadcast(MakeEvent(control->nId, control->nInstance, *ParseState(aFields[2])));
+        }
+        else if (strCommand == "shift")
+        {
+            const int nDeck = aFields[1] == "A" ? 0 : 1;
+            const bool bOn = aFields[2] == "on";
+            pDevice->pDevice->SetShift(nDeck, bOn);
+            Broadcast(MakeEvent(kPropertyShiftState, static_cast<std::uint16_t>(nDeck), bOn ? 1 : 0));
         }
         else
         {
-            const std::vector<DriverLogEntry> aLog = pDevice->pDriver->Log();
+            const int nState = aFields[1][0] - '1';
+            pDevice->pDevice->SetCtrlState(nState);
+            Broadcast(MakeEvent(kPropertyCtrlState, 0, static_cast<std::uint16_t>(nState)));
+        }
+        return Ok();
+    }
+    if (strCommand == "table" || strCommand == "log" || strCommand == "map" || strCommand == "fault")
+    {
+        Device* pDevice = FindDevice(aFields[1], strError);
+        if (pDevice == nullptr)
+            return Error(strError, ConsoleFault::NoSuchDevice);
+        CSimDriver& driver = *pDevice->pDriver;
+        if (strCommand == "table")
+        {
+            std::string strAnswer;
+            const std::vector<DriverControl> aTable = driver.Table();
+            for (std::size_t i = 0; i < aTable.size(); ++i)
+                strAnswer += Data({TableLine(i, aTable[i], driver.Faults(static_cast<std::uint32_t>(i)))});
+            return strAnswer + Ok();
+        }
+        if (strCommand == "log")
+        {
+            std::string strAnswer;
+            const std::vector<DriverLogEntry> aLog = driver.Log();
             for (std::size_t i = 0; i < aLog.size(); ++i)
                 strAnswer += Data({LogLine(i + 1, aLog[i])});
+            return strAnswer + Ok();
         }
-        return strAnswer + Ok();
+        const auto setting = strCommand == "fault" ? ParseFaultSetting(aFields, strError) : std::nullopt;
+        if (setting && setting->mode == FaultSetting::Mode::Hang)
+        {
+            driver.SetHanging(true);
+            return Ok();
+        }
+        if (setting && setting->mode == FaultSetting::Mode::ClearAll)
+        {
+            driver.ClearFaults();
+            return Ok();
+        }
+        std::int64_t nNumber = 0;
+        ParseInteger(aFields[2], nNumber);
+        if (nNumber >= static_cast<std::int64_t>(driver.ControlCount()))
+            return Error("device " + aFields[1] + " (" + ModelShortName(pDevice->pDevice->Model()) +
+                             ") has the driver control numbers 0 to " + std::to_string(driver.ControlCount() - 1),
+                         ConsoleFault::BadArgument);
+        const auto nDriverIndex = static_cast<std::uint32_t>(nNumber);
+        if (setting)
+            SetFault(driver, nDriverIndex, *setting);
+        else
+            driver.SetControl(nDriverIndex, MappedControl(*driver.Control(nDriverIndex), aFields));
+        return Ok();
     }
     if (strCommand == "burst")
         return Burst(aFields);

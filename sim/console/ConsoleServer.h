@@ -75,7 +75,10 @@ private:
     std::string AddDevice(const DeviceSetup& setup, std::string& strError);
     Device* FindDevice(const std::string& strNumber, std::string& strError);
     Device* PluggedAt(const std::string& strIndex);
-    Device* TargetDevice(const std::vector<std::string>& aFields, std::size_t nField, std::string& strError);
+    // The device named by field nField, else the first plugged one; nullptr when it does not exist
+    // (bNoSuchDevice set) or is unplugged.
+    Device* TargetDevice(const std::vector<std::string>& aFields, std::size_t nField, std::string& strError,
+                         bool& bNoSuchDevice);
     std::string Burst(const std::vector<std::string>& aFields);
 
     const std::string m_strFolder;

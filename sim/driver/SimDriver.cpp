@@ -6,12 +6,16 @@
 #include "platform/posix/DeviceIoFrames.h"
 #include "platform/posix/DeviceIoSocket.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -21,10 +25,19 @@ namespace sim
 namespace
 {
 
-constexpr std::size_t kMaxLogEntries = 100000;
 constexpr std::uint32_t kDriverMessageLength = 3;
-// A client silent this long in the middle of an operation is considered gone.
+// A client silent this long (or not reading its answers) is considered gone.
 constexpr std::chrono::milliseconds kIdleTimeout{60000};
+// Connections served at once; each has a thread.
+constexpr std::size_t kMaxConnections = 64;
+
+static_assert(kDriverLogInputBytes == kMappingReadRecordSize);
+static_assert(kMaxSocketPathLength == sizeof(sockaddr_un::sun_path) - 1);
+
+std::size_t LogEntryBytes(const DriverLogEntry& entry)
+{
+    return sizeof(DriverLogEntry) + entry.aInput.capacity();
+}
 
 constexpr std::uint32_t Pack(std::uint32_t nStatus, std::uint32_t nData1, std::uint32_t nData2)
 {
@@ -64,6 +77,14 @@ MappingEntry ReportEntry(const DriverEntry& stored, std::uint32_t nRequestedLeng
 
 } // namespace
 
+std::string SocketPathLengthError(const std::string& strPath)
+{
+    if (strPath.size() <= kMaxSocketPathLength)
+        return {};
+    return "the socket path " + strPath + " is " + std::to_string(strPath.size()) +
+           " bytes long; a Unix socket path holds at most " + std::to_string(kMaxSocketPathLength) + " bytes";
+}
+
 DriverControl FactoryControl(int nModel, std::uint32_t nDriverIndex)
 {
     const std::uint32_t nChannel = nDriverIndex / 128;
@@ -102,9 +123,17 @@ struct CSimDriver::Server
     std::thread thread;
 };
 
-CSimDriver::CSimDriver(int nModel, std::string strSocketPath)
+struct CSimDriver::Connection
+{
+    platform::CUniqueFd socket; // closed by the connection's thread, under m_mutex
+    std::thread thread;
+    bool bDone = false; // under m_mutex: the thread has finished with the connection
+};
+
+CSimDriver::CSimDriver(int nModel, std::string strSocketPath, DriverLogLimits logLimits)
     : m_nModel(nModel), m_strSocketPath(std::move(strSocketPath)),
-      m_nControlCount(static_cast<std::size_t>(GetModelTable(nModel).nDriverControlCount))
+      m_nControlCount(static_cast<std::size_t>(GetModelTable(nModel).nDriverControlCount)),
+      m_logLimits(logLimits)
 {
     RestoreFactoryTable();
 }
@@ -119,6 +148,16 @@ bool CSimDriver::Start(std::string& strError)
     if (m_pServer)
     {
         strError = "the driver is already running";
+        return false;
+    }
+    if (std::string strTooLong = SocketPathLengthError(m_strSocketPath); !strTooLong.empty())
+    {
+        strError = std::move(strTooLong);
+        return false;
+    }
+    if (struct stat info{}; ::lstat(m_strSocketPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+    {
+        strError = "a folder stands where the driver's socket goes: " + m_strSocketPath;
         return false;
     }
     auto pServer = std::make_unique<Server>();
@@ -151,16 +190,26 @@ void CSimDriver::Stop()
     {
         std::lock_guard lock(m_mutex);
         m_bStopping = true;
-        // The serving thread closes the connection only under this lock, so the descriptor is
-        // still ours here.
-        if (m_hConnection >= 0)
-            ::shutdown(m_hConnection, SHUT_RDWR);
+        // Connection threads close their sockets only under this lock, so these descriptors are
+        // still theirs here.
+        for (Connection& connection : m_aConnections)
+            if (connection.socket.IsValid())
+                ::shutdown(connection.socket.Get(), SHUT_RDWR);
     }
+    m_wake.notify_all();
     const std::uint8_t nWake = 1;
     while (::write(m_pServer->wakeWrite.Get(), &nWake, 1) < 0 && errno == EINTR)
     {
     }
     m_pServer->thread.join();
+    // No connection is added once the accept loop has ended.
+    std::list<Connection> aConnections;
+    {
+        std::lock_guard lock(m_mutex);
+        aConnections.splice(aConnections.end(), m_aConnections);
+    }
+    for (Connection& connection : aConnections)
+        connection.thread.join();
     platform::RemoveUnixSocketFile(m_strSocketPath, m_pServer->fileId);
     m_pServer.reset();
 }
@@ -183,8 +232,8 @@ void CSimDriver::Serve(int hListen, int hWake)
         }
         if (aWait[1].revents != 0)
             return;
-        platform::CUniqueFd connection(::accept4(hListen, nullptr, nullptr, SOCK_CLOEXEC));
-        if (!connection.IsValid())
+        platform::CUniqueFd socket(::accept4(hListen, nullptr, nullptr, SOCK_CLOEXEC));
+        if (!socket.IsValid())
         {
             // A client that gave up before being accepted, or a shortage of descriptors: wait a
             // moment rather than spin, then go on.
@@ -192,22 +241,58 @@ void CSimDriver::Serve(int hListen, int hWake)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             continue;
         }
+        platform::SetSocketTimeouts(socket.Get(), kIdleTimeout);
+        std::list<Connection> aFinished;
         {
             std::lock_guard lock(m_mutex);
             if (m_bStopping)
                 return;
-            m_hConnection = connection.Get();
+            for (auto it = m_aConnections.begin(); it != m_aConnections.end();)
+            {
+                const auto next = std::next(it);
+                if (it->bDone)
+                    aFinished.splice(aFinished.end(), m_aConnections, it);
+                it = next;
+            }
+            // Beyond the bound a client is hung up on at once: its open fails.
+            if (m_aConnections.size() < kMaxConnections)
+            {
+                Connection& connection = m_aConnections.emplace_back();
+                connection.socket = std::move(socket);
+                try
+                {
+                    connection.thread = std::thread([this, &connection] { ServeConnection(connection); });
+                }
+                catch (const std::system_error&)
+                {
+                    m_aConnections.pop_back();
+                }
+            }
         }
-        platform::SetSocketTimeouts(connection.Get(), kIdleTimeout);
-        ServeConnection(connection.Get());
-        std::lock_guard lock(m_mutex);
-        m_hConnection = -1;
-        connection.Reset();
+        for (Connection& connection : aFinished)
+            connection.thread.join();
     }
 }
 
-void CSimDriver::ServeConnection(int hConnection)
+bool CSimDriver::WaitToAnswer(std::optional<std::uint32_t> nDriverIndex)
 {
+    std::unique_lock lock(m_mutex);
+    m_wake.wait(lock, [this] { return m_bStopping || !m_bHanging; });
+    if (nDriverIndex)
+    {
+        const auto it = m_aFaults.find(*nDriverIndex);
+        if (it != m_aFaults.end() && it->second.delay)
+        {
+            const auto deadline = std::chrono::steady_clock::now() + *it->second.delay;
+            m_wake.wait_until(lock, deadline, [this] { return m_bStopping; });
+        }
+    }
+    return !m_bStopping;
+}
+
+void CSimDriver::ServeConnection(Connection& connection)
+{
+    const int hConnection = connection.socket.Get();
     platform::CFrameReader reader;
     std::vector<std::uint8_t> aFrame;
     std::vector<std::uint8_t> aOutput;
@@ -221,9 +306,8 @@ void CSimDriver::ServeConnection(int hConnection)
     {
         DriverLogEntry entry;
         entry.kind = DriverLogEntry::Kind::Malformed;
-        entry.aInput.assign(bytes.begin(), bytes.end());
-        AddLog(std::move(entry));
-        return answer(false, {});
+        AddLog(std::move(entry), bytes);
+        return WaitToAnswer(std::nullopt) && answer(false, {});
     };
 
     for (;;)
@@ -234,40 +318,50 @@ void CSimDriver::ServeConnection(int hConnection)
         {
             // The stream is out of step: fail what the client waits for and drop the connection.
             malformed({});
-            return;
+            break;
         }
         if (status != platform::FrameReadStatus::Frame)
-            return;
+            break;
         if (!bOpened)
         {
             const auto mode = platform::DecodeOpenBody(body);
             if (!mode)
             {
                 malformed(body);
-                return;
+                break;
             }
+            if (!WaitToAnswer(std::nullopt))
+                break;
             DriverLogEntry entry;
             entry.kind = DriverLogEntry::Kind::Open;
             entry.mode = *mode;
             entry.bSuccess = true;
-            AddLog(std::move(entry));
+            AddLog(std::move(entry), {});
             bOpened = true;
             if (!answer(true, {}))
-                return;
+                break;
             continue;
         }
         const auto request = platform::DecodeRequestBody(body);
         if (!request)
         {
             if (!malformed(body))
-                return;
+                break;
             continue;
         }
+        std::optional<std::uint32_t> nDriverIndex;
+        if (request->input.size() >= 4)
+            nDriverIndex = platform::LoadLe32(request->input, 0);
+        if (!WaitToAnswer(nDriverIndex))
+            break;
         const bool bSuccess = HandleRequest(request->nCode, request->input, request->nOutputSize, aOutput);
         if (!answer(bSuccess,
                     bSuccess ? std::span<const std::uint8_t>(aOutput) : std::span<const std::uint8_t>()))
-            return;
+            break;
     }
+    std::lock_guard lock(m_mutex);
+    connection.socket.Reset();
+    connection.bDone = true;
 }
 
 bool CSimDriver::HandleRequest(std::uint32_t nCode, std::span<const std::uint8_t> input,
@@ -295,9 +389,8 @@ bool CSimDriver::HandleRequest(std::uint32_t nCode, std::span<const std::uint8_t
     entry.nCode = nCode;
     if (input.size() >= 4)
         entry.nDriverIndex = platform::LoadLe32(input, 0);
-    entry.aInput.assign(input.begin(), input.end());
     entry.bSuccess = bSuccess;
-    AddLogLocked(std::move(entry));
+    AddLogLocked(std::move(entry), input);
     return bSuccess;
 }
 
@@ -309,7 +402,7 @@ bool CSimDriver::Read(std::span<const std::uint8_t> input, std::vector<std::uint
     DriverControl control = m_aTable[request->nDriverIndex];
     if (const auto it = m_aFaults.find(request->nDriverIndex); it != m_aFaults.end())
     {
-        const Faults& faults = it->second;
+        const DriverFaults& faults = it->second;
         for (const auto& [slot, nPacked] : faults.aMessages)
         {
             switch (slot)
@@ -353,6 +446,8 @@ bool CSimDriver::Write(std::span<const std::uint8_t> input)
     const auto record = MappingWriteRecordFromBytes(input);
     if (!record || record->nDriverIndex >= m_nControlCount)
         return false;
+    if (const auto it = m_aFaults.find(record->nDriverIndex); it != m_aFaults.end() && it->second.bWriteFails)
+        return false;
     for (const MappingEntry* pEntry : {&record->pressed, &record->released})
     {
         if (pEntry->nPresent > 1 || (pEntry->nPresent == 1 && !IsMidiStatus(pEntry->nMessage)))
@@ -377,17 +472,24 @@ bool CSimDriver::Reset(std::span<const std::uint8_t> input)
     return true;
 }
 
-void CSimDriver::AddLog(DriverLogEntry entry)
+void CSimDriver::AddLog(DriverLogEntry entry, std::span<const std::uint8_t> input)
 {
     std::lock_guard lock(m_mutex);
-    AddLogLocked(std::move(entry));
+    AddLogLocked(std::move(entry), input);
 }
 
-void CSimDriver::AddLogLocked(DriverLogEntry entry)
+void CSimDriver::AddLogLocked(DriverLogEntry entry, std::span<const std::uint8_t> input)
 {
-    if (m_aLog.size() >= kMaxLogEntries)
-        m_aLog.pop_front();
+    entry.nInputLength = input.size();
+    entry.aInput.assign(input.begin(), input.begin() + static_cast<std::ptrdiff_t>(
+                                                          std::min(input.size(), kDriverLogInputBytes)));
+    m_nLogBytes += LogEntryBytes(entry);
     m_aLog.push_back(std::move(entry));
+    while (!m_aLog.empty() && (m_aLog.size() > m_logLimits.nMaxEntries || m_nLogBytes > m_logLimits.nMaxBytes))
+    {
+        m_nLogBytes -= LogEntryBytes(m_aLog.front());
+        m_aLog.pop_front();
+    }
 }
 
 std::vector<DriverControl> CSimDriver::Table() const
@@ -433,6 +535,7 @@ void CSimDriver::ClearLog()
 {
     std::lock_guard lock(m_mutex);
     m_aLog.clear();
+    m_nLogBytes = 0;
 }
 
 bool CSimDriver::InjectUserLength(std::uint32_t nDriverIndex, std::uint32_t nLength)
@@ -453,10 +556,63 @@ bool CSimDriver::InjectMessage(std::uint32_t nDriverIndex, DriverSlot slot, std:
     return true;
 }
 
-void CSimDriver::ClearFaults()
+bool CSimDriver::InjectWriteFailure(std::uint32_t nDriverIndex)
 {
     std::lock_guard lock(m_mutex);
-    m_aFaults.clear();
+    if (nDriverIndex >= m_nControlCount)
+        return false;
+    m_aFaults[nDriverIndex].bWriteFails = true;
+    return true;
+}
+
+bool CSimDriver::InjectDelay(std::uint32_t nDriverIndex, std::chrono::milliseconds delay)
+{
+    std::lock_guard lock(m_mutex);
+    if (nDriverIndex >= m_nControlCount)
+        return false;
+    m_aFaults[nDriverIndex].delay = delay;
+    return true;
+}
+
+DriverFaults CSimDriver::Faults(std::uint32_t nDriverIndex) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto it = m_aFaults.find(nDriverIndex);
+    return it != m_aFaults.end() ? it->second : DriverFaults{};
+}
+
+bool CSimDriver::ClearFaults(std::uint32_t nDriverIndex)
+{
+    std::lock_guard lock(m_mutex);
+    if (nDriverIndex >= m_nControlCount)
+        return false;
+    m_aFaults.erase(nDriverIndex);
+    return true;
+}
+
+void CSimDriver::SetHanging(bool bHanging)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_bHanging = bHanging;
+    }
+    m_wake.notify_all();
+}
+
+bool CSimDriver::IsHanging() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_bHanging;
+}
+
+void CSimDriver::ClearFaults()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_aFaults.clear();
+        m_bHanging = false;
+    }
+    m_wake.notify_all();
 }
 
 } // namespace sim

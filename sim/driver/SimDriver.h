@@ -2,9 +2,12 @@
 
 #include "platform/DeviceIo.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -61,6 +64,17 @@ enum class DriverSlot
     UserReleased,
 };
 
+// Longest path a Unix-domain socket can be bound to.
+inline constexpr std::size_t kMaxSocketPathLength = 107;
+
+// Why no driver can listen at strPath because of its length (naming the path and the limit);
+// empty when the path fits.
+std::string SocketPathLengthError(const std::string& strPath);
+
+// The log keeps this many first bytes of each input (every record the program sends, whole) and
+// the input's length.
+inline constexpr std::size_t kDriverLogInputBytes = 572;
+
 // One line of the request log.
 struct DriverLogEntry
 {
@@ -74,14 +88,36 @@ struct DriverLogEntry
     platform::DeviceIoMode mode = platform::DeviceIoMode::Build;
     std::uint32_t nCode = 0;
     std::optional<std::uint32_t> nDriverIndex; // the input's first four bytes, when it has them
-    std::vector<std::uint8_t> aInput;
+    std::vector<std::uint8_t> aInput; // the first kDriverLogInputBytes bytes of the input
+    std::size_t nInputLength = 0;      // the whole input's length
     bool bSuccess = false;
 };
 
+// Bounds of the request log: the oldest entries go once either bound is passed. The bytes count
+// the entries themselves and the inputs they keep.
+struct DriverLogLimits
+{
+    std::size_t nMaxEntries = 100000;
+    std::size_t nMaxBytes = 32 * 1024 * 1024;
+};
+
+// The faults injected into one control number, reported on every request for it until cleared
+// (the stored table is not changed).
+struct DriverFaults
+{
+    std::optional<std::uint32_t> nUserLength;        // both user entries read with this length
+    std::map<DriverSlot, std::uint32_t> aMessages;   // read in place of the slot's message
+    bool bWriteFails = false;                        // write requests fail and change nothing
+    std::optional<std::chrono::milliseconds> delay; // each request is answered this much later
+
+    bool IsEmpty() const { return !nUserLength && aMessages.empty() && !bWriteFails && !delay; }
+};
+
 // Hosts the driver on a socket: Start creates the socket file and a thread that accepts
-// connections and serves them one at a time, in turn; Stop ends the thread and removes the file.
-// A connection that stays silent for a minute is dropped so that it cannot block the others.
-// Every public operation is thread-safe; Start and Stop are called from the owner's thread.
+// connections; each connection is served on a thread of its own, as a driver serves concurrent
+// requests, so a client that stalls (sends nothing, half a frame, or never reads its answers)
+// holds up no other. A connection silent for a minute is dropped. Every public operation is
+// thread-safe; Start and Stop are called from the owner's thread.
 //
 // Requests (the sizes must be exact, the control number below ControlCount()):
 //   0x222154 read, 572 bytes in and out. Each user entry whose requested length (offsets 556,
@@ -97,7 +133,7 @@ class CSimDriver
 {
 public:
     // nModel is 0 or 1. Nothing is created until Start.
-    CSimDriver(int nModel, std::string strSocketPath);
+    CSimDriver(int nModel, std::string strSocketPath, DriverLogLimits logLimits = {});
     ~CSimDriver();
     CSimDriver(const CSimDriver&) = delete;
     CSimDriver& operator=(const CSimDriver&) = delete;
@@ -127,43 +163,57 @@ public:
     std::vector<DriverLogEntry> Log() const;
     void ClearLog();
 
-    // Faults, reported on every read of that number until ClearFaults (the stored table is not
-    // changed): nLength in both user entries; nPacked in place of the slot's message (a user
-    // slot then reads as present with length 3). A packed value below 0x800000 is a message
-    // the program cannot show.
+    // Faults of one control number, which add up until cleared; each is false when the number
+    // is out of range. Reads report nLength in both user entries, or nPacked in place of the
+    // slot's message (a user slot then reads as present with length 3; a packed value below
+    // 0x800000 is a message the program cannot show). Writes fail. Every request naming the
+    // number (its input's first four bytes) is answered `delay` later.
     bool InjectUserLength(std::uint32_t nDriverIndex, std::uint32_t nLength);
     bool InjectMessage(std::uint32_t nDriverIndex, DriverSlot slot, std::uint32_t nPacked);
+    bool InjectWriteFailure(std::uint32_t nDriverIndex);
+    bool InjectDelay(std::uint32_t nDriverIndex, std::chrono::milliseconds delay);
+    DriverFaults Faults(std::uint32_t nDriverIndex) const;
+    bool ClearFaults(std::uint32_t nDriverIndex);
+    // While hanging, the driver accepts connections and reads what they send but answers
+    // nothing, not even an open; what waits is served once the hang ends.
+    void SetHanging(bool bHanging);
+    bool IsHanging() const;
+    // Every fault of every number, and the hang.
     void ClearFaults();
 
 private:
-    struct Faults
-    {
-        std::optional<std::uint32_t> nUserLength;
-        std::map<DriverSlot, std::uint32_t> aMessages;
-    };
     struct Server;
+    struct Connection;
 
     // The accept loop, on the serving thread; ends when hWake becomes readable.
     void Serve(int hListen, int hWake);
-    void ServeConnection(int hConnection);
+    // On the connection's own thread.
+    void ServeConnection(Connection& connection);
+    // Waits while the driver hangs, then for the delay of nDriverIndex; false when the driver
+    // stops meanwhile.
+    bool WaitToAnswer(std::optional<std::uint32_t> nDriverIndex);
     // Runs one request under the lock and logs it; fills aOutput on success.
     bool HandleRequest(std::uint32_t nCode, std::span<const std::uint8_t> input, std::uint32_t nOutputSize,
                        std::vector<std::uint8_t>& aOutput);
     bool Read(std::span<const std::uint8_t> input, std::vector<std::uint8_t>& aOutput) const;
     bool Write(std::span<const std::uint8_t> input);
     bool Reset(std::span<const std::uint8_t> input);
-    void AddLog(DriverLogEntry entry);
-    void AddLogLocked(DriverLogEntry entry); // m_mutex held
+    void AddLog(DriverLogEntry entry, std::span<const std::uint8_t> input);
+    void AddLogLocked(DriverLogEntry entry, std::span<const std::uint8_t> input); // m_mutex held
 
     const int m_nModel;
     const std::string m_strSocketPath;
     const std::size_t m_nControlCount;
+    const DriverLogLimits m_logLimits;
 
     mutable std::mutex m_mutex; // guards everything below except m_pServer
+    std::condition_variable m_wake; // the driver stops or its hang ends
     std::vector<DriverControl> m_aTable;
-    std::map<std::uint32_t, Faults> m_aFaults;
-    std::deque<DriverLogEntry> m_aLog; // the newest entries, up to a cap
-    int m_hConnection = -1;            // the connection being served, for Stop to shut it down
+    std::map<std::uint32_t, DriverFaults> m_aFaults;
+    bool m_bHanging = false;
+    std::deque<DriverLogEntry> m_aLog; // the newest entries, within m_logLimits
+    std::size_t m_nLogBytes = 0;
+    std::list<Connection> m_aConnections; // the connections being served
     bool m_bStopping = false;
 
     std::unique_ptr<Server> m_pServer; // owned by the controlling thread

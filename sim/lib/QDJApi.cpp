@@ -82,6 +82,7 @@ std::int32_t ErrorOf(const sim::ConsoleReply& reply)
     case sim::ConsoleFault::ReadOnly:
         return Result(kErrorReadOnly);
     case sim::ConsoleFault::Failed:
+    case sim::ConsoleFault::BadArgument:
         break;
     }
     return Result(kErrorFailed);
