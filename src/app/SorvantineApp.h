@@ -32,5 +32,5 @@ public:
 private:
     int& m_argc;
     char** m_argv;
-    std::unique_ptr<QApplication> m_pGraphics; // the graphics system: started in step 6
+    std::unique_ptr<QApplication> m_pGraphics; // the graphics system, started once the checks pass
 };

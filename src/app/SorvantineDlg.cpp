@@ -68,9 +68,14 @@ CSorvantineDlg::CSorvantineDlg(QWidget* pParent, std::string strLibraryName)
         {kCmdFileReset, [this] { OnFileReset(); }},       {kCmdFileSave, [this] { OnFileSave(); }},
         {kCmdFileSaveAs, [this] { OnFileSaveAs(); }},     {kCmdFilePrint, [this] { OnFilePrint(); }},
         {kCmdOptionsLearn, [this] { OnOptionsLearn(); }}, {kCmdHelpAbout, [this] { OnHelpAbout(); }},
-        {kCmdHelpManual, [this] { OnHelpManual(); }},     {kIdcApply, [this] { OnApply(); }},
-        {kIdcCancelEdit, [this] { OnCancelEdit(); }},     {kIdcDecView, [this] { OnDecView(); }},
-        {kIdcHexView, [this] { OnHexView(); }},           {kIdcResetAll, [this] { OnResetAll(); }},
+        {kCmdHelpManual, [this] { OnHelpManual(); }},     {kIdcResetAll, [this] { OnResetAll(); }},
+        {kIdcApply, [this] { m_pEditor->Panel().OnApply(); }},
+        {kIdcCancelEdit, [this] { m_pEditor->Panel().OnCancelEdit(); }},
+        {kIdcDecView, [this] { m_pEditor->Panel().OnDecView(); }},
+        {kIdcHexView, [this] { m_pEditor->Panel().OnHexView(); }},
+        {kIdcViewTabButtons, [this] { m_pEditor->Panel().OnViewButtons(); }},
+        {kIdcViewTabLeds, [this] { m_pEditor->Panel().OnViewLeds(); }},
+        {kIdcViewTabBlinkingLeds, [this] { m_pEditor->Panel().OnViewBlinkingLeds(); }},
     };
     // Hot spots: room for the larger model.
     const struct
@@ -99,6 +104,7 @@ CSorvantineDlg::~CSorvantineDlg()
     m_hDJApiDll.reset();
     m_pMapCommands.reset();
     m_pEditor.reset();
+    m_pPanelWidgets.reset();
     m_pPicture.reset();
     for (QWidget* pChild : Client()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         delete pChild;
@@ -136,7 +142,10 @@ bool CSorvantineDlg::OnInitDialog()
     // The subsystems, over the template's controls.
     m_pPicture = std::make_unique<CControllerPicture>(*Client(), m_state.map);
     connect(m_pPicture.get(), &CControllerPicture::CommandClicked, this, [this](int nId) { OnCommand(nId); });
-    m_pEditor = std::make_unique<CEditor>(m_state, *m_pPicture, *this, *m_pDevice);
+    m_pPanelWidgets = std::make_unique<CPanelWidgets>(*this);
+    m_pEditor = std::make_unique<CEditor>(m_state, *m_pPicture, *m_pPanelWidgets, *m_pDevice, *this);
+    m_pPanelWidgets->Connect(m_pEditor->Panel());
+    m_pEditor->HidePanel();
     m_pDeviceSelection = std::make_unique<CDetectDeviceSelection>(this);
     m_pChooser = std::make_unique<CDeviceChooser>(m_state.map, m_state.device, *m_pDevice, *m_pDeviceSelection);
     m_pMapCommands =
@@ -284,8 +293,30 @@ void CSorvantineDlg::OnCommand(int nId)
     it->second();
 }
 
+bool CSorvantineDlg::FocusInUserField() const
+{
+    const QWidget* pFocus = focusWidget();
+    for (int nId : CPanelWidgets::UserFieldOrder())
+        if (pFocus != nullptr && pFocus == GetDlgItem(nId))
+            return true;
+    return false;
+}
+
+void CSorvantineDlg::OnOK()
+{
+    const QWidget* pApply = GetDlgItem(kIdcApply);
+    if (m_pEditor && FocusInUserField() && pApply != nullptr && pApply->isEnabled())
+        OnCommand(kIdcApply);
+}
+
 void CSorvantineDlg::OnCancel()
 {
+    const QWidget* pCancel = GetDlgItem(kIdcCancelEdit);
+    if (m_pEditor && FocusInUserField() && pCancel != nullptr && pCancel->isEnabled() && pCancel->isVisible())
+    {
+        OnCommand(kIdcCancelEdit);
+        return;
+    }
     if (m_state.map.m_bMapOpen && m_state.map.m_bModified)
     {
         const platform::MessageBoxResult answer =
@@ -339,44 +370,9 @@ void CSorvantineDlg::EnableFileItems(bool bWithLoad)
             pItem->setEnabled(true);
 }
 
-void CSorvantineDlg::HidePanel()
-{
-    // Every control of the template but the two pictures above the panel belongs to it.
-    for (const DialogControl& control : Template()->aControls)
-        if (control.nId != kIdcPicture && control.nId != kIdcStartPicture)
-            if (QWidget* pWidget = GetDlgItem(control.nId))
-                pWidget->hide();
-}
-
-void CSorvantineDlg::SetControlSelector(const std::vector<std::string>& aEntries)
-{
-    if (auto* pSelector = Item<QComboBox>(kIdcControlSelector))
-    {
-        pSelector->clear();
-        for (const std::string& strText : aEntries)
-            pSelector->addItem(platform::qt::FromWindows1252(strText));
-        if (!aEntries.empty())
-            pSelector->setCurrentIndex(0);
-    }
-}
-
-void CSorvantineDlg::SetMessageTypes(const std::vector<std::string>& aTypes)
-{
-    if (auto* pTypes = Item<QComboBox>(kIdcUserMsgType))
-    {
-        pTypes->clear();
-        for (const std::string& strType : aTypes)
-            pTypes->addItem(platform::qt::FromWindows1252(strType));
-    }
-}
-
 // Commands built by later work do nothing yet.
 void CSorvantineDlg::OnFileLoad() {}
 void CSorvantineDlg::OnFileSave() {}
 void CSorvantineDlg::OnFileSaveAs() {}
 void CSorvantineDlg::OnFilePrint() {}
 void CSorvantineDlg::OnOptionsLearn() {}
-void CSorvantineDlg::OnApply() {}
-void CSorvantineDlg::OnCancelEdit() {}
-void CSorvantineDlg::OnDecView() {}
-void CSorvantineDlg::OnHexView() {}

@@ -6,7 +6,7 @@
 #include "device/DeviceMessages.h"
 #include "device/ui/DetectDlg.h"
 #include "editor/Editor.h"
-#include "editor/PanelView.h"
+#include "editor/panel/PanelWidgets.h"
 #include "editor/Shell.h"
 #include "files/NewReset.h"
 #include "model/SorvantineState.h"
@@ -30,7 +30,7 @@ class QScrollBar;
 // control records, map file, live, panel and learning state), lays itself out from its template
 // at 96 dpi, routes every menu command and control notification through one command table to
 // the subsystem that handles it, scrolls its content on small screens and asks before closing.
-class CSorvantineDlg : public CTemplateDialog, public IShell, public IPanelView
+class CSorvantineDlg : public CTemplateDialog, public IShell
 {
     Q_OBJECT
 
@@ -52,10 +52,6 @@ public:
     // The shell the commands see (IShell).
     void SetTitle(const std::string& strTitle) override;
     void EnableFileItems(bool bWithLoad) override;
-    // The property panel's widgets (IPanelView).
-    void HidePanel() override;
-    void SetControlSelector(const std::vector<std::string>& aEntries) override;
-    void SetMessageTypes(const std::vector<std::string>& aTypes) override;
 
     // The state and the subsystems the window owns; the subsystems are valid after initialisation.
     const CSorvantineState& State() const { return m_state; }
@@ -68,9 +64,10 @@ public:
 
 protected:
     bool OnInitDialog() override;
-    // Enter never closes the window.
-    void OnOK() override {}
-    // The close request: asks to save a modified map first.
+    // Enter never closes the window; in a Your Settings field it applies the edit.
+    void OnOK() override;
+    // The close request: asks to save a modified map first. Escape in a Your Settings field
+    // cancels the edit instead.
     void OnCancel() override;
     void PlaceClient() override;
 
@@ -89,11 +86,9 @@ private:
     void OnOptionsLearn();
     void OnHelpAbout();
     void OnHelpManual();
-    void OnApply();
-    void OnCancelEdit();
-    void OnDecView();
-    void OnHexView();
     void OnResetAll();
+    // True when the keyboard focus is in one of the Your Settings fields.
+    bool FocusInUserField() const;
 
     std::string m_strLibraryName;
     CSorvantineState m_state;
@@ -105,6 +100,7 @@ private:
     std::unique_ptr<CDetectDeviceSelection> m_pDeviceSelection;
     std::unique_ptr<CDeviceChooser> m_pChooser;
     std::unique_ptr<CControllerPicture> m_pPicture;
+    std::unique_ptr<CPanelWidgets> m_pPanelWidgets;
     std::unique_ptr<CEditor> m_pEditor;
     std::unique_ptr<CMapCommands> m_pMapCommands;
 

@@ -4,10 +4,13 @@
 #include "device/PropertyValueText.h"
 #include "model/MidiText.h"
 #include "model/ModelTables.h"
+#include "res/ResourceIds.h"
 
-CEditor::CEditor(CSorvantineState& state, IPictureView& picture, IPanelView& panel, IDeviceProperties& device)
+CEditor::CEditor(CSorvantineState& state, IPictureView& picture, IPanelView& panel, IDeviceProperties& device,
+                 IShell& shell, DeviceIoOpener opener)
     : m_state(state), m_picture(picture), m_panel(panel), m_device(device),
-      m_markers(state.map, state.panel, state.markers, picture)
+      m_markers(state.map, state.panel, state.markers, picture),
+      m_properties(state, panel, picture, m_markers, shell, std::move(opener))
 {
 }
 
@@ -18,14 +21,7 @@ void CEditor::BuildEditor()
         return;
     m_picture.BuildEditor();
     map.m_nPrevModel = map.m_nModel;
-    m_state.panel.m_nViewTab = 1;
-
-    FillControlSelector();
-    std::vector<std::string> aTypes;
-    for (const char* pszType : MessageTypeListTexts())
-        aTypes.emplace_back(pszType);
-    m_panel.SetMessageTypes(aTypes);
-
+    m_properties.PrepareForMap();
     ReadDeviceLayers();
 }
 
@@ -77,52 +73,11 @@ void CEditor::Empty()
 
 void CEditor::EmptyControlSelector()
 {
-    m_panel.SetControlSelector({});
+    m_panel.SetListEntries(kIdcControlSelector, {});
 }
 
 void CEditor::FillControlSelector()
 {
-    m_panel.SetControlSelector(m_state.map.SelectorTexts());
-}
-
-void CEditor::SelectControl(const std::string& strKind, int nNumber)
-{
-    if (!m_state.device.m_bDeviceAttached)
-        return;
-    PanelState& panel = m_state.panel;
-    const CMapState& map = m_state.map;
-    if (strKind == kKindButton)
-    {
-        if (panel.m_nViewTab == 2 || panel.m_nViewTab == 3)
-        {
-            const int nHalf = map.m_nLedCount / 2;
-            const int nFirst = panel.m_nViewTab == 2 ? 0 : nHalf;
-            const int nEnd = panel.m_nViewTab == 2 ? nHalf : map.m_nLedCount;
-            for (int i = nFirst; i < nEnd && i < static_cast<int>(map.m_aLedButtons.size()); ++i)
-            {
-                if (map.m_aLedButtons[static_cast<std::size_t>(i)] == nNumber)
-                {
-                    SelectControl(kKindLed, i + 1);
-                    return;
-                }
-            }
-            return;
-        }
-    }
-    else if (strKind != kKindLed && panel.m_nViewTab != 1)
-        return;
-
-    if (panel.HasControl())
-    {
-        if (panel.m_strCurKind == strKind && panel.m_nCurNumber == nNumber)
-        {
-            m_state.map.m_strLastEvent.clear();
-            return;
-        }
-        m_markers.RedrawByLists(panel.m_strCurKind, panel.m_nCurNumber);
-    }
-    m_picture.MarkSelected(strKind, nNumber);
-    panel.m_strCurKind = strKind;
-    panel.m_nCurNumber = nNumber;
-    m_state.map.m_strLastEvent.clear();
+    m_panel.SetListEntries(kIdcControlSelector, m_state.map.SelectorTexts());
+    m_panel.SetListSelection(kIdcControlSelector, 0);
 }

@@ -4,6 +4,8 @@
 #include "editor/MarkerLists.h"
 #include "editor/PanelView.h"
 #include "editor/PictureView.h"
+#include "editor/PropertyPanel.h"
+#include "editor/Shell.h"
 #include "model/SorvantineState.h"
 
 #include <string>
@@ -15,7 +17,8 @@
 class CEditor
 {
 public:
-    CEditor(CSorvantineState& state, IPictureView& picture, IPanelView& panel, IDeviceProperties& device);
+    CEditor(CSorvantineState& state, IPictureView& picture, IPanelView& panel, IDeviceProperties& device,
+            IShell& shell, DeviceIoOpener opener = DefaultDeviceIoOpener());
     CEditor(const CEditor&) = delete;
     CEditor& operator=(const CEditor&) = delete;
 
@@ -33,7 +36,7 @@ public:
 
     // Leaves no control shown in the property panel.
     void ClearSelection() { m_state.panel.Clear(); }
-    void HidePanel() { m_panel.HidePanel(); }
+    void HidePanel() { m_properties.HidePanel(); }
     // Empties the control selector of the property panel.
     void EmptyControlSelector();
     // Fills the control selector for the model and device count of the map state.
@@ -44,11 +47,11 @@ public:
     // The whole-table check of the marker lists.
     void RecomputeMarkers() { m_markers.RecomputeMarkers(); }
     CMarkerLists& Markers() { return m_markers; }
+    // The property panel with Apply, Cancel, the view tabs and the Dec/Hex views.
+    CPropertyPanel& Panel() { return m_properties; }
 
-    // Shows a control in the panel: a hot-spot click, a selector choice or a live event. Ignored
-    // while the device in use is not attached. In the LED views a push button means its lamp in
-    // the view's half of the LEDs; pots, faders and jogs answer only in the Buttons view.
-    void SelectControl(const std::string& strKind, int nNumber);
+    // Shows a control in the panel: a hot-spot click, a selector choice or a live event.
+    void SelectControl(const std::string& strKind, int nNumber) { m_properties.SelectControl(strKind, nNumber); }
 
 private:
     void ReadDeviceLayers();
@@ -58,4 +61,5 @@ private:
     IPanelView& m_panel;
     IDeviceProperties& m_device;
     CMarkerLists m_markers;
+    CPropertyPanel m_properties;
 };

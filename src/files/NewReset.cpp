@@ -1,6 +1,7 @@
 #include "files/NewReset.h"
 
 #include "device/DeviceAccess.h"
+#include "device/DeviceMessages.h"
 #include "model/ModelTables.h"
 #include "platform/MessageBox.h"
 
@@ -181,12 +182,7 @@ bool CMapCommands::DeviceInUsePresent() const
     {
         return true;
     }
-    const std::string strDevice =
-        m_device.m_strDeviceLabel.empty() ? std::string("The device you were using") : m_device.m_strDeviceLabel;
-    platform::ShowMessageBox(strDevice +
-                                 " is not connected: nothing was sent to its driver.\n"
-                                 "Connect it again, or choose File > New to map another controller.",
-                             kCaption);
+    platform::ShowMessageBox(DeviceNotConnectedMessage(m_device.m_strDeviceLabel), kCaption);
     return false;
 }
 

@@ -69,6 +69,10 @@ struct LearnState
     bool m_bLearning = false;          // a MIDI input port is open and the popup is shown
     bool m_bLearnPending = false;      // a learnt message waits for the next selection
     bool m_bLearningDlgClosed = false; // the user closed the popup
+    bool m_bHasPopup = false;          // the popup exists (shown or hidden)
+    // The popup's texts of the last message received, in the notation of the panel.
+    std::string m_strMidiText;
+    std::string m_strValueText;
 };
 
 // Everything the main window's subsystems share. The window owns the one instance; each

@@ -3,7 +3,8 @@
 #include "device/DeviceDiscovery.h"
 #include "device/PropertyNames.h"
 #include "editor/Editor.h"
-#include "editor/PanelView.h"
+#include "editor/Shell.h"
+#include "support/MemoryPanelView.h"
 #include "editor/picture/ControllerPicture.h"
 #include "model/ModelTables.h"
 #include "model/SorvantineState.h"
@@ -52,15 +53,6 @@ public:
     }
 };
 
-// A property panel with no widgets.
-class CNoPanel final : public IPanelView
-{
-public:
-    void HidePanel() override {}
-    void SetControlSelector(const std::vector<std::string>&) override {}
-    void SetMessageTypes(const std::vector<std::string>&) override {}
-};
-
 // A client widget as the main window's template makes it: the picture control and the start
 // picture as named labels, then the controller picture built over them, with the editor that
 // drives it.
@@ -81,7 +73,7 @@ protected:
         m_pStartPicture->setObjectName(QStringLiteral("ctl%1").arg(kIdcStartPicture));
         m_pStartPicture->setGeometry(0, 0, kClientWidth, kClientHeight);
         m_pPicture = std::make_unique<CControllerPicture>(m_client, m_state);
-        m_pEditor = std::make_unique<CEditor>(m_all, *m_pPicture, m_panel, m_device);
+        m_pEditor = std::make_unique<CEditor>(m_all, *m_pPicture, m_panel, m_device, m_shell);
     }
 
     // Sets the model as New does (counts and the table's LED owners) and builds the editor.
@@ -119,7 +111,12 @@ protected:
     CSorvantineState m_all;
     CMapState& m_state = m_all.map;
     PanelState& m_selection = m_all.panel;
-    CNoPanel m_panel;
+    CMemoryPanelView m_panel;
+    class CNoShell final : public IShell
+    {
+        void SetTitle(const std::string&) override {}
+        void EnableFileItems(bool) override {}
+    } m_shell;
     CFakeProperties m_device;
     std::unique_ptr<CControllerPicture> m_pPicture;
     std::unique_ptr<CEditor> m_pEditor;

@@ -4,6 +4,7 @@
 #include "editor/MarkerLists.h"
 #include "model/MappingRecords.h"
 #include "support/FakeDiscovery.h"
+#include "support/MemoryPanelView.h"
 #include "model/ModelTables.h"
 #include "platform/ScriptedMessageBox.h"
 
@@ -29,7 +30,7 @@ constexpr const char* kNoDevices = "No compatible devices were detected.";
 
 // The picture, the panel, the shell and the device selection dialog of the main window as New
 // and Reset reach them, recording what they were asked, in order, in one list.
-class CRecordingWindow final : public IPictureView, public IPanelView, public IShell, public IDeviceSelectionDialog
+class CRecordingWindow final : public IPictureView, public IShell, public IDeviceSelectionDialog
 {
 public:
     explicit CRecordingWindow(const CMapState& state) : m_state(state) {}
@@ -46,14 +47,6 @@ public:
     void ShowShiftLayer(Deck) override {}
     void ShowCtrlLayer() override {}
     void ShowViewTab(int) override {}
-
-    void HidePanel() override { m_aCalls.emplace_back("HidePanel"); }
-    void SetControlSelector(const std::vector<std::string>& aEntries) override
-    {
-        m_aCalls.emplace_back(aEntries.empty() ? "EmptyControlSelector" : "FillControlSelector");
-        m_aSelector = aEntries;
-    }
-    void SetMessageTypes(const std::vector<std::string>&) override {}
 
     void SetTitle(const std::string& strTitle) override { m_aTitles.push_back(strTitle); }
     void EnableFileItems(bool bWithLoad) override
@@ -85,8 +78,6 @@ public:
         Mark("Prompt", strKind, nNumber);
     }
 
-    std::vector<std::string> m_aSelector;
-
 private:
     void Mark(const char* pszLook, const std::string& strKind, int nNumber)
     {
@@ -109,7 +100,8 @@ struct CNewResetRig
     DeviceState& device = all.device;
     CFakeDiscovery discovery{all.map, all.device};
     CRecordingWindow window{all.map};
-    CEditor editor{all, window, window, discovery};
+    CMemoryPanelView panel;
+    CEditor editor{all, window, panel, discovery, window};
     CDeviceChooser chooser{all.map, all.device, discovery, window};
     CMapCommands commands{all, discovery, chooser, editor, window};
 };
@@ -196,8 +188,8 @@ TEST_P(NewResetModelTest, NewOnAFactoryConsoleAsksNothing)
     m_commands.New();
 
     EXPECT_TRUE(Boxes().empty());
-    EXPECT_EQ(m_host.m_aCalls, (std::vector<std::string>{"EnableFileItems", "BuildEditor " + std::to_string(nModel),
-                                                         "FillControlSelector"}));
+    EXPECT_EQ(m_host.m_aCalls, (std::vector<std::string>{"EnableFileItems", "BuildEditor " + std::to_string(nModel)}));
+    EXPECT_EQ(m_rig.panel.At(kIdcControlSelector).aEntries, m_state.SelectorTexts());
     EXPECT_EQ(m_host.m_aTitles, (std::vector<std::string>{"Sorvantine - Map.ms*"}));
     EXPECT_EQ(m_state.m_nModel, nModel);
     EXPECT_EQ(m_state.m_nPrevModel, nModel);
@@ -304,8 +296,9 @@ TEST_F(NewResetTest, ResetAsksWithNoAsDefaultAndNoChangesNothing)
     m_commands.Reset();
     EXPECT_EQ(Boxes().size(), 1u);
     EXPECT_TRUE(AtFactory(m_discovery.Driver(0)));
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"HidePanel", "ResetMarks"}));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"ResetMarks"}));
     EXPECT_FALSE(m_rig.all.panel.HasControl());
+    EXPECT_FALSE(m_rig.panel.IsShown(kIdcApply));
     EXPECT_TRUE(m_rig.all.markers.m_aModified.empty());
     EXPECT_EQ(m_state.m_aControls.size(), 186u);
     EXPECT_EQ(m_state.m_aControls[0].m_strUserMidi, m_state.m_aControls[0].m_strMidi);
@@ -383,7 +376,8 @@ TEST_F(NewResetTest, ASecondNewRebuildsTheEditorOnlyWhenTheModelChanges)
     m_commands.New();
     EXPECT_EQ(Boxes(),
               (std::vector<MessageBoxRequest>{{kSaveQuestion, "Sorvantine", MessageBoxButtons::YesNo}}));
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"Save", "HidePanel", "ResetMarks", "FillControlSelector"}));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"Save", "ResetMarks"}));
+    EXPECT_EQ(m_rig.panel.ListCount(kIdcControlSelector), 93);
     EXPECT_FALSE(m_state.m_bModified);
     EXPECT_EQ(m_state.m_aControls.size(), 93u);
 
@@ -392,8 +386,8 @@ TEST_F(NewResetTest, ASecondNewRebuildsTheEditorOnlyWhenTheModelChanges)
     m_discovery.Plug(1);
     m_commands.New();
     EXPECT_TRUE(Boxes().empty());
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"HidePanel", "EmptyControlSelector", "DestroyHotSpots",
-                                                 "BuildEditor 1", "FillControlSelector"}));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"DestroyHotSpots", "BuildEditor 1"}));
+    EXPECT_EQ(m_rig.panel.ListCount(kIdcControlSelector), 186);
     EXPECT_EQ(m_state.m_nModel, 1);
     EXPECT_EQ(m_state.m_nControlCount, 186);
     EXPECT_EQ(m_state.m_aControls.size(), 186u);

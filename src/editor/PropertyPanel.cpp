@@ -1,0 +1,960 @@
+#include "editor/PropertyPanel.h"
+
+#include "device/DeviceMessages.h"
+#include "model/MidiText.h"
+#include "model/ModelTables.h"
+#include "platform/MessageBox.h"
+#include "res/ResourceIds.h"
+#include "res/StringTable.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+namespace
+{
+
+constexpr const char* kCaption = "Sorvantine";
+constexpr const char* kConflictQuestion =
+    "You are trying to map a MIDI control already assigned:\nPress 'Apply' if you want to continue anyway\n"
+    "Press 'Cancel' if you want to stop";
+constexpr const char* kConflictCaption = "Midi Mapping Conflict";
+
+constexpr int kNameLimit = 18;
+constexpr int kMessageLimit = 5;
+constexpr int kDataLimit = 5;
+constexpr int kDecimalValueLimit = 3;
+constexpr int kHexValueLimit = 2;
+// Belvik state switches are the last five "Button" rows.
+constexpr int kStateSwitches = 5;
+
+// The eight Your Settings fields that the enabling table switches.
+constexpr std::array kUserFields = {kIdcUserName,       kIdcUserMidi,        kIdcUserMsgType, kIdcUserData1,
+                                    kIdcUserFirstValue, kIdcUserSecondValue, kIdcUserCwSlow,  kIdcUserCwFast};
+constexpr std::array kValueFields = {kIdcUserFirstValue, kIdcUserSecondValue, kIdcUserCwSlow, kIdcUserCwFast};
+constexpr std::array kJogOnly = {kIdcCaptionCwSlow, kIdcFactoryCwSlow, kIdcCaptionCwFast,
+                                 kIdcFactoryCwFast, kIdcUserCwSlow,    kIdcUserCwFast};
+// What ShowPanel shows for every kind (the message widgets are the user column's).
+constexpr std::array kShownForEveryKind = {
+    kIdcCaptionReference, kIdcCaptionName,      kIdcCaptionType,        kIdcCaptionDirection, kIdcCaptionMidi,
+    kIdcCaptionFirstValue, kIdcCaptionSecondValue, kIdcControlSelector,  kIdcReferenceText,    kIdcFactoryName,
+    kIdcUserName,          kIdcFactoryType,       kIdcUserType,           kIdcFactoryDirection, kIdcUserDirection,
+    kIdcFactoryMidi,       kIdcFactoryFirstValue, kIdcFactorySecondValue, kIdcUserFirstValue,   kIdcUserSecondValue,
+    kIdcHeaderFactory,     kIdcHeaderUser};
+constexpr std::array kPanelButtons = {kIdcApply, kIdcCancelEdit, kIdcResetAll, kIdcDecView, kIdcHexView};
+
+// Caption string IDs by kind: direction row, first value, second value.
+struct KindCaptions
+{
+    const char* pszKind;
+    int nDirection;
+    int nFirstValue;
+    int nSecondValue;
+};
+constexpr KindCaptions kKindCaptions[] = {
+    {kKindButton, kIdsDirection, kIdsReleased, kIdsPressed},
+    {kKindPot, kIdsControl, kIdsFullClockwise, kIdsFullCounterClockwise},
+    {kKindFader, kIdsDirection, kIdsFullDownLeft, kIdsFullUpRight},
+    {kKindJog, kIdsControl, kIdsCounterClockwiseSlow, kIdsCounterClockwiseFast},
+    {kKindLed, kIdsDirection, kIdsOff, kIdsOn},
+};
+
+bool IsNoteType(const std::string& strType)
+{
+    return strType == "Note Off" || strType == "Note On" || strType == "Polyphonic Aftertouch";
+}
+
+bool AllDigits(const std::string& strText)
+{
+    return std::all_of(strText.begin(), strText.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string Lower(std::string strText)
+{
+    for (char& c : strText)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return strText;
+}
+
+// The two-digit number of a selector entry taken from the characters at the given distances
+// from its end (1 is the last character).
+int EntryNumber(const std::string& strEntry, std::size_t nFirstFromEnd, std::size_t nSecondFromEnd)
+{
+    if (strEntry.size() < nFirstFromEnd)
+        return -1;
+    const std::string strDigits{strEntry[strEntry.size() - nFirstFromEnd], strEntry[strEntry.size() - nSecondFromEnd]};
+    if (!AllDigits(strDigits))
+        return -1;
+    return std::atoi(strDigits.c_str());
+}
+
+bool Contains(const std::string& strText, const std::string& strPart)
+{
+    return strText.find(strPart) != std::string::npos;
+}
+
+int HexByte(const std::string& strText, std::size_t nAt)
+{
+    const auto digit = [&](std::size_t i) { return i < strText.size() ? HexDigitValue(strText[i]) : -1; };
+    const int nHigh = digit(nAt);
+    const int nLow = digit(nAt + 1);
+    return nHigh < 0 || nLow < 0 ? 0 : nHigh * 16 + nLow;
+}
+
+} // namespace
+
+CPropertyPanel::CPropertyPanel(CSorvantineState& state, IPanelView& view, IPictureView& picture,
+                               CMarkerLists& markers, IShell& shell, DeviceIoOpener opener)
+    : m_state(state), m_view(view), m_picture(picture), m_markers(markers), m_shell(shell),
+      m_opener(std::move(opener))
+{
+}
+
+void CPropertyPanel::PrepareForMap()
+{
+    m_view.SetListEntries(kIdcControlSelector, m_state.map.SelectorTexts());
+    m_view.SetListSelection(kIdcControlSelector, 0);
+    std::vector<std::string> aTypes;
+    for (const char* pszType : MessageTypeListTexts())
+        aTypes.emplace_back(pszType);
+    m_view.SetListEntries(kIdcUserMsgType, aTypes);
+    m_view.SetLimit(kIdcUserName, kNameLimit);
+    m_view.SetLimit(kIdcUserMidi, kMessageLimit);
+    m_view.SetLimit(kIdcUserData1, kDataLimit);
+    for (int nId : kValueFields)
+        m_view.SetLimit(nId, m_state.map.m_bDecimalView ? kDecimalValueLimit : kHexValueLimit);
+    m_state.panel.m_nViewTab = 1;
+}
+
+int CPropertyPanel::ShownRow() const
+{
+    const PanelState& panel = m_state.panel;
+    if (!panel.HasControl())
+        return -1;
+    const int nRow = m_state.map.RowOfSelection(panel.m_strCurKind, panel.m_nCurNumber);
+    return nRow >= 0 && nRow < static_cast<int>(m_state.map.m_aControls.size()) ? nRow : -1;
+}
+
+bool CPropertyPanel::IsLocked(const std::string& strKind, int nNumber) const
+{
+    if (m_state.map.m_nModel != 1)
+        return false;
+    if (strKind == kKindButton)
+        return nNumber == 1 || nNumber == 4 || nNumber == 5;
+    if (strKind == kKindLed)
+        return nNumber == 10 || nNumber == 11 || nNumber == 59 || nNumber == 60;
+    return false;
+}
+
+void CPropertyPanel::SetApplyEnabled(bool bEnabled)
+{
+    m_view.Enable(kIdcApply, bEnabled);
+    m_view.Enable(kIdcCancelEdit, bEnabled);
+}
+
+bool CPropertyPanel::ApplyEnabled() const
+{
+    return m_view.IsEnabled(kIdcApply);
+}
+
+void CPropertyPanel::SelectControl(const std::string& strKind, int nNumber)
+{
+    PanelState& panel = m_state.panel;
+    CMapState& map = m_state.map;
+    if (!m_state.device.m_bDeviceAttached)
+        return;
+    if (strKind == kKindButton && (panel.m_nViewTab == 2 || panel.m_nViewTab == 3))
+    {
+        const int nHalf = map.m_nLedCount / 2;
+        const int nFirst = panel.m_nViewTab == 2 ? 0 : nHalf;
+        const int nEnd = std::min(panel.m_nViewTab == 2 ? nHalf : map.m_nLedCount,
+                                  static_cast<int>(map.m_aLedButtons.size()));
+        for (int i = nFirst; i < nEnd; ++i)
+        {
+            if (map.m_aLedButtons[static_cast<std::size_t>(i)] == nNumber)
+            {
+                SelectControl(kKindLed, i + 1);
+                return;
+            }
+        }
+        return;
+    }
+    if (strKind != kKindButton && strKind != kKindLed && panel.m_nViewTab != 1)
+        return;
+    const int nRow = map.RowOfSelection(strKind, nNumber);
+    if (nRow < 0 || nRow >= static_cast<int>(map.m_aControls.size()))
+        return;
+
+    panel.m_bUpdatingPanel = true;
+    const bool bSame = panel.HasControl() && panel.m_strCurKind == strKind && panel.m_nCurNumber == nNumber;
+    if (!bSame)
+    {
+        if (panel.HasControl())
+            m_markers.RedrawByLists(panel.m_strCurKind, panel.m_nCurNumber);
+        m_picture.MarkSelected(strKind, nNumber);
+        FillFactoryColumn(strKind, nNumber, false);
+        SyncControlSelector(strKind, nNumber);
+        FillUserColumn(strKind, nNumber);
+        ShowPanel(strKind);
+        panel.m_strCurKind = strKind;
+        panel.m_nCurNumber = nNumber;
+    }
+
+    LearnState& learn = m_state.learn;
+    if (learn.m_bLearnPending)
+    {
+        if (learn.m_bLearning && learn.m_bHasPopup && !learn.m_strMidiText.empty())
+        {
+            const std::string& strMidi = learn.m_strMidiText;
+            if (map.m_bDecimalView)
+            {
+                const auto type = MatchMessageTypeUpper(strMidi);
+                m_view.SetListSelection(kIdcUserMsgType, type ? *type : -1);
+                const std::size_t nBlank = strMidi.rfind(' ');
+                m_view.SetText(kIdcUserData1, nBlank == std::string::npos ? strMidi : strMidi.substr(nBlank + 1));
+            }
+            else
+            {
+                m_view.SetText(kIdcUserMidi, Lower(strMidi));
+            }
+            SetApplyEnabled(true);
+        }
+        learn.m_bLearnPending = false;
+    }
+    panel.m_bUpdatingPanel = false;
+    map.m_strLastEvent.clear();
+}
+
+void CPropertyPanel::FillFactoryColumn(const std::string& strKind, int nNumber, bool bValuesOnly)
+{
+    const int nRow = m_state.map.RowOfSelection(strKind, nNumber);
+    if (nRow < 0 || nRow >= static_cast<int>(m_state.map.m_aControls.size()))
+        return;
+    const Control& control = m_state.map.m_aControls[static_cast<std::size_t>(nRow)];
+    for (int nId : {kIdcDecView, kIdcHexView})
+        if (!m_view.IsShown(nId))
+            m_view.Show(nId, true);
+
+    if (strKind != m_state.panel.m_strCurKind)
+    {
+        m_view.SetText(kIdcHeaderFactory, LoadResString(kIdsFactorySettings));
+        m_view.SetText(kIdcHeaderUser, LoadResString(kIdsYourSettings));
+        m_view.SetText(kIdcCaptionReference, LoadResString(kIdsReference));
+        m_view.SetText(kIdcCaptionName, LoadResString(kIdsName));
+        m_view.SetText(kIdcCaptionType, LoadResString(kIdsType));
+        m_view.SetText(kIdcCaptionMidi, LoadResString(kIdsMidi));
+        for (const KindCaptions& captions : kKindCaptions)
+        {
+            if (strKind != captions.pszKind)
+                continue;
+            m_view.SetText(kIdcCaptionDirection, LoadResString(captions.nDirection));
+            m_view.SetText(kIdcCaptionFirstValue, LoadResString(captions.nFirstValue));
+            m_view.SetText(kIdcCaptionSecondValue, LoadResString(captions.nSecondValue));
+        }
+        if (strKind == kKindJog)
+        {
+            m_view.SetText(kIdcCaptionCwSlow, LoadResString(kIdsClockwiseSlow));
+            m_view.SetText(kIdcCaptionCwFast, LoadResString(kIdsClockwiseFast));
+        }
+    }
+    if (!bValuesOnly)
+    {
+        m_view.SetText(kIdcReferenceText, control.m_strReference);
+        m_view.SetText(kIdcFactoryName, control.m_strName);
+        m_view.SetText(kIdcFactoryType, control.m_strType);
+        m_view.SetText(kIdcUserType, control.m_strType);
+        m_view.SetText(kIdcFactoryDirection, control.m_strDirection);
+        m_view.SetText(kIdcUserDirection, control.m_strDirection);
+    }
+    m_view.SetText(kIdcFactoryMidi, m_state.map.m_bDecimalView ? control.m_strMsgType + " " + control.m_strData1
+                                                               : control.m_strMidi);
+    m_view.SetText(kIdcFactoryFirstValue, control.m_strReleased);
+    m_view.SetText(kIdcFactorySecondValue, control.m_strPressed);
+    if (strKind == kKindJog)
+    {
+        m_view.SetText(kIdcFactoryCwSlow, control.m_strCwSlow);
+        m_view.SetText(kIdcFactoryCwFast, control.m_strCwFast);
+    }
+}
+
+void CPropertyPanel::FillUserColumn(const std::string& strKind, int nNumber)
+{
+    const int nRow = m_state.map.RowOfSelection(strKind, nNumber);
+    if (nRow < 0 || nRow >= static_cast<int>(m_state.map.m_aControls.size()))
+        return;
+    const Control& control = m_state.map.m_aControls[static_cast<std::size_t>(nRow)];
+    m_state.panel.m_bSuppressEditNotify = true;
+
+    const bool bValuesFixed = strKind == kKindPot || strKind == kKindFader || strKind == kKindJog;
+    const bool bLocked = IsLocked(strKind, nNumber);
+    for (int nId : kUserFields)
+    {
+        const bool bValue = std::find(kValueFields.begin(), kValueFields.end(), nId) != kValueFields.end();
+        m_view.Enable(nId, !bLocked && !(bValue && bValuesFixed));
+    }
+
+    m_view.SetText(kIdcUserName, control.m_strUserName);
+    if (m_state.map.m_bDecimalView)
+    {
+        m_view.Show(kIdcUserMidi, false);
+        m_view.SetText(kIdcUserData1, control.m_strUserData1);
+        m_view.SetListSelection(kIdcUserMsgType, MessageTypeIndex(control.m_strUserMsgType));
+    }
+    else
+    {
+        m_view.SetText(kIdcUserMidi, control.m_strUserMidi);
+        m_view.SetLimit(kIdcUserMidi, kMessageLimit);
+    }
+    ShowMessageWidgets();
+    const bool bJog = strKind == kKindJog;
+    m_view.SetText(kIdcUserFirstValue, control.m_strUserReleased);
+    m_view.SetText(kIdcUserSecondValue, control.m_strUserPressed);
+    m_view.SetText(kIdcUserCwSlow, bJog ? control.m_strUserCwSlow : std::string());
+    m_view.SetText(kIdcUserCwFast, bJog ? control.m_strUserCwFast : std::string());
+}
+
+void CPropertyPanel::ShowMessageWidgets()
+{
+    const bool bDecimal = m_state.map.m_bDecimalView;
+    m_view.Show(kIdcUserMidi, !bDecimal);
+    m_view.Show(kIdcUserMsgType, bDecimal);
+    m_view.Show(kIdcUserData1, bDecimal);
+}
+
+void CPropertyPanel::ShowPanel(const std::string& strKind)
+{
+    SetApplyEnabled(false);
+    for (int nId : kPanelButtons)
+        if (!m_view.IsShown(nId))
+            m_view.Show(nId, true);
+    const bool bJog = strKind == kKindJog;
+    m_view.Show(kIdcPanelPicture, !bJog);
+    m_view.Show(kIdcPanelJogPicture, bJog);
+    for (int nId : kShownForEveryKind)
+        m_view.Show(nId, true);
+    for (int nId : kJogOnly)
+        m_view.Show(nId, bJog);
+}
+
+void CPropertyPanel::HidePanel()
+{
+    SetApplyEnabled(false);
+    for (int nId : kPanelButtons)
+        m_view.Show(nId, false);
+    m_view.Show(kIdcPanelPicture, false);
+    m_view.Show(kIdcPanelJogPicture, false);
+    for (int nId : kShownForEveryKind)
+        m_view.Show(nId, false);
+    for (int nId : kJogOnly)
+        m_view.Show(nId, false);
+    for (int nId : {kIdcUserMidi, kIdcUserMsgType, kIdcUserData1})
+        m_view.Show(nId, false);
+}
+
+void CPropertyPanel::SyncControlSelector(const std::string& strKind, int nNumber)
+{
+    const CMapState& map = m_state.map;
+    const int nCount = m_view.ListCount(kIdcControlSelector);
+    for (int i = 0; i < nCount; ++i)
+    {
+        const std::string strEntry = m_view.ListEntry(kIdcControlSelector, i);
+        const int nEntry = Contains(strEntry, "-") ? EntryNumber(strEntry, 6, 5) : EntryNumber(strEntry, 2, 1);
+        bool bMatch = false;
+        if (strKind == kKindPot)
+        {
+            const std::size_t nLength = map.m_nDeviceCount == 1 ? 3 : 7;
+            bMatch = Contains(strEntry, "P") && nEntry == nNumber && strEntry.size() == nLength;
+        }
+        else if (strKind == kKindButton && map.m_nModel == 1 && nNumber > map.m_nButtonCount - kStateSwitches)
+        {
+            bMatch = Contains(strEntry, "State") && nEntry == nNumber - map.m_nButtonCount + kStateSwitches;
+        }
+        else if (strKind == kKindLed)
+        {
+            const int nRow = map.m_nFirstLed + nNumber - 1;
+            bMatch = nRow >= 0 && nRow < static_cast<int>(map.m_aControls.size()) &&
+                     Contains(strEntry, map.m_aControls[static_cast<std::size_t>(nRow)].m_strReference);
+        }
+        else
+        {
+            bMatch = Contains(strEntry, strKind) && nEntry == nNumber;
+        }
+        if (bMatch)
+        {
+            m_view.SetListSelection(kIdcControlSelector, i);
+            return;
+        }
+    }
+    m_view.SetListSelection(kIdcControlSelector, nCount);
+}
+
+void CPropertyPanel::OnControlSelectorChange()
+{
+    const int nSelected = m_view.ListSelection(kIdcControlSelector);
+    if (nSelected < 0)
+        return;
+    const std::string strEntry = m_view.ListEntry(kIdcControlSelector, nSelected);
+    const CMapState& map = m_state.map;
+    const int n = map.m_nDeviceCount == 1 ? EntryNumber(strEntry, 2, 1) : EntryNumber(strEntry, 6, 5);
+    if (n < 0)
+        return;
+    if (Contains(strEntry, "Button"))
+    {
+        OnViewButtons();
+        SelectControl(kKindButton, n);
+    }
+    if (Contains(strEntry, "State"))
+    {
+        OnViewButtons();
+        SelectControl(kKindButton, map.m_nButtonCount + n - kStateSwitches);
+    }
+    if (Contains(strEntry, "P") && strEntry.size() <= 7)
+    {
+        OnViewButtons();
+        SelectControl(kKindPot, n);
+    }
+    if (Contains(strEntry, "Fader"))
+    {
+        OnViewButtons();
+        SelectControl(kKindFader, n);
+    }
+    if (Contains(strEntry, "J"))
+    {
+        OnViewButtons();
+        SelectControl(kKindJog, n);
+    }
+    if (Contains(strEntry, "LED"))
+    {
+        if (n > map.m_nLedCount / 2)
+            OnViewBlinkingLeds();
+        else
+            OnViewLeds();
+        const int nLed = FindLedRow(n);
+        if (nLed > 0)
+            SelectControl(kKindLed, nLed);
+    }
+}
+
+int CPropertyPanel::FindLedRow(int n) const
+{
+    char szText[16];
+    std::snprintf(szText, sizeof(szText), "LED %02d", n);
+    const CMapState& map = m_state.map;
+    for (int nRow = map.m_nFirstLed; nRow < static_cast<int>(map.m_aControls.size()); ++nRow)
+        if (Contains(map.m_aControls[static_cast<std::size_t>(nRow)].m_strReference, szText))
+            return nRow - map.m_nFirstLed + 1;
+    return 0;
+}
+
+void CPropertyPanel::RedrawNonLeds(bool bByLists)
+{
+    const CMapState& map = m_state.map;
+    const struct
+    {
+        const char* pszKind;
+        int nCount;
+    } aKinds[] = {{kKindButton, map.m_nButtonCount},
+                  {kKindPot, map.m_nPotCount},
+                  {kKindFader, map.m_nFaderCount},
+                  {kKindJog, map.m_nJogCount}};
+    for (const auto& kind : aKinds)
+        for (int n = 1; n <= kind.nCount; ++n)
+        {
+            if (bByLists)
+                m_markers.RedrawByLists(kind.pszKind, n);
+            else
+                m_picture.MarkNormal(kind.pszKind, n);
+        }
+}
+
+void CPropertyPanel::RedrawViewHalf(int nTab, bool bByLists)
+{
+    const int nHalf = m_state.map.m_nLedCount / 2;
+    const int nFirst = nTab == 2 ? 1 : nHalf + 1;
+    const int nLast = nTab == 2 ? nHalf : m_state.map.m_nLedCount;
+    for (int n = nFirst; n <= nLast; ++n)
+    {
+        if (bByLists)
+            m_markers.RedrawByLists(kKindLed, n);
+        else
+            m_picture.MarkNormal(kKindLed, n);
+    }
+}
+
+void CPropertyPanel::LeaveView()
+{
+    m_state.panel.Clear();
+    m_state.map.m_strLastEvent.clear();
+    HidePanel();
+}
+
+void CPropertyPanel::OnViewButtons()
+{
+    PanelState& panel = m_state.panel;
+    if (panel.m_nViewTab == 1)
+        return;
+    m_picture.ShowViewTab(1);
+    RedrawNonLeds(true);
+    RedrawViewHalf(panel.m_nViewTab, false);
+    panel.m_nViewTab = 1;
+    LeaveView();
+}
+
+void CPropertyPanel::OnViewLeds()
+{
+    PanelState& panel = m_state.panel;
+    if (panel.m_nViewTab == 2)
+        return;
+    m_picture.ShowViewTab(2);
+    if (panel.m_nViewTab == 3)
+        RedrawViewHalf(3, false);
+    else
+        RedrawNonLeds(false);
+    panel.m_nViewTab = 2;
+    RedrawViewHalf(2, true);
+    LeaveView();
+}
+
+void CPropertyPanel::OnViewBlinkingLeds()
+{
+    PanelState& panel = m_state.panel;
+    if (panel.m_nViewTab == 3)
+        return;
+    m_picture.ShowViewTab(3);
+    if (panel.m_nViewTab == 2)
+        RedrawViewHalf(2, false);
+    else
+        RedrawNonLeds(false);
+    panel.m_nViewTab = 3;
+    RedrawViewHalf(3, true);
+    LeaveView();
+}
+
+void CPropertyPanel::OnMsgTypeChange()
+{
+    const int nSelected = m_view.ListSelection(kIdcUserMsgType);
+    const std::string strType = nSelected >= 0 ? m_view.ListEntry(kIdcUserMsgType, nSelected) : std::string();
+    if (strType.empty())
+        return;
+    const std::string strData = m_view.Text(kIdcUserData1);
+    if (IsNoteType(strType))
+    {
+        if (AllDigits(strData))
+        {
+            const long nValue = strData.empty() ? 0 : std::strtol(strData.c_str(), nullptr, 10);
+            if (strData.size() <= 3 && nValue <= 127)
+                m_view.SetText(kIdcUserData1, NoteNames()[static_cast<std::size_t>(nValue)]);
+        }
+    }
+    else if (!AllDigits(strData))
+    {
+        const int nNote = FindNoteNumber(strData);
+        if (nNote >= 0)
+            m_view.SetText(kIdcUserData1, std::to_string(nNote));
+    }
+    if (!m_state.panel.m_bUpdatingPanel && !ApplyEnabled())
+        SetApplyEnabled(true);
+}
+
+void CPropertyPanel::OnEditUpdate(int nId)
+{
+    PanelState& panel = m_state.panel;
+    if (nId == kIdcUserName)
+    {
+        if (panel.m_bSuppressEditNotify)
+            panel.m_bSuppressEditNotify = false;
+        else
+            SetApplyEnabled(true);
+        return;
+    }
+    if (nId == kIdcUserData1)
+    {
+        if (!panel.m_bUpdatingPanel && !ApplyEnabled())
+            SetApplyEnabled(true);
+        return;
+    }
+    if (nId == kIdcUserMidi || std::find(kValueFields.begin(), kValueFields.end(), nId) != kValueFields.end())
+    {
+        if (panel.m_bSuppressEditNotify)
+            panel.m_bSuppressEditNotify = false;
+        else if (!panel.m_bUpdatingPanel)
+            SetApplyEnabled(true);
+    }
+}
+
+void CPropertyPanel::OnValueFocus(int nId)
+{
+    const LearnState& learn = m_state.learn;
+    if (nId != kIdcUserFirstValue && nId != kIdcUserSecondValue)
+        return;
+    if (!learn.m_bLearning || !learn.m_bHasPopup || learn.m_strValueText.empty())
+        return;
+    m_view.SetText(nId, Lower(learn.m_strValueText));
+    SetApplyEnabled(true);
+}
+
+void CPropertyPanel::FocusAndRepaint(int nId)
+{
+    m_view.Focus(nId);
+}
+
+bool CPropertyPanel::CheckValueField(int nId)
+{
+    const std::string strValue = m_view.Text(nId);
+    if (strValue.empty())
+    {
+        FocusAndRepaint(nId);
+        platform::ShowMessageBox("Empty value!", "");
+        return false;
+    }
+    if (strValue.size() == 1)
+    {
+        m_view.SetText(nId, "0" + strValue);
+        m_view.ProcessPending();
+    }
+    return true;
+}
+
+bool CPropertyPanel::CheckNameStorable()
+{
+    // A map file separates its fields with "|" and stores its text as Windows-1252: a name that
+    // holds either would load back shifted or changed.
+    if (m_view.Text(kIdcUserName).find('|') != std::string::npos)
+    {
+        FocusAndRepaint(kIdcUserName);
+        platform::ShowMessageBox("The Name field cannot hold the character \"|\": map files use it to "
+                                 "separate their fields.",
+                                 "");
+        return false;
+    }
+    const std::string strCharacter = m_view.UnrepresentableCharacter(kIdcUserName);
+    if (!strCharacter.empty())
+    {
+        FocusAndRepaint(kIdcUserName);
+        platform::ShowMessageBox("The Name field holds a character that a map file cannot store (" + strCharacter +
+                                     ").",
+                                 "");
+        return false;
+    }
+    return true;
+}
+
+bool CPropertyPanel::ValidatePanel()
+{
+    if (m_view.Text(kIdcUserName).empty())
+    {
+        FocusAndRepaint(kIdcUserName);
+        platform::ShowMessageBox("The Name field is empty!", "");
+        return false;
+    }
+    if (!CheckNameStorable())
+        return false;
+
+    std::string strMidi = m_view.Text(kIdcUserMidi);
+    if (strMidi.size() < 4)
+    {
+        FocusAndRepaint(kIdcUserMidi);
+        platform::ShowMessageBox(strMidi.empty() ? "The Midi field is empty!" : "The Midi field is invalid!", "");
+        return false;
+    }
+    if (strMidi.find(' ') == std::string::npos)
+    {
+        if (strMidi.size() != 4)
+        {
+            FocusAndRepaint(kIdcUserMidi);
+            platform::ShowMessageBox("The Midi field is invalid!", "");
+            return false;
+        }
+        strMidi.insert(2, " ");
+        m_view.SetText(kIdcUserMidi, strMidi);
+    }
+
+    if (!CheckValueField(kIdcUserFirstValue) || !CheckValueField(kIdcUserSecondValue))
+        return false;
+    if (m_state.panel.m_strCurKind == kKindJog &&
+        (!CheckValueField(kIdcUserCwSlow) || !CheckValueField(kIdcUserCwFast)))
+        return false;
+
+    if (const std::string strError = ValidateMessageText(m_view.Text(kIdcUserMidi)); !strError.empty())
+    {
+        FocusAndRepaint(kIdcUserMidi);
+        platform::ShowMessageBox(strError, "");
+        return false;
+    }
+    for (int nId : {kIdcUserFirstValue, kIdcUserSecondValue})
+    {
+        const std::string strError = ValidateValueText(m_view.Text(nId), m_state.map.m_bDecimalView);
+        if (strError.empty())
+            continue;
+        if (strError != "Invalid decimal value!")
+            FocusAndRepaint(nId);
+        platform::ShowMessageBox(strError, "");
+        return false;
+    }
+    return true;
+}
+
+void CPropertyPanel::StorePanel()
+{
+    const int nRow = ShownRow();
+    if (nRow < 0)
+        return;
+    Control& control = m_state.map.m_aControls[static_cast<std::size_t>(nRow)];
+    control.m_strUserName = m_view.Text(kIdcUserName);
+    control.m_strUserReleased = m_view.Text(kIdcUserFirstValue);
+    control.m_strUserPressed = m_view.Text(kIdcUserSecondValue);
+    if (m_state.panel.m_strCurKind == kKindJog)
+    {
+        control.m_strUserCwSlow = m_view.Text(kIdcUserCwSlow);
+        control.m_strUserCwFast = m_view.Text(kIdcUserCwFast);
+    }
+    if (m_state.map.m_bDecimalView)
+    {
+        const int nType = m_view.ListSelection(kIdcUserMsgType);
+        control.m_strUserMsgType = nType >= 0 ? m_view.ListEntry(kIdcUserMsgType, nType) : std::string();
+        control.m_strUserData1 = m_view.Text(kIdcUserData1);
+    }
+    else
+    {
+        const std::string strMidi = m_view.Text(kIdcUserMidi);
+        const int nStatus = HexByte(strMidi, 0);
+        const int nData1 = HexByte(strMidi, 3);
+        control.m_strUserMsgType = MessageTypeName(nStatus);
+        control.m_strUserData1 = Data1Text(nStatus, nData1);
+    }
+}
+
+void CPropertyPanel::OnApply()
+{
+    const int nRow = ShownRow();
+    if (nRow < 0)
+        return;
+    CMapState& map = m_state.map;
+    PanelState& panel = m_state.panel;
+    MarkerState& markers = m_state.markers;
+    const std::string strKind = panel.m_strCurKind;
+    const int nNumber = panel.m_nCurNumber;
+    const Control& control = map.m_aControls[static_cast<std::size_t>(nRow)];
+
+    if (map.m_bDecimalView)
+    {
+        const int nType = m_view.ListSelection(kIdcUserMsgType);
+        const std::string strType = nType >= 0 ? m_view.ListEntry(kIdcUserMsgType, nType) : std::string();
+        const auto composed = ComposeMessageText(strType, control.m_strUserMidi, m_view.Text(kIdcUserData1));
+        if (const auto* pError = std::get_if<std::string>(&composed))
+        {
+            platform::ShowMessageBox(*pError, "");
+            return;
+        }
+        const auto& message = std::get<ComposedMessage>(composed);
+        if (message.strData1 != m_view.Text(kIdcUserData1))
+            m_view.SetText(kIdcUserData1, message.strData1);
+        m_view.SetText(kIdcUserMidi, message.strMidi);
+    }
+
+    const bool bInvalid = !ValidatePanel();
+    const std::string strMidi = m_view.Text(kIdcUserMidi);
+    const bool bUnchanged = strMidi == control.m_strUserMidi;
+    const bool bConflict = !bUnchanged && m_markers.FindMidiConflict(strMidi);
+    const std::string strConflictKind = markers.m_strConflictKind;
+    const int nConflictNumber = markers.m_nConflictNumber;
+    bool bCancelled = false;
+    if (bConflict)
+    {
+        m_picture.MarkConflictPrompt(strKind, nNumber);
+        m_picture.MarkConflictPrompt(strConflictKind, nConflictNumber);
+        bCancelled = platform::ShowMessageBox(kConflictQuestion, kConflictCaption, platform::MessageBoxButtons::OkCancel) !=
+                     platform::MessageBoxResult::Ok;
+        if (bCancelled)
+        {
+            m_markers.RedrawByLists(strConflictKind, nConflictNumber);
+            // The blinking half of the same lamp is drawn on the same dot.
+            if (strKind == kKindLed && strConflictKind == kKindLed && nConflictNumber == nNumber + map.m_nLedCount / 2)
+                m_picture.MarkConflictPrompt(strKind, nNumber);
+        }
+    }
+    if (bInvalid || bCancelled)
+        return;
+    if (!m_state.device.m_bDeviceAttached)
+    {
+        // Nothing may reach another device; the fields stay for an Apply once it is back.
+        platform::ShowMessageBox(DeviceNotConnectedMessage(m_state.device.m_strDeviceLabel), kCaption);
+        return;
+    }
+    if (!bUnchanged)
+        m_markers.LeaveConflictGroup();
+
+    const bool bDecimal = map.m_bDecimalView;
+    const std::string strReleased = m_view.Text(kIdcUserFirstValue);
+    const std::string strPressed = m_view.Text(kIdcUserSecondValue);
+    std::optional<std::uint32_t> pressed;
+    std::optional<std::uint32_t> released;
+    if (!bUnchanged || strReleased != control.m_strUserReleased)
+        released = PackMessage(strMidi, strReleased, bDecimal);
+    if (!bUnchanged || strPressed != control.m_strUserPressed)
+        pressed = PackMessage(strMidi, strPressed, bDecimal);
+    const WriteReadBackResult result =
+        WriteAndReadBack(map, m_state.device.m_strSymbolicLink, nRow, pressed, released, WriteCheck::StopOnFailure,
+                         m_opener);
+    const bool bWritten = result == WriteReadBackResult::Success || result == WriteReadBackResult::NothingToWrite;
+    if (bWritten)
+    {
+        StorePanel();
+        if (bConflict)
+        {
+            const int nConflictRow = map.RowOfSelection(strConflictKind, nConflictNumber);
+            if (!m_markers.IsConflictRow(nConflictRow))
+                m_markers.AddConflict(strConflictKind, nConflictNumber);
+            m_picture.MarkConflict(strConflictKind, nConflictNumber);
+            m_markers.AddConflict(strKind, nNumber);
+            m_picture.MarkConflict(strKind, nNumber);
+        }
+        else
+        {
+            m_picture.MarkModified(strKind, nNumber);
+        }
+        m_markers.AddModified();
+    }
+    else
+    {
+        // A failed read-back is a failure too: what the driver holds is not what was typed.
+        platform::ShowMessageBox("Midi mapping failed!", kCaption);
+        OnCancelEdit();
+        if (bConflict)
+            m_markers.RedrawByLists(strConflictKind, nConflictNumber);
+    }
+    SetApplyEnabled(false);
+    map.m_bModified = true;
+    if (!map.m_strMapName.empty())
+        m_shell.SetTitle("Sorvantine - " + map.m_strMapName + "*");
+}
+
+void CPropertyPanel::OnCancelEdit()
+{
+    const PanelState& panel = m_state.panel;
+    if (!panel.HasControl())
+        return;
+    FillUserColumn(panel.m_strCurKind, panel.m_nCurNumber);
+    if (m_markers.IsModifiedRow(ShownRow()))
+        m_picture.MarkModified(panel.m_strCurKind, panel.m_nCurNumber);
+    else
+        m_picture.MarkSelected(panel.m_strCurKind, panel.m_nCurNumber);
+    SetApplyEnabled(false);
+    m_state.markers.m_nConflictNumber = -1;
+}
+
+void CPropertyPanel::ConvertValues(std::string (*convert)(const std::string&), int nLimit)
+{
+    for (Control& control : m_state.map.m_aControls)
+    {
+        for (std::string* pValue : {&control.m_strReleased, &control.m_strPressed, &control.m_strUserReleased,
+                                    &control.m_strUserPressed})
+            *pValue = convert(*pValue);
+        if (control.m_strKind == kKindJog)
+            for (std::string* pValue : {&control.m_strCwSlow, &control.m_strCwFast, &control.m_strUserCwSlow,
+                                        &control.m_strUserCwFast})
+                *pValue = convert(*pValue);
+    }
+    const PanelState& panel = m_state.panel;
+    FillFactoryColumn(panel.m_strCurKind, panel.m_nCurNumber, true);
+    for (int nId : kValueFields)
+        m_view.SetLimit(nId, nLimit);
+}
+
+void CPropertyPanel::ClearLearntTexts()
+{
+    LearnState& learn = m_state.learn;
+    if (!learn.m_bLearning || !learn.m_bHasPopup)
+        return;
+    learn.m_strMidiText.clear();
+    learn.m_strValueText.clear();
+    if (m_learnTextsCleared)
+        m_learnTextsCleared();
+}
+
+void CPropertyPanel::OnDecView()
+{
+    CMapState& map = m_state.map;
+    PanelState& panel = m_state.panel;
+    if (map.m_bDecimalView)
+        return;
+    panel.m_bUpdatingPanel = true;
+    if (!ValidatePanel())
+    {
+        panel.m_bUpdatingPanel = false;
+        return;
+    }
+    map.m_bDecimalView = true;
+    m_view.SetButtonBitmap(kIdcDecView, kIdbDecViewActive);
+    m_view.SetButtonBitmap(kIdcHexView, kIdbHexViewInactive);
+    const bool bApplyWasEnabled = ApplyEnabled();
+    // Records and factory column first, then the fields in the new notation.
+    ConvertValues(&HexValueToDecimal, kDecimalValueLimit);
+    for (int nId : kValueFields)
+    {
+        const std::string strValue = m_view.Text(nId);
+        if (!strValue.empty())
+            m_view.SetText(nId, HexValueToDecimal(strValue));
+    }
+    const std::string strMidi = m_view.Text(kIdcUserMidi);
+    m_view.Show(kIdcUserMidi, false);
+    const int nStatus = HexByte(strMidi, 0);
+    const int nData1 = HexByte(strMidi, 3);
+    m_view.SetListSelection(kIdcUserMsgType, MessageTypeIndex(MessageTypeName(nStatus)));
+    m_view.SetText(kIdcUserData1, Data1Text(nStatus, nData1));
+    m_view.Show(kIdcUserData1, true);
+    m_view.Show(kIdcUserMsgType, true);
+    ClearLearntTexts();
+    if (!bApplyWasEnabled)
+        SetApplyEnabled(false);
+    panel.m_bUpdatingPanel = false;
+}
+
+void CPropertyPanel::OnHexView()
+{
+    CMapState& map = m_state.map;
+    PanelState& panel = m_state.panel;
+    if (!map.m_bDecimalView)
+        return;
+    panel.m_bUpdatingPanel = true;
+    const bool bApplyWasEnabled = ApplyEnabled();
+    const int nRow = ShownRow();
+    if (nRow >= 0)
+    {
+        const int nType = m_view.ListSelection(kIdcUserMsgType);
+        const std::string strType = nType >= 0 ? m_view.ListEntry(kIdcUserMsgType, nType) : std::string();
+        const auto composed =
+            ComposeMessageText(strType, map.m_aControls[static_cast<std::size_t>(nRow)].m_strUserMidi,
+                               m_view.Text(kIdcUserData1));
+        if (const auto* pError = std::get_if<std::string>(&composed))
+        {
+            platform::ShowMessageBox(*pError, "");
+            panel.m_bUpdatingPanel = false;
+            return;
+        }
+        const auto& message = std::get<ComposedMessage>(composed);
+        if (message.strData1 != m_view.Text(kIdcUserData1))
+            m_view.SetText(kIdcUserData1, message.strData1);
+        m_view.SetText(kIdcUserMidi, message.strMidi);
+    }
+    if (!ValidatePanel())
+    {
+        panel.m_bUpdatingPanel = false;
+        return;
+    }
+    map.m_bDecimalView = false;
+    m_view.SetButtonBitmap(kIdcHexView, kIdbHexViewActive);
+    m_view.SetButtonBitmap(kIdcDecView, kIdbDecViewInactive);
+    ConvertValues(&DecimalValueToHex, kHexValueLimit);
+    for (int nId : kValueFields)
+        m_view.SetText(nId, DecimalValueToHex(m_view.Text(nId)));
+    ClearLearntTexts();
+    m_view.Show(kIdcUserMsgType, false);
+    m_view.Show(kIdcUserData1, false);
+    m_view.Show(kIdcUserMidi, true);
+    if (!bApplyWasEnabled)
+        SetApplyEnabled(false);
+    panel.m_bUpdatingPanel = false;
+}

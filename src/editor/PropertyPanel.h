@@ -1,0 +1,90 @@
+#pragma once
+
+#include "editor/MarkerLists.h"
+#include "editor/PanelView.h"
+#include "editor/PictureView.h"
+#include "editor/Shell.h"
+#include "model/MappingChannel.h"
+#include "model/SorvantineState.h"
+
+#include <functional>
+#include <string>
+
+// The property panel and what its buttons do: the shown control's factory and user settings,
+// the enabling of its fields, the control selector, the view tabs, Apply with its checks and the
+// conflict question, Cancel and the Dec/Hex views. The rules are here; the widgets are behind
+// the panel view, the looks behind the picture view. The state, the views, the marker lists and
+// the shell must outlive it. User-interface thread only.
+class CPropertyPanel
+{
+public:
+    CPropertyPanel(CSorvantineState& state, IPanelView& view, IPictureView& picture, CMarkerLists& markers,
+                   IShell& shell, DeviceIoOpener opener = DefaultDeviceIoOpener());
+    CPropertyPanel(const CPropertyPanel&) = delete;
+    CPropertyPanel& operator=(const CPropertyPanel&) = delete;
+
+    // Run when the popup's texts are emptied by a view switch, so that it shows them empty.
+    void SetLearnTextsClearedHandler(std::function<void()> handler) { m_learnTextsCleared = std::move(handler); }
+
+    // The editor was built for a map: the lists, the fonts' limits and view tab 1.
+    void PrepareForMap();
+
+    // Shows a control: a hot-spot click, a selector choice or a live event. Ignored while the
+    // device in use is not attached; in the LED views a push button means its lamp in the view's
+    // half of the LEDs, and pots, faders and jogs answer only in the Buttons view.
+    void SelectControl(const std::string& strKind, int nNumber);
+    void FillFactoryColumn(const std::string& strKind, int nNumber, bool bValuesOnly);
+    void FillUserColumn(const std::string& strKind, int nNumber);
+    void ShowPanel(const std::string& strKind);
+    void HidePanel();
+    void SyncControlSelector(const std::string& strKind, int nNumber);
+    void OnControlSelectorChange();
+    // The LED number of the row whose reference holds "LED %02d" of n; 0 when none.
+    int FindLedRow(int n) const;
+
+    void OnViewButtons();
+    void OnViewLeds();
+    void OnViewBlinkingLeds();
+
+    void OnMsgTypeChange();
+    // An edit field's text changed (typed or set).
+    void OnEditUpdate(int nId);
+    // A value field gained the focus: a learnt value goes into it.
+    void OnValueFocus(int nId);
+
+    void OnApply();
+    // False, after its message, when a field may not be applied.
+    bool ValidatePanel();
+    void StorePanel();
+    void OnCancelEdit();
+    void OnDecView();
+    void OnHexView();
+
+    // The row of the shown control; -1 when none.
+    int ShownRow() const;
+
+private:
+    // Shows or hides the message widgets of the view: 1049 in Hex View, 1196 and 1197 in Dec View.
+    void ShowMessageWidgets();
+    void SetApplyEnabled(bool bEnabled);
+    bool ApplyEnabled() const;
+    // Applies the one-character rule of a value field; false after "Empty value!".
+    bool CheckValueField(int nId);
+    // The name refusal of the map file: a "|" or a character a Windows-1252 file cannot hold.
+    bool CheckNameStorable();
+    void FocusAndRepaint(int nId);
+    void RedrawViewHalf(int nTab, bool bByLists);
+    void RedrawNonLeds(bool bByLists);
+    void LeaveView();
+    void ConvertValues(std::string (*convert)(const std::string&), int nLimit);
+    void ClearLearntTexts();
+    bool IsLocked(const std::string& strKind, int nNumber) const;
+
+    CSorvantineState& m_state;
+    IPanelView& m_view;
+    IPictureView& m_picture;
+    CMarkerLists& m_markers;
+    IShell& m_shell;
+    DeviceIoOpener m_opener;
+    std::function<void()> m_learnTextsCleared;
+};

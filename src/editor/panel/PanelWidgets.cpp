@@ -1,0 +1,225 @@
+#include "editor/panel/PanelWidgets.h"
+
+#include "editor/PropertyPanel.h"
+#include "platform/qt/Windows1252.h"
+#include "res/ResourceIds.h"
+#include "widgets/DialogUnits.h"
+#include "widgets/Label.h"
+#include "widgets/TemplateDialog.h"
+#include "widgets/xSkinButton.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLineEdit>
+
+#include <cstdio>
+
+namespace
+{
+
+using platform::qt::FromWindows1252;
+
+constexpr int kEditFontPoints = 10;
+const int kEditFields[] = {kIdcUserName,       kIdcUserMidi,        kIdcUserData1, kIdcUserFirstValue,
+                           kIdcUserSecondValue, kIdcUserCwSlow,      kIdcUserCwFast};
+
+// A Qt text as the program's Windows-1252 text; a character the code page has not becomes "?".
+std::string ToProgramText(const QString& text)
+{
+    if (auto strText = platform::qt::ToWindows1252(text))
+        return *strText;
+    std::string strText;
+    for (const uint nCode : text.toUcs4())
+    {
+        const auto strCharacter = platform::qt::ToWindows1252(QString::fromUcs4(reinterpret_cast<const char32_t*>(&nCode), 1));
+        strText += strCharacter ? *strCharacter : std::string("?");
+    }
+    return strText;
+}
+
+} // namespace
+
+CPanelWidgets::CPanelWidgets(CTemplateDialog& dialog) : m_dialog(dialog)
+{
+    for (int nId : kEditFields)
+    {
+        if (auto* pEdit = qobject_cast<QLineEdit*>(Item(nId)))
+        {
+            QFont font = pEdit->font();
+            font.setPixelSize(FontPixelHeight(kEditFontPoints));
+            pEdit->setFont(font);
+        }
+    }
+}
+
+const std::vector<int>& CPanelWidgets::UserFieldOrder()
+{
+    static const std::vector<int> aOrder = {kIdcUserName,       kIdcUserMidi,        kIdcUserMsgType, kIdcUserData1,
+                                            kIdcUserFirstValue, kIdcUserSecondValue, kIdcUserCwSlow,  kIdcUserCwFast};
+    return aOrder;
+}
+
+void CPanelWidgets::Connect(CPropertyPanel& panel)
+{
+    m_pPanel = &panel;
+    for (int nId : kEditFields)
+    {
+        auto* pEdit = qobject_cast<QLineEdit*>(Item(nId));
+        if (pEdit == nullptr)
+            continue;
+        connect(pEdit, &QLineEdit::textEdited, this, [this, nId] { m_pPanel->OnEditUpdate(nId); });
+        if (nId == kIdcUserFirstValue || nId == kIdcUserSecondValue)
+            pEdit->installEventFilter(this);
+    }
+    if (auto* pTypes = qobject_cast<QComboBox*>(Item(kIdcUserMsgType)))
+        connect(pTypes, &QComboBox::activated, this, [this] { m_pPanel->OnMsgTypeChange(); });
+    if (auto* pSelector = qobject_cast<QComboBox*>(Item(kIdcControlSelector)))
+        connect(pSelector, &QComboBox::activated, this, [this] { m_pPanel->OnControlSelectorChange(); });
+}
+
+bool CPanelWidgets::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    if (pEvent->type() == QEvent::FocusIn && m_pPanel != nullptr)
+    {
+        if (pWatched == Item(kIdcUserFirstValue))
+            m_pPanel->OnValueFocus(kIdcUserFirstValue);
+        else if (pWatched == Item(kIdcUserSecondValue))
+            m_pPanel->OnValueFocus(kIdcUserSecondValue);
+    }
+    return QObject::eventFilter(pWatched, pEvent);
+}
+
+QWidget* CPanelWidgets::Item(int nId) const
+{
+    return m_dialog.GetDlgItem(nId);
+}
+
+std::string CPanelWidgets::Text(int nId) const
+{
+    QWidget* pItem = Item(nId);
+    if (auto* pEdit = qobject_cast<QLineEdit*>(pItem))
+        return ToProgramText(pEdit->text());
+    if (auto* pLabel = qobject_cast<CLabel*>(pItem))
+        return ToProgramText(pLabel->StoredText());
+    return {};
+}
+
+void CPanelWidgets::SetText(int nId, const std::string& strText)
+{
+    QWidget* pItem = Item(nId);
+    if (auto* pEdit = qobject_cast<QLineEdit*>(pItem))
+    {
+        // The update is reported once, whether or not the text differs, as an edit control does.
+        pEdit->setText(FromWindows1252(strText));
+        if (m_pPanel != nullptr)
+            m_pPanel->OnEditUpdate(nId);
+    }
+    else if (auto* pLabel = qobject_cast<CLabel*>(pItem))
+    {
+        pLabel->SetText(FromWindows1252(strText));
+    }
+}
+
+std::string CPanelWidgets::UnrepresentableCharacter(int nId) const
+{
+    auto* pEdit = qobject_cast<QLineEdit*>(Item(nId));
+    if (pEdit == nullptr)
+        return {};
+    for (const uint nCode : pEdit->text().toUcs4())
+    {
+        if (!platform::qt::ToWindows1252(QString::fromUcs4(reinterpret_cast<const char32_t*>(&nCode), 1)))
+        {
+            char szCode[16];
+            std::snprintf(szCode, sizeof(szCode), "U+%04X", nCode);
+            return szCode;
+        }
+    }
+    return {};
+}
+
+void CPanelWidgets::Show(int nId, bool bShow)
+{
+    if (QWidget* pItem = Item(nId))
+        pItem->setVisible(bShow);
+}
+
+bool CPanelWidgets::IsShown(int nId) const
+{
+    QWidget* pItem = Item(nId);
+    return pItem != nullptr && !pItem->isHidden();
+}
+
+void CPanelWidgets::Enable(int nId, bool bEnable)
+{
+    if (QWidget* pItem = Item(nId))
+        pItem->setEnabled(bEnable);
+}
+
+bool CPanelWidgets::IsEnabled(int nId) const
+{
+    QWidget* pItem = Item(nId);
+    return pItem != nullptr && pItem->isEnabled();
+}
+
+void CPanelWidgets::SetLimit(int nId, int nCharacters)
+{
+    if (auto* pEdit = qobject_cast<QLineEdit*>(Item(nId)))
+        pEdit->setMaxLength(nCharacters);
+}
+
+void CPanelWidgets::Focus(int nId)
+{
+    if (QWidget* pItem = Item(nId))
+    {
+        pItem->setFocus(Qt::OtherFocusReason);
+        pItem->repaint();
+    }
+}
+
+void CPanelWidgets::SetListEntries(int nId, const std::vector<std::string>& aEntries)
+{
+    auto* pList = qobject_cast<QComboBox*>(Item(nId));
+    if (pList == nullptr)
+        return;
+    pList->clear();
+    for (const std::string& strEntry : aEntries)
+        pList->addItem(FromWindows1252(strEntry));
+    pList->setCurrentIndex(-1);
+}
+
+int CPanelWidgets::ListCount(int nId) const
+{
+    auto* pList = qobject_cast<QComboBox*>(Item(nId));
+    return pList != nullptr ? pList->count() : 0;
+}
+
+std::string CPanelWidgets::ListEntry(int nId, int nIndex) const
+{
+    auto* pList = qobject_cast<QComboBox*>(Item(nId));
+    return pList != nullptr && nIndex >= 0 && nIndex < pList->count() ? ToProgramText(pList->itemText(nIndex))
+                                                                      : std::string();
+}
+
+int CPanelWidgets::ListSelection(int nId) const
+{
+    auto* pList = qobject_cast<QComboBox*>(Item(nId));
+    return pList != nullptr ? pList->currentIndex() : -1;
+}
+
+void CPanelWidgets::SetListSelection(int nId, int nIndex)
+{
+    if (auto* pList = qobject_cast<QComboBox*>(Item(nId)))
+        pList->setCurrentIndex(nIndex >= 0 && nIndex < pList->count() ? nIndex : -1);
+}
+
+void CPanelWidgets::SetButtonBitmap(int nId, int nBitmap)
+{
+    if (auto* pButton = qobject_cast<CxSkinButton*>(Item(nId)))
+        pButton->SetSkin(nBitmap, nBitmap, nBitmap, nBitmap);
+}
+
+void CPanelWidgets::ProcessPending()
+{
+    QCoreApplication::processEvents();
+}
