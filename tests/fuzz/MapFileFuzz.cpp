@@ -135,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     FUZZ_CHECK(file.nHeaderModel >= -1 && file.nHeaderModel <= 1);
 
     std::vector<MapControlLine> aApplicable;
-    int nLastLine = 2;
+    int nLastLine = 1; // the rest of a header longer than 255 characters is on line 1
     for (std::size_t n = 0; n < file.aLines.size(); ++n)
     {
         const MapFileLine& line = file.aLines[n];

@@ -298,6 +298,12 @@ TEST(ParseMapFile, HeaderNamesTheModelByItsFirstLineOnly)
         EXPECT_EQ(MapFileHeaderModel(c.strFile), c.nModel) << c.strFile;
         EXPECT_EQ(file.aLines.size(), c.nLines) << c.strFile;
     }
+
+    // The rest of a long header is still line 1 of the file.
+    const MapFile file = ParseMapFile(std::string(255, 'x') + "Ardo\n" + strLine, 0);
+    ASSERT_EQ(file.aLines.size(), 2u);
+    EXPECT_EQ(file.aLines[0].nLineNumber, 1);
+    EXPECT_EQ(file.aLines[1].nLineNumber, 2);
 }
 
 TEST(ParseMapFile, LongLinesComeInPiecesOf255Characters)
