@@ -47,10 +47,10 @@ enum class MapLineSkip
 // A line that ends the load there; the lines before it stay applied, nothing of it is.
 enum class MapLineStop
 {
-    MissingField,   // a field was needed after the one that read as empty past the line's end
-    InvalidMessage, // field 4 is not two hex digits of a status 0x80 or more, a blank, two hex digits up to
-                    // 7f
-    InvalidValue,   // field 5 or 6 is not two hex digits up to 7f
+    MissingField, // a field was needed after the one that read as empty past the line's end
+    // Field 4 is not two hex digits of a status 0x80 or more, a blank and two hex digits up to 7f.
+    InvalidMessage,
+    InvalidValue, // field 5 or 6 is not two hex digits up to 7f
 };
 
 // A line to apply to its row. The texts are stripped of surrounding white space; the values
