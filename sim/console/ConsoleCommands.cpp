@@ -2,6 +2,7 @@
 
 #include "ConsoleEvents.h"
 #include "ConsoleProtocol.h"
+#include "device/PropertyNames.h"
 #include "model/ModelTables.h"
 #include "res/StringTable.h"
 
@@ -52,6 +53,20 @@ std::string CheckOptionalDevice(const std::vector<std::string>& aFields, std::si
 bool CountIn(std::size_t nArgs, std::size_t nMin, std::size_t nMax)
 {
     return nArgs >= nMin && nArgs <= nMax;
+}
+
+// Whether a touch can make the program see this text: the name of a property, followed by a blank
+// and the instance when that is not 0.
+bool IsEventText(const std::string& strText)
+{
+    std::string strError;
+    const auto control = ParseControlName(strText, strError);
+    if (!control)
+        return false;
+    std::string strEvent(GetPropertyName(control->nId));
+    if (control->nInstance != 0)
+        strEvent += " " + std::to_string(control->nInstance);
+    return strEvent == strText;
 }
 
 } // namespace
@@ -239,7 +254,7 @@ std::vector<TouchableControl> TouchableControls(SimModel model)
     for (std::size_t nRow = 0; nRow < table.aRows.size(); ++nRow)
     {
         const std::string strEvent = table.aDriverNames[nRow];
-        if (strEvent.empty())
+        if (!IsEventText(strEvent))
             continue;
         const std::string strKind = table.aKinds[nRow];
         const int nFirstOfKind = strKind == kKindPot     ? table.nButtonCount

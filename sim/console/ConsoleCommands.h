@@ -65,7 +65,8 @@ struct TouchableControl
     int nDriverIndex = 0;
 };
 
-// Every control of the model with an event name, in the model's row order (the LEDs have none).
+// Every control of the model whose driver name is an event a touch can send, in the model's row
+// order (the LEDs have no driver name; those of the Belvik's state switches are no event).
 std::vector<TouchableControl> TouchableControls(SimModel model);
 
 } // namespace sim

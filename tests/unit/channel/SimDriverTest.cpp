@@ -3,12 +3,14 @@
 #include "DriverFixture.h"
 
 #include "model/MappingRecords.h"
+#include "platform/ByteOrder.h"
 #include "platform/DeviceIo.h"
 #include "platform/posix/DeviceIoFrames.h"
 #include "platform/posix/DeviceIoSocket.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -391,6 +393,54 @@ TEST(SimDriver, OwnsItsSocketFileOnly)
 
     sim::CSimDriver tooLong(0, folder.File(std::string(120, 'x')));
     EXPECT_FALSE(tooLong.Start(strError));
+}
+
+TEST(SimDriver, LogKeepsTheFirstBytesOfEachInputWithinItsBounds)
+{
+    struct Case
+    {
+        const char* pszName;
+        sim::DriverLogLimits limits;
+        std::size_t nMaxKept; // entries the bounds leave at most
+    };
+    const std::size_t nEntryBytes = sizeof(DriverLogEntry) + sim::kDriverLogInputBytes;
+    const Case aCases[] = {
+        {"bytes", {100000, 64 * nEntryBytes}, 64},
+        {"entries", {10, 1 << 30}, 10},
+    };
+    constexpr std::uint32_t kRequests = 300;
+    for (const Case& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        CTempFolder folder;
+        sim::CSimDriver driver(1, folder.File("driver.sock"), c.limits);
+        std::string strError;
+        ASSERT_TRUE(driver.Start(strError)) << strError;
+        const auto pChannel = OpenDeviceIo(driver.SocketPath(), DeviceIoMode::Build);
+        ASSERT_TRUE(pChannel);
+        // The largest input a request can carry, refused by the driver but logged.
+        Bytes input(kMaxRequestInput, 0x5A);
+        for (std::uint32_t n = 0; n < kRequests; ++n)
+        {
+            StoreLe32(input, 0, n);
+            std::uint32_t nReturned = 0;
+            ASSERT_FALSE(pChannel->Request(kWriteControlMapping, input, {}, nReturned));
+        }
+
+        const auto log = driver.Log();
+        ASSERT_FALSE(log.empty());
+        EXPECT_LE(log.size(), c.nMaxKept);
+        EXPECT_EQ(log.back().nDriverIndex, kRequests - 1);
+        for (std::size_t i = 0; i < log.size(); ++i)
+        {
+            const DriverLogEntry& entry = log[i];
+            ASSERT_EQ(entry.kind, DriverLogEntry::Kind::Request) << i;
+            EXPECT_EQ(entry.nDriverIndex, kRequests - log.size() + i);
+            EXPECT_EQ(entry.nInputLength, kMaxRequestInput);
+            ASSERT_EQ(entry.aInput.size(), sim::kDriverLogInputBytes);
+            EXPECT_TRUE(std::equal(entry.aInput.begin() + 4, entry.aInput.end(), input.begin() + 4));
+        }
+    }
 }
 
 TEST(DeviceIoClient, OpenFailsWithoutADriver)

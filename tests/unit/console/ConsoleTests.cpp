@@ -1,3 +1,4 @@
+#include "ConsoleCommands.h"
 #include "ConsoleEvents.h"
 #include "ConsoleProtocol.h"
 #include "ConsoleServer.h"
@@ -5,18 +6,26 @@
 #include "model/MappingRecords.h"
 #include "platform/DeviceIo.h"
 #include "platform/NotificationWindow.h"
+#include "platform/posix/DeviceIoFrames.h"
+#include "platform/posix/DeviceIoSocket.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <optional>
+#include <poll.h>
 #include <spawn.h>
+#include <set>
 #include <string>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
@@ -90,19 +99,34 @@ struct CommandResult
 {
     int nExit = -1;
     std::string strOut;
+    std::string strErr;
+    bool bTimedOut = false; // the program was killed after the wait
 };
 
-// Runs a program with the test's environment, collecting its standard output.
-CommandResult RunProgram(const std::vector<std::string>& aArgs, pid_t* pBackground = nullptr)
+// Runs a program with the test's environment, collecting its standard output and error. A
+// program left running in the background is waited for only up to its first line of output
+// (its standard error is not collected then); any other is killed when it runs longer than
+// `timeout`.
+CommandResult RunProgram(const std::vector<std::string>& aArgs, pid_t* pBackground = nullptr,
+                         std::chrono::milliseconds timeout = 20s)
 {
-    int aPipe[2];
-    if (pipe(aPipe) != 0)
+    int aOut[2];
+    int aErr[2];
+    if (pipe(aOut) != 0)
         return {};
+    if (pipe(aErr) != 0)
+    {
+        close(aOut[0]);
+        close(aOut[1]);
+        return {};
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, aPipe[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, aPipe[0]);
-    posix_spawn_file_actions_addclose(&actions, aPipe[1]);
+    posix_spawn_file_actions_adddup2(&actions, aOut[1], STDOUT_FILENO);
+    if (pBackground == nullptr)
+        posix_spawn_file_actions_adddup2(&actions, aErr[1], STDERR_FILENO);
+    for (const int fd : {aOut[0], aOut[1], aErr[0], aErr[1]})
+        posix_spawn_file_actions_addclose(&actions, fd);
     std::vector<char*> aArgv;
     for (const std::string& strArg : aArgs)
         aArgv.push_back(const_cast<char*>(strArg.c_str()));
@@ -110,31 +134,58 @@ CommandResult RunProgram(const std::vector<std::string>& aArgs, pid_t* pBackgrou
     pid_t pid = 0;
     const int nSpawn = posix_spawn(&pid, aArgv[0], &actions, nullptr, aArgv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    close(aPipe[1]);
+    close(aOut[1]);
+    close(aErr[1]);
     CommandResult result;
     if (nSpawn != 0)
     {
-        close(aPipe[0]);
+        close(aOut[0]);
+        close(aErr[0]);
         return result;
     }
-    char aChunk[4096];
-    ssize_t n;
-    // A program left running in the background is waited for only up to its first line.
-    while ((n = read(aPipe[0], aChunk, sizeof(aChunk))) > 0)
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    pollfd aWait[2] = {{aOut[0], POLLIN, 0}, {aErr[0], POLLIN, 0}};
+    std::string* apText[2] = {&result.strOut, &result.strErr};
+    while ((aWait[0].fd >= 0 || aWait[1].fd >= 0) && !result.bTimedOut)
     {
-        result.strOut.append(aChunk, static_cast<std::size_t>(n));
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || poll(aWait, 2, static_cast<int>(left.count())) == 0)
+        {
+            result.bTimedOut = true;
+            break;
+        }
+        for (int i = 0; i < 2; ++i)
+        {
+            if (aWait[i].fd < 0 || aWait[i].revents == 0)
+                continue;
+            char aChunk[4096];
+            const ssize_t n = read(aWait[i].fd, aChunk, sizeof(aChunk));
+            if (n > 0)
+                apText[i]->append(aChunk, static_cast<std::size_t>(n));
+            else
+                aWait[i].fd = -1;
+        }
         if (pBackground != nullptr && result.strOut.find('\n') != std::string::npos)
             break;
     }
-    close(aPipe[0]);
+    close(aOut[0]);
+    close(aErr[0]);
     if (pBackground != nullptr)
     {
         *pBackground = pid;
         return result;
     }
     int nStatus = 0;
-    waitpid(pid, &nStatus, 0);
-    result.nExit = WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
+    while (waitpid(pid, &nStatus, WNOHANG) == 0)
+    {
+        if (std::chrono::steady_clock::now() >= deadline)
+        {
+            result.bTimedOut = true;
+            kill(pid, SIGKILL);
+        }
+        std::this_thread::sleep_for(5ms);
+    }
+    result.nExit = !result.bTimedOut && WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
     return result;
 }
 
@@ -742,6 +793,401 @@ TEST_F(ConsoleTest, EventRecordsCutByAReceiveOrByTheConsolesEndStayWhole)
     ExpectEvent(524u | 2u << 16, 1u << 16);
     console.join();
     EXPECT_FALSE(NextMessage(100ms).has_value());
+}
+
+using Bytes = std::vector<std::uint8_t>;
+
+template <std::size_t N> Bytes AsBytes(const std::array<std::uint8_t, N>& bytes)
+{
+    return Bytes(bytes.begin(), bytes.end());
+}
+
+// One read request through an open channel; no value when it failed.
+std::optional<MappingReadRecord> ReadThrough(platform::IDeviceIo& channel, std::uint32_t nDriverIndex,
+                                             std::uint32_t nPressedLength = 0, std::uint32_t nReleasedLength = 0)
+{
+    Bytes bytes = AsBytes(ToBytes(MakeReadRequest(nDriverIndex, nPressedLength, nReleasedLength)));
+    std::uint32_t nReturned = 0;
+    if (!channel.Request(kReadControlMapping, bytes, bytes, nReturned) || nReturned != kMappingReadRecordSize)
+        return std::nullopt;
+    return MappingReadRecordFromBytes(bytes);
+}
+
+// The two-step read of the program: lengths first, then the entries.
+std::optional<MappingReadRecord> ReadControl(platform::IDeviceIo& channel, std::uint32_t nDriverIndex)
+{
+    const auto first = ReadThrough(channel, nDriverIndex);
+    if (!first)
+        return std::nullopt;
+    return ReadThrough(channel, nDriverIndex, first->userPressed.nLength, first->userReleased.nLength);
+}
+
+bool WriteThrough(platform::IDeviceIo& channel, std::uint32_t nDriverIndex, std::uint32_t nPacked)
+{
+    const Bytes bytes = AsBytes(ToBytes(MakeWriteRecord(nDriverIndex, nPacked, nPacked)));
+    std::uint32_t nReturned = 0;
+    return channel.Request(kWriteControlMapping, bytes, {}, nReturned);
+}
+
+// Frames as a client of a driver socket sends them, for clients that misbehave.
+Bytes OpenFrame()
+{
+    Bytes frame;
+    platform::EncodeOpenFrame(frame, platform::DeviceIoMode::Build);
+    return frame;
+}
+
+Bytes ReadFrame(std::uint32_t nDriverIndex)
+{
+    Bytes frame;
+    platform::EncodeRequestFrame(frame, kReadControlMapping, AsBytes(ToBytes(MakeReadRequest(nDriverIndex))),
+                                 kMappingReadRecordSize);
+    return frame;
+}
+
+bool SendBytes(int hSocket, const Bytes& bytes)
+{
+    return platform::SendAll(hSocket, bytes);
+}
+
+// Whether something arrives on hSocket within `wait`.
+bool Readable(int hSocket, std::chrono::milliseconds wait)
+{
+    pollfd entry{hSocket, POLLIN, 0};
+    return poll(&entry, 1, static_cast<int>(wait.count())) > 0;
+}
+
+TEST_F(ConsoleTest, StalledClientsHoldUpNoneOfTheProgramsRequests)
+{
+    StartConsole("belvik");
+    const std::string strLink = DevicePath(1);
+    std::vector<platform::CUniqueFd> aStalled;
+    // Connected, and silent.
+    aStalled.push_back(platform::ConnectUnixSocket(strLink));
+    // Opened, then half a request.
+    aStalled.push_back(platform::ConnectUnixSocket(strLink));
+    Bytes half = ReadFrame(0);
+    half.resize(half.size() / 2);
+    ASSERT_TRUE(SendBytes(aStalled.back().Get(), OpenFrame()));
+    ASSERT_TRUE(SendBytes(aStalled.back().Get(), half));
+    // Requests without end, their answers never read: they fill the socket until the driver's
+    // sends to this client block and it reads no more.
+    aStalled.push_back(platform::ConnectUnixSocket(strLink));
+    const int hGreedy = aStalled.back().Get();
+    ASSERT_TRUE(SendBytes(hGreedy, OpenFrame()));
+    const Bytes request = ReadFrame(1);
+    for (auto lastTaken = std::chrono::steady_clock::now(); std::chrono::steady_clock::now() - lastTaken < 200ms;)
+    {
+        if (send(hGreedy, request.data(), request.size(), MSG_DONTWAIT | MSG_NOSIGNAL) > 0)
+            lastTaken = std::chrono::steady_clock::now();
+        else
+            std::this_thread::sleep_for(5ms);
+    }
+    for (const platform::CUniqueFd& client : aStalled)
+        ASSERT_TRUE(client.IsValid());
+
+    // The program's table build beside them: one channel, two reads per control.
+    const auto start = std::chrono::steady_clock::now();
+    const auto pIo = platform::OpenDeviceIo(strLink, platform::DeviceIoMode::Build);
+    ASSERT_NE(pIo, nullptr);
+    for (std::uint32_t n = 0; n < 186; ++n)
+    {
+        const auto record = ReadControl(*pIo, n);
+        ASSERT_TRUE(record.has_value()) << n;
+        EXPECT_EQ(record->nDriverIndex, n);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    EXPECT_EQ(Console({"log", "1"}).nExit, 0);
+}
+
+TEST_F(ConsoleTest, AStartThatCannotCreateASocketFailsAtOnceAndLeavesNoLock)
+{
+    const std::string strLong = m_strFolder + "/" + std::string(100, 'x');
+    const std::string strBlocked = m_strFolder + "/blocked";
+    struct Case
+    {
+        const char* pszName;
+        std::string strFolder;
+        std::vector<std::string> aTexts; // in the message
+    };
+    const Case aCases[] = {
+        {"a folder too long for its socket paths", strLong, {strLong + "/console.sock", "at most 107 bytes"}},
+        {"a folder named like a device's socket", strBlocked, {strBlocked + "/device-2.sock"}},
+    };
+    std::filesystem::create_directories(strBlocked + "/device-2.sock");
+    for (const Case& test : aCases)
+    {
+        setenv("SORVANTINE_CONSOLE_DIR", test.strFolder.c_str(), 1);
+        for (const bool bDetach : {false, true})
+        {
+            SCOPED_TRACE(std::string(test.pszName) + (bDetach ? ", detached" : ", foreground"));
+            std::vector<std::string> aArgs = {SORVANTINE_CONSOLE_PROGRAM, "serve", "--devices", "ardo,belvik"};
+            if (bDetach)
+                aArgs.emplace_back("--detach");
+            const CommandResult result = RunProgram(aArgs, nullptr, 10s);
+            ASSERT_FALSE(result.bTimedOut);
+            EXPECT_EQ(result.nExit, 1);
+            for (const std::string& strText : test.aTexts)
+                EXPECT_NE(result.strErr.find(strText), std::string::npos) << result.strErr;
+            // Nothing is left serving or holding the folder.
+            EXPECT_FALSE(std::filesystem::exists(test.strFolder + "/device-1.sock"));
+            EXPECT_FALSE(std::filesystem::exists(test.strFolder + "/console.sock"));
+            const platform::CUniqueFd lock(open((test.strFolder + "/console.lock").c_str(), O_RDWR | O_CLOEXEC));
+            if (lock.IsValid())
+            {
+                EXPECT_EQ(flock(lock.Get(), LOCK_EX | LOCK_NB), 0);
+            }
+        }
+    }
+    // Refused before anything was made.
+    EXPECT_FALSE(std::filesystem::exists(strLong));
+    // Once the way is clear the folder serves again.
+    std::filesystem::remove(strBlocked + "/device-2.sock");
+    EXPECT_EQ(Console({"serve", "--detach", "--devices", "ardo,belvik"}).nExit, 0);
+    EXPECT_EQ(Console({"stop"}).nExit, 0);
+    setenv("SORVANTINE_CONSOLE_DIR", m_strFolder.c_str(), 1);
+}
+
+TEST_F(ConsoleTest, WrongCallsShowTheUsageLinesOfHelp)
+{
+    StartConsole("ardo");
+    const std::string strHelp = Console({"--help"}).strOut;
+    const std::string strTable = Console({"table", "1"}).strOut;
+    // Whether --help shows this command line, alone or before its description.
+    const auto inHelp = [&](const std::string& strLine)
+    {
+        const std::size_t nAt = strHelp.find("\n  " + strLine);
+        const std::size_t nEnd = nAt + 3 + strLine.size();
+        return nAt != std::string::npos && nEnd < strHelp.size() && (strHelp[nEnd] == '\n' || strHelp[nEnd] == ' ');
+    };
+    const std::vector<std::vector<std::string>> aCalls = {
+        {"shift", "C", "on"},
+        {"shift", "A"},
+        {"shift", "A", "on", "--device", "9"},
+        {"ctrl", "4"},
+        {"touch", "NO_SUCH_CONTROL", "1"},
+        {"touch", "PLAY_PAUSE", "70000"},
+        {"plug", "walkman"},
+        {"unplug", "0"},
+        {"replug", "7"},
+        {"table", "x"},
+        {"log"},
+        {"controls", "walkman"},
+        {"map", "1", "94", "--factory"},
+        {"map", "2", "1", "--factory"},
+        {"map", "1", "-1", "--factory"},
+        {"map", "1", "1", "b0 07", "-"},
+        {"map", "1", "1", "b 007 7f", "-"},
+        {"map", "1", "1", "3c 7f 00", "-"},
+        {"map", "1", "1", "b0 07 7f"},
+        {"fault", "1", "3", "explode"},
+        {"fault", "1", "3", "slow", "0"},
+        {"fault", "1", "3", "slow", "ten"},
+        {"fault", "1", "3", "slow"},
+        {"fault", "1", "3", "write-fails", "9"},
+        {"fault", "1", "94", "none"},
+        {"fault", "2", "hang"},
+        {"fault", "1", "sleep"},
+        {"burst", "0", "1"},
+        {"serve", "--devices", "walkman"},
+        {"stop", "now"},
+    };
+    for (const std::vector<std::string>& aCall : aCalls)
+    {
+        std::string strCall;
+        for (const std::string& strArg : aCall)
+            strCall += strArg + " ";
+        SCOPED_TRACE(strCall);
+        const CommandResult result = Console(aCall);
+        EXPECT_EQ(result.nExit, 2);
+        const std::vector<std::string> aLines = Lines(result.strErr);
+        ASSERT_GE(aLines.size(), 2u) << result.strErr;
+        EXPECT_EQ(aLines[0].rfind("sorvantine-console: ", 0), 0u);
+        for (std::size_t i = 1; i < aLines.size(); ++i)
+        {
+            const std::string strPrefix = std::string(i == 1 ? "usage: " : "       ") + "sorvantine-console ";
+            ASSERT_EQ(aLines[i].rfind(strPrefix, 0), 0u) << aLines[i];
+            const std::string strLine = aLines[i].substr(strPrefix.size());
+            EXPECT_EQ(strLine.rfind(aCall[0], 0), 0u) << strLine;
+            EXPECT_TRUE(inHelp(strLine)) << strLine;
+        }
+    }
+    EXPECT_EQ(Console({"table", "1"}).strOut, strTable);
+}
+
+TEST_F(ConsoleTest, MapSetsTheUserPairTheDriverReportsAndTableShows)
+{
+    StartConsole("ardo");
+    struct Case
+    {
+        std::vector<std::string> aMessages;
+        std::optional<std::uint32_t> pressed;
+        std::optional<std::uint32_t> released;
+        const char* pszTable;
+    };
+    const Case aCases[] = {
+        {{"b0 07 7f", "B0077F"}, 0xB0077F, 0xB0077F, "12  factory 90 0c 7f / 90 0c 00  user b0 07 7f / b0 07 7f"},
+        {{"-", "90 4c00"}, std::nullopt, 0x904C00, "12  factory 90 0c 7f / 90 0c 00  user - / 90 4c 00"},
+        {{"--factory"}, std::nullopt, std::nullopt, "12  factory 90 0c 7f / 90 0c 00  user - / -"},
+    };
+    for (const Case& test : aCases)
+    {
+        SCOPED_TRACE(test.aMessages[0]);
+        std::vector<std::string> aCall = {"map", "1", "12"};
+        aCall.insert(aCall.end(), test.aMessages.begin(), test.aMessages.end());
+        ASSERT_EQ(Console(aCall).nExit, 0);
+        EXPECT_EQ(Lines(Console({"table", "1"}).strOut).at(12), test.pszTable);
+
+        const auto pIo = platform::OpenDeviceIo(DevicePath(1), platform::DeviceIoMode::Build);
+        ASSERT_NE(pIo, nullptr);
+        const auto record = ReadControl(*pIo, 12);
+        ASSERT_TRUE(record.has_value());
+        EXPECT_EQ(record->nFactoryPressed, 0x900C7Fu);
+        for (const auto& [entry, expected] : {std::pair{record->userPressed, test.pressed},
+                                              std::pair{record->userReleased, test.released}})
+        {
+            EXPECT_EQ(entry.nPresent, expected ? 1 : 0);
+            EXPECT_EQ(entry.nMessage, expected.value_or(0));
+            EXPECT_EQ(entry.nLength, expected ? 3u : 0u);
+        }
+    }
+}
+
+TEST_F(ConsoleTest, FaultsMakeOneControlsRequestsMisbehaveUntilCleared)
+{
+    StartConsole("ardo");
+    const auto pIo = platform::OpenDeviceIo(DevicePath(1), platform::DeviceIoMode::Edit);
+    ASSERT_NE(pIo, nullptr);
+    const auto table = [&](std::size_t nLine) { return Lines(Console({"table", "1"}).strOut).at(nLine); };
+
+    // write-fails: that control's writes fail and change nothing; its reads and other writes work.
+    ASSERT_EQ(Console({"fault", "1", "12", "write-fails"}).nExit, 0);
+    EXPECT_FALSE(WriteThrough(*pIo, 12, 0x904C7F));
+    EXPECT_TRUE(pIo->IsConnected());
+    EXPECT_TRUE(ReadControl(*pIo, 12).has_value());
+    EXPECT_TRUE(WriteThrough(*pIo, 13, 0x904D7F));
+    EXPECT_EQ(table(12), "12  factory 90 0c 7f / 90 0c 00  user - / -  fault write-fails");
+
+    // read-length-5: the first read tells a user-entry length of 5.
+    ASSERT_EQ(Console({"fault", "1", "14", "read-length-5"}).nExit, 0);
+    const auto lengths = ReadThrough(*pIo, 14);
+    ASSERT_TRUE(lengths.has_value());
+    EXPECT_EQ(lengths->userPressed.nLength, 5u);
+    EXPECT_EQ(lengths->userReleased.nLength, 5u);
+
+    // bad-status: the user messages read back have a status below 0x80, so their hex text is
+    // not six digits; the factory pair is untouched.
+    ASSERT_EQ(Console({"fault", "1", "15", "bad-status"}).nExit, 0);
+    const auto bad = ReadControl(*pIo, 15);
+    ASSERT_TRUE(bad.has_value());
+    EXPECT_EQ(bad->nFactoryPressed, 0x900F7Fu);
+    for (const MappingEntry& entry : {bad->userPressed, bad->userReleased})
+    {
+        EXPECT_EQ(entry.nPresent, 1);
+        EXPECT_EQ(entry.nLength, 3u);
+        char szHex[16];
+        std::snprintf(szHex, sizeof(szHex), "%x", entry.nMessage);
+        EXPECT_NE(std::strlen(szHex), 6u) << szHex;
+    }
+
+    // slow: that control's requests are answered late; another channel is served meanwhile.
+    ASSERT_EQ(Console({"fault", "1", "16", "slow", "400"}).nExit, 0);
+    std::chrono::steady_clock::duration slowTime{};
+    std::thread slowRead(
+        [&]
+        {
+            const auto pSlow = platform::OpenDeviceIo(DevicePath(1), platform::DeviceIoMode::Build);
+            const auto start = std::chrono::steady_clock::now();
+            if (pSlow != nullptr && ReadThrough(*pSlow, 16))
+                slowTime = std::chrono::steady_clock::now() - start;
+        });
+    std::this_thread::sleep_for(50ms);
+    const auto fastStart = std::chrono::steady_clock::now();
+    EXPECT_TRUE(ReadThrough(*pIo, 17).has_value());
+    EXPECT_LT(std::chrono::steady_clock::now() - fastStart, 200ms);
+    slowRead.join();
+    EXPECT_GE(slowTime, 400ms);
+    EXPECT_LT(slowTime, 2s);
+
+    // none clears one control; "fault N none" every control of the device.
+    ASSERT_EQ(Console({"fault", "1", "12", "none"}).nExit, 0);
+    EXPECT_TRUE(WriteThrough(*pIo, 12, 0x904C7F));
+    EXPECT_EQ(ReadThrough(*pIo, 14)->userPressed.nLength, 5u);
+    ASSERT_EQ(Console({"fault", "1", "none"}).nExit, 0);
+    EXPECT_EQ(ReadThrough(*pIo, 14)->userPressed.nLength, 0u);
+    EXPECT_EQ(ReadControl(*pIo, 15)->userPressed.nPresent, 0);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(ReadThrough(*pIo, 16).has_value());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 200ms);
+    for (std::size_t n = 12; n <= 16; ++n)
+        EXPECT_EQ(table(n).find("fault"), std::string::npos) << n;
+}
+
+TEST_F(ConsoleTest, AHangingDriverAcceptsButAnswersNothingUntilCleared)
+{
+    StartConsole("belvik");
+    ASSERT_EQ(Console({"fault", "1", "hang"}).nExit, 0);
+    platform::CUniqueFd client = platform::ConnectUnixSocket(DevicePath(1));
+    ASSERT_TRUE(client.IsValid());
+    ASSERT_TRUE(SendBytes(client.Get(), OpenFrame()));
+    EXPECT_FALSE(Readable(client.Get(), 300ms));
+    // The console itself still answers.
+    EXPECT_EQ(Console({"list"}).nExit, 0);
+
+    // Cleared, the driver answers what waited.
+    ASSERT_EQ(Console({"fault", "1", "none"}).nExit, 0);
+    platform::CFrameReader reader;
+    std::span<const std::uint8_t> body;
+    ASSERT_EQ(reader.Read(client.Get(), body), platform::FrameReadStatus::Frame);
+    const auto answer = platform::DecodeAnswerBody(body, 0);
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_TRUE(answer->bSuccess);
+
+    // A console whose driver hangs with a client waiting still stops.
+    ASSERT_EQ(Console({"fault", "1", "hang"}).nExit, 0);
+    ASSERT_TRUE(SendBytes(client.Get(), ReadFrame(3)));
+    EXPECT_FALSE(Readable(client.Get(), 100ms));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Console({"stop"}).nExit, 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    EXPECT_EQ(reader.Read(client.Get(), body), platform::FrameReadStatus::Closed);
+}
+
+TEST_F(ConsoleTest, ControlsListsEveryTouchableControlWithItsPictureReference)
+{
+    const std::vector<std::string> aLines = Lines(Console({"controls", "belvik"}).strOut);
+    ASSERT_EQ(aLines.size(), 83u);
+    EXPECT_EQ(aLines[54], "PLAY_PAUSE\tB55\tPlay / Pause DA\t10");
+    EXPECT_EQ(aLines[57], "PLAY_PAUSE 1\tB58\tPlay / Pause DB\t34");
+    EXPECT_EQ(aLines.back(), "JOG_WHEEL 1\tJ02\tJog Wheel DB\t47");
+
+    // Every control of both models, the Belvik's state switches aside (their driver names are no
+    // event): each name is one a touch takes, each reference one hot spot's.
+    struct Case
+    {
+        sim::SimModel model;
+        std::size_t nCount;
+    };
+    for (const Case& test : {Case{sim::SimModel::Ardo, 63}, Case{sim::SimModel::Belvik, 83}})
+    {
+        SCOPED_TRACE(sim::ModelShortName(test.model));
+        const std::vector<sim::TouchableControl> aControls = sim::TouchableControls(test.model);
+        EXPECT_EQ(aControls.size(), test.nCount);
+        std::set<std::string> aReferences;
+        std::set<int> aDriverIndices;
+        for (const sim::TouchableControl& control : aControls)
+        {
+            std::string strError;
+            EXPECT_TRUE(sim::ParseControlName(control.strEvent, strError).has_value()) << control.strEvent;
+            EXPECT_EQ(control.strReference.size(), 3u) << control.strEvent;
+            EXPECT_NE(std::string("BPFJ").find(control.strReference[0]), std::string::npos) << control.strEvent;
+            EXPECT_FALSE(control.strName.empty());
+            aReferences.insert(control.strReference);
+            aDriverIndices.insert(control.nDriverIndex);
+        }
+        EXPECT_EQ(aReferences.size(), aControls.size());
+        EXPECT_EQ(aDriverIndices.size(), aControls.size());
+    }
 }
 
 TEST(ConsoleProtocol, EventRecordsAreWParamThenLParamLittleEndian)
