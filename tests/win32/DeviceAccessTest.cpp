@@ -39,7 +39,10 @@ TEST(Win32DeviceAccess, TheNotificationThreadDeliversTheLibrarysEventsAndShutdow
 
     state.m_bMapOpen = true;
     std::vector<DeviceEvent> aLive;
-    access.SetLiveEventHandler([&](std::uint32_t wParam, std::uint32_t lParam) { aLive.push_back({wParam, lParam}); });
+    access.SetLiveEventHandler(
+        [&](std::uint32_t wParam, std::uint32_t lParam) {
+            aLive.push_back({wParam, lParam});
+        });
     // One control on many instances: distinct events, none merged.
     const std::uint32_t nPlayPause = *FindPropertyId("PLAY_PAUSE");
     std::vector<StandInEvent> aPosted;

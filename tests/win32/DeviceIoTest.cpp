@@ -1,5 +1,5 @@
-#include "model/MappingChannel.h"
 #include "platform/DeviceIo.h"
+#include "model/MappingChannel.h"
 #include "tests/win32/StandInDJApi.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,8 @@ TEST(Win32DeviceIo, ALinkWithNoDeviceObjectFailsToOpenAtOnceInBothModes)
     {
         const auto start = std::chrono::steady_clock::now();
         EXPECT_FALSE(platform::OpenDeviceIo(kStandInSymbolicLink, mode));
-        EXPECT_FALSE(platform::OpenDeviceIo("\\\\?\\usb#vid_0000&pid_0000#0#{00000000-0000-0000-0000-000000000000}", mode));
+        EXPECT_FALSE(platform::OpenDeviceIo(
+            "\\\\?\\usb#vid_0000&pid_0000#0#{00000000-0000-0000-0000-000000000000}", mode));
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     }
 }

@@ -1,5 +1,5 @@
-#include "device/DJApi.h"
 #include "platform/DynamicLibrary.h"
+#include "device/DJApi.h"
 #include "tests/win32/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -19,9 +19,11 @@ TEST(Win32DynamicLibrary, BareNameLoadsTheLibraryBesideTheProgramWithItsTenExpor
     EXPECT_EQ(pLibrary->FindExport("cdecl_NoSuchExport"), nullptr);
 
     // Records and a callback cross the library boundary with the layout both sides compile.
-    const auto create = reinterpret_cast<PFN_cdecl_CreateInterface>(pLibrary->FindExport("cdecl_CreateInterface"));
+    const auto create =
+        reinterpret_cast<PFN_cdecl_CreateInterface>(pLibrary->FindExport("cdecl_CreateInterface"));
     const auto release = reinterpret_cast<PFN_cdecl_Release>(pLibrary->FindExport("cdecl_Release"));
-    const auto getInfo = reinterpret_cast<PFN_cdecl_GetDeviceInfo>(pLibrary->FindExport("cdecl_GetDeviceInfo"));
+    const auto getInfo =
+        reinterpret_cast<PFN_cdecl_GetDeviceInfo>(pLibrary->FindExport("cdecl_GetDeviceInfo"));
     const auto enumProperties =
         reinterpret_cast<PFN_cdecl_EnumDeviceProperties>(pLibrary->FindExport("cdecl_EnumDeviceProperties"));
     const DJApiValue api = create(0, kDeviceEventMessage, kRequiredDJApiVersion, 0);

@@ -1,6 +1,6 @@
+#include "platform/NotificationWindow.h"
 #include "device/DJApi.h"
 #include "platform/DynamicLibrary.h"
-#include "platform/NotificationWindow.h"
 #include "tests/win32/StandInDJApi.h"
 
 #ifndef WIN32_LEAN_AND_MEAN

@@ -1,8 +1,8 @@
 // A stand-in for the DJ programming library, for the Windows tests only: the ten exports with C
 // linkage over one fixed device, and device events posted to the notification window with
 // PostMessage. Built a second time without cdecl_SetPropertyValue.
-#include "device/DJApi.h"
 #include "tests/win32/StandInDJApi.h"
+#include "device/DJApi.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -12,6 +12,8 @@
 #include <atomic>
 #include <cstring>
 #include <thread>
+
+#define STANDIN_EXPORT extern "C" __declspec(dllexport)
 
 namespace
 {
@@ -31,11 +33,8 @@ void CopyText(char* pField, std::size_t nSize, const char* pszText)
 
 } // namespace
 
-extern "C"
-{
-
-__declspec(dllexport) DJApiValue DJAPI_CALL cdecl_CreateInterface(DJWindowHandle hWnd, std::uint32_t nMessage,
-                                                                  std::uint32_t nVersion, std::uint32_t)
+STANDIN_EXPORT DJApiValue DJAPI_CALL cdecl_CreateInterface(DJWindowHandle hWnd, std::uint32_t nMessage,
+                                                           std::uint32_t nVersion, std::uint32_t)
 {
     if (nVersion > 0x02001002u)
         return 0;
@@ -44,7 +43,7 @@ __declspec(dllexport) DJApiValue DJAPI_CALL cdecl_CreateInterface(DJWindowHandle
     return ++g_nReferences;
 }
 
-__declspec(dllexport) DJApiValue DJAPI_CALL cdecl_Release()
+STANDIN_EXPORT DJApiValue DJAPI_CALL cdecl_Release()
 {
     DJApiValue nReferences = g_nReferences.load();
     while (nReferences != 0 && !g_nReferences.compare_exchange_weak(nReferences, nReferences - 1))
@@ -53,13 +52,13 @@ __declspec(dllexport) DJApiValue DJAPI_CALL cdecl_Release()
     return nReferences == 0 ? 0 : nReferences - 1;
 }
 
-__declspec(dllexport) std::uint32_t DJAPI_CALL cdecl_GetDeviceCount(DJApiValue api)
+STANDIN_EXPORT std::uint32_t DJAPI_CALL cdecl_GetDeviceCount(DJApiValue api)
 {
     return api != 0 ? 1 : 0;
 }
 
-__declspec(dllexport) std::int32_t DJAPI_CALL cdecl_GetDeviceInfo(DJApiValue api, std::uint32_t nIndex,
-                                                                  DeviceInfo* pInfo)
+STANDIN_EXPORT std::int32_t DJAPI_CALL cdecl_GetDeviceInfo(DJApiValue api, std::uint32_t nIndex,
+                                                           DeviceInfo* pInfo)
 {
     if (api == 0 || nIndex != 0 || pInfo == nullptr || pInfo->nSize != kDeviceInfoSize)
         return 1;
@@ -68,8 +67,8 @@ __declspec(dllexport) std::int32_t DJAPI_CALL cdecl_GetDeviceInfo(DJApiValue api
     return 0;
 }
 
-__declspec(dllexport) std::int32_t DJAPI_CALL cdecl_Open(DJApiValue api, std::uint32_t nIndex,
-                                                         DJDeviceHandle* pHandle)
+STANDIN_EXPORT std::int32_t DJAPI_CALL cdecl_Open(DJApiValue api, std::uint32_t nIndex,
+                                                  DJDeviceHandle* pHandle)
 {
     if (api == 0 || nIndex != 0 || pHandle == nullptr)
         return 1;
@@ -77,19 +76,19 @@ __declspec(dllexport) std::int32_t DJAPI_CALL cdecl_Open(DJApiValue api, std::ui
     return 0;
 }
 
-__declspec(dllexport) std::int32_t DJAPI_CALL cdecl_GetDeviceIndex(DJApiValue, DJDeviceHandle hDevice)
+STANDIN_EXPORT std::int32_t DJAPI_CALL cdecl_GetDeviceIndex(DJApiValue, DJDeviceHandle hDevice)
 {
     return hDevice == kDeviceHandle ? 0 : -1;
 }
 
-__declspec(dllexport) std::int32_t DJAPI_CALL cdecl_Close(DJApiValue, DJDeviceHandle hDevice)
+STANDIN_EXPORT std::int32_t DJAPI_CALL cdecl_Close(DJApiValue, DJDeviceHandle hDevice)
 {
     return hDevice == kDeviceHandle ? 0 : 1;
 }
 
-__declspec(dllexport) std::int32_t DJAPI_CALL cdecl_EnumDeviceProperties(DJApiValue api, DJDeviceHandle hDevice,
-                                                                         PFN_DJEnumCallback pfnCallback,
-                                                                         DJEnumContext* pContext)
+STANDIN_EXPORT std::int32_t DJAPI_CALL cdecl_EnumDeviceProperties(DJApiValue api, DJDeviceHandle hDevice,
+                                                                  PFN_DJEnumCallback pfnCallback,
+                                                                  DJEnumContext* pContext)
 {
     if (api == 0 || hDevice != kDeviceHandle || pfnCallback == nullptr)
         return 1;
@@ -101,9 +100,9 @@ __declspec(dllexport) std::int32_t DJAPI_CALL cdecl_EnumDeviceProperties(DJApiVa
     return 0;
 }
 
-__declspec(dllexport) std::int32_t DJAPI_CALL cdecl_GetPropertyValue(DJApiValue api, DJDeviceHandle hDevice,
-                                                                     std::uint16_t nId, std::uint16_t nIndex,
-                                                                     std::uint8_t* pBuffer, std::uint32_t* pSize)
+STANDIN_EXPORT std::int32_t DJAPI_CALL cdecl_GetPropertyValue(DJApiValue api, DJDeviceHandle hDevice,
+                                                              std::uint16_t nId, std::uint16_t nIndex,
+                                                              std::uint8_t* pBuffer, std::uint32_t* pSize)
 {
     if (api == 0 || hDevice != kDeviceHandle || nId != kSymbolicLinkProperty || nIndex != 0 ||
         pBuffer == nullptr || pSize == nullptr || *pSize < kPropertyTextSize)
@@ -115,15 +114,15 @@ __declspec(dllexport) std::int32_t DJAPI_CALL cdecl_GetPropertyValue(DJApiValue 
 }
 
 #if !defined(STANDIN_WITHOUT_SET_PROPERTY)
-__declspec(dllexport) std::int32_t DJAPI_CALL cdecl_SetPropertyValue(DJApiValue, DJDeviceHandle, std::uint16_t,
-                                                                     std::uint16_t, const std::uint8_t*,
-                                                                     std::uint32_t)
+STANDIN_EXPORT std::int32_t DJAPI_CALL cdecl_SetPropertyValue(DJApiValue, DJDeviceHandle, std::uint16_t,
+                                                              std::uint16_t, const std::uint8_t*,
+                                                              std::uint32_t)
 {
     return 1;
 }
 #endif
 
-__declspec(dllexport) std::uint32_t StandInPostEvents(const StandInEvent* pEvents, std::uint32_t nCount)
+STANDIN_EXPORT std::uint32_t StandInPostEvents(const StandInEvent* pEvents, std::uint32_t nCount)
 {
     std::uint32_t nPosted = 0;
     // A library keeps its values as 32-bit integers: lParam reaches PostMessage sign-extended.
@@ -138,5 +137,3 @@ __declspec(dllexport) std::uint32_t StandInPostEvents(const StandInEvent* pEvent
     poster.join();
     return nPosted;
 }
-
-} // extern "C"

@@ -41,7 +41,8 @@ TEST(Win32Environment, ProgramFilesExpandsToTheSystemsFolder)
     // A path past the length of a classic path buffer expands as well.
     const std::string strLong = "\\" + std::string(300, 'x') + "\\Manual.pdf";
     EXPECT_EQ(platform::ExpandEnvironmentStrings("%ProgramFiles%" + strLong), strFolder + strLong);
-    EXPECT_EQ(platform::ExpandEnvironmentStrings("%SorvantineNoSuchVariable%\\x"), "%SorvantineNoSuchVariable%\\x");
+    EXPECT_EQ(platform::ExpandEnvironmentStrings("%SorvantineNoSuchVariable%\\x"),
+              "%SorvantineNoSuchVariable%\\x");
     EXPECT_EQ(platform::ExpandEnvironmentStrings(""), "");
 }
 
