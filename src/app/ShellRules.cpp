@@ -26,14 +26,16 @@ VersionCheck CheckOsVersion(const std::optional<platform::OsVersionInfo>& versio
     return result;
 }
 
-WindowSizing ComputeWindowSizing(const WindowRect& windowRect, int nScreenHeight)
+WindowSizing ComputeWindowSizing(const WindowRect& windowRect, int nScreenHeight, int nKeepBottom)
 {
     WindowSizing sizing;
     sizing.rect = windowRect;
-    sizing.rect.nBottom -= 53;
+    // The template's lowest rows lie in the 53 pixels: the bottom moves up only as far as they allow.
+    const int nRaise = std::clamp(windowRect.nBottom - nKeepBottom, 0, 53);
+    sizing.rect.nBottom -= nRaise;
     if (nScreenHeight < 768)
     {
-        sizing.rect.nBottom += 18;
+        sizing.rect.nBottom += std::min(18, nRaise);
         sizing.nContentHeight = sizing.rect.Height();
         sizing.rect.nRight = sizing.rect.nLeft + 722;
         sizing.rect.nBottom = sizing.rect.nTop + (nScreenHeight - 37);

@@ -28,8 +28,10 @@ struct WindowRect
     bool operator==(const WindowRect&) const = default;
 };
 
-// Main window size after initialisation: the rectangle with its bottom moved up by 53 pixels;
-// on screens less than 768 pixels high 722 x (screen height - 37) with the vertical scroll bar.
+// Main window size after initialisation: the rectangle with its bottom moved up by 53 pixels,
+// but never above nKeepBottom (the lowest content the window must hold, in the rectangle's
+// coordinates; 0 for none); on screens less than 768 pixels high 722 x (screen height - 37)
+// with the vertical scroll bar, scrolling over the content height.
 struct WindowSizing
 {
     WindowRect rect;
@@ -37,7 +39,7 @@ struct WindowSizing
     int nContentHeight = 0;
 };
 
-WindowSizing ComputeWindowSizing(const WindowRect& windowRect, int nScreenHeight);
+WindowSizing ComputeWindowSizing(const WindowRect& windowRect, int nScreenHeight, int nKeepBottom = 0);
 
 // Vertical scrolling of the main window's content.
 enum class ScrollRequest

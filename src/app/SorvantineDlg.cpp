@@ -198,7 +198,14 @@ void CSorvantineDlg::ApplyDisplayMode()
     window.nBottom = client.height() + nMenuHeight + kFrameHeight;
     const QScreen* pScreen = QGuiApplication::primaryScreen();
     const int nScreenHeight = pScreen ? pScreen->geometry().height() : 768;
-    const WindowSizing sizing = ComputeWindowSizing(window, nScreenHeight);
+    // The lowest control of the template (the jog wheels' last row) stays inside the window.
+    int nLowest = 0;
+    for (const DialogControl& control : Template()->aControls)
+        if (const QWidget* pWidget = GetDlgItem(control.nId))
+            nLowest = std::max(nLowest, pWidget->geometry().bottom() + 1);
+    constexpr int kMargin = 4;
+    const WindowSizing sizing =
+        ComputeWindowSizing(window, nScreenHeight, nLowest + kMargin + nMenuHeight + kFrameHeight);
 
     m_bScrollBar = sizing.bScrollBar;
     m_scroll.SetContentHeight(sizing.nContentHeight);

@@ -845,7 +845,7 @@ void CPropertyPanel::OnCancelEdit()
     m_state.markers.m_nConflictNumber = -1;
 }
 
-void CPropertyPanel::ConvertValues(std::string (*convert)(const std::string&), int nLimit)
+void CPropertyPanel::ConvertValues(std::string (*convert)(const std::string&))
 {
     for (Control& control : m_state.map.m_aControls)
     {
@@ -859,8 +859,6 @@ void CPropertyPanel::ConvertValues(std::string (*convert)(const std::string&), i
     }
     const PanelState& panel = m_state.panel;
     FillFactoryColumn(panel.m_strCurKind, panel.m_nCurNumber, true);
-    for (int nId : kValueFields)
-        m_view.SetLimit(nId, nLimit);
 }
 
 void CPropertyPanel::ClearLearntTexts()
@@ -891,12 +889,14 @@ void CPropertyPanel::OnDecView()
     m_view.SetButtonBitmap(kIdcHexView, kIdbHexViewInactive);
     const bool bApplyWasEnabled = ApplyEnabled();
     // Records and factory column first, then the fields in the new notation.
-    ConvertValues(&HexValueToDecimal, kDecimalValueLimit);
+    ConvertValues(&HexValueToDecimal);
+    // The limit follows the texts, which a smaller limit would cut.
     for (int nId : kValueFields)
     {
         const std::string strValue = m_view.Text(nId);
         if (!strValue.empty())
             m_view.SetText(nId, HexValueToDecimal(strValue));
+        m_view.SetLimit(nId, kDecimalValueLimit);
     }
     const std::string strMidi = m_view.Text(kIdcUserMidi);
     m_view.Show(kIdcUserMidi, false);
@@ -947,9 +947,12 @@ void CPropertyPanel::OnHexView()
     map.m_bDecimalView = false;
     m_view.SetButtonBitmap(kIdcHexView, kIdbHexViewActive);
     m_view.SetButtonBitmap(kIdcDecView, kIdbDecViewInactive);
-    ConvertValues(&DecimalValueToHex, kHexValueLimit);
+    ConvertValues(&DecimalValueToHex);
     for (int nId : kValueFields)
+    {
         m_view.SetText(nId, DecimalValueToHex(m_view.Text(nId)));
+        m_view.SetLimit(nId, kHexValueLimit);
+    }
     ClearLearntTexts();
     m_view.Show(kIdcUserMsgType, false);
     m_view.Show(kIdcUserData1, false);

@@ -76,7 +76,7 @@ private:
     void RedrawViewHalf(int nTab, bool bByLists);
     void RedrawNonLeds(bool bByLists);
     void LeaveView();
-    void ConvertValues(std::string (*convert)(const std::string&), int nLimit);
+    void ConvertValues(std::string (*convert)(const std::string&));
     void ClearLearntTexts();
     bool IsLocked(const std::string& strKind, int nNumber) const;
 

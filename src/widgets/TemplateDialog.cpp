@@ -87,7 +87,15 @@ void CTemplateDialog::CreateControls()
         if (!pWidget)
             continue;
         pWidget->setFont(m_font);
-        pWidget->setGeometry(TemplateRect(control));
+        QRect rect = TemplateRect(control);
+        // A drop-down list's template height is that of its open list; closed it is one line.
+        if (auto* pCombo = qobject_cast<QComboBox*>(pWidget))
+        {
+            const int nLine = pCombo->sizeHint().height();
+            pCombo->setMaxVisibleItems(std::max(1, rect.height() / std::max(1, nLine) - 1));
+            rect.setHeight(std::min(rect.height(), nLine));
+        }
+        pWidget->setGeometry(rect);
         pWidget->setEnabled(!(control.nStyle & kCtlDisabled));
         pWidget->setVisible(!(control.nStyle & kCtlHidden));
         if (control.nId > 0)

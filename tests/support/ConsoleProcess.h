@@ -39,6 +39,18 @@ public:
         m_bServing = Run("serve --devices " + strDevices + " --detach") == 0;
         return m_bServing;
     }
+    // Runs one command against the console in folder from another thread than the test's (the
+    // environment's console folder is not looked at); returns its exit code.
+    static int RunIn(const std::filesystem::path& folder, const std::filesystem::path& binDir,
+                     const std::string& strArguments)
+    {
+        const std::string strCommand = "SORVANTINE_CONSOLE_DIR='" + folder.string() + "' '" +
+                                       (binDir / "sorvantine-console").string() + "' " + strArguments +
+                                       " >/dev/null 2>&1";
+        const int nStatus = std::system(strCommand.c_str());
+        return WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
+    }
+
     // Runs one command against the console; returns its exit code and keeps its output.
     int Run(const std::string& strArguments)
     {

@@ -47,7 +47,7 @@ CPanelWidgets::CPanelWidgets(CTemplateDialog& dialog) : m_dialog(dialog)
         if (auto* pEdit = qobject_cast<QLineEdit*>(Item(nId)))
         {
             QFont font = pEdit->font();
-            font.setPixelSize(FontPixelHeight(kEditFontPoints));
+            font.setPixelSize(-FontPixelHeight(kEditFontPoints));
             pEdit->setFont(font);
         }
     }

@@ -74,8 +74,20 @@ TEST_F(MainWindowTest, TemplateIsLaidOutAt96DotsPerInch)
                                  round(pControl->rc.nLeft, nWidth, 4),
                              round(pControl->rc.nTop + pControl->rc.nHeight, nHeight, 8) -
                                  round(pControl->rc.nTop, nHeight, 8));
-        EXPECT_EQ(pWidget->geometry(), expected) << nId;
-        EXPECT_EQ(pWidget->font().pixelSize(), 11) << nId;
+        if (nId == kIdcControlSelector)
+        {
+            // A closed drop-down list is one line high; its template height is the open list's.
+            EXPECT_EQ(pWidget->geometry().topLeft(), expected.topLeft());
+            EXPECT_EQ(pWidget->width(), expected.width());
+            EXPECT_EQ(pWidget->height(), pWidget->sizeHint().height());
+            EXPECT_LT(pWidget->height(), expected.height());
+        }
+        else
+        {
+            EXPECT_EQ(pWidget->geometry(), expected) << nId;
+        }
+        // The panel's edit fields have the 10-point edit font, everything else the dialog's.
+        EXPECT_EQ(pWidget->font().pixelSize(), nId == kIdcUserMidi ? 13 : 11) << nId;
     }
     // The editor's reference rectangle: field 1049 moved left by 2 and up by 43.
     const QRect midi = dlg.GetDlgItem(kIdcUserMidi)->geometry();

@@ -20,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sstream>
+#include <thread>
 
 namespace
 {
@@ -431,6 +433,77 @@ TEST_F(NewResetWindowTest, AControlTheDriverReportsTooLongLeavesNoHalfTable)
     dlg.OnCommand(kCmdFileNew);
     EXPECT_EQ(dlg.State().map.m_aControls.size(), 93u);
     EXPECT_TRUE(dlg.Picture()->IsBuilt());
+}
+
+} // namespace
+
+namespace
+{
+
+using Clock = std::chrono::steady_clock;
+
+TEST_F(NewResetWindowTest, ADriverThatNeverAnswersStopsNewAndResetWithinSeconds)
+{
+    ASSERT_TRUE(m_console.Serve("belvik"));
+    CSorvantineDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    dlg.OnCommand(kCmdFileNew);
+    ASSERT_EQ(dlg.State().map.m_aControls.size(), 186u);
+    ASSERT_EQ(m_console.Run("fault 1 hang"), 0) << m_console.Output();
+
+    m_pBoxes->Answer(MessageBoxResult::Yes);
+    m_pBoxes->Answer(MessageBoxResult::Ok);
+    auto start = Clock::now();
+    dlg.OnCommand(kCmdFileReset);
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(4));
+    auto aShown = ShownTexts();
+    ASSERT_EQ(aShown.size(), 2u);
+    EXPECT_EQ(aShown[1], "The driver of Velmaran Mixdeck Belvik (1) could not be reached: the factory settings "
+                         "were restored for 0 of 186 controls.");
+    EXPECT_TRUE(dlg.State().map.m_aControls.empty());
+    EXPECT_EQ(dlg.windowTitle(), "Sorvantine");
+
+    // New against the same silent driver: the table build stops at its first control.
+    m_pBoxes->Answer(MessageBoxResult::Ok);
+    start = Clock::now();
+    dlg.OnCommand(kCmdFileNew);
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(4));
+    EXPECT_EQ(ShownTexts(), (std::vector<std::string>{"The driver of Velmaran Mixdeck Belvik (1) could not be "
+                                                      "reached: the mapping of Push Button 01 could not be read."}));
+    EXPECT_FALSE(dlg.State().map.m_bMapOpen);
+
+    // Nothing was sent after the stops, and the driver answers again once it is itself.
+    ASSERT_EQ(m_console.Run("fault 1 none"), 0);
+    EXPECT_EQ(ResetRequests(1), 0);
+    dlg.OnCommand(kCmdFileNew);
+    EXPECT_EQ(dlg.State().map.m_aControls.size(), 186u);
+}
+
+TEST_F(NewResetWindowTest, ADeviceUnpluggedDuringTheBuildIsReportedOnceAsUnreachable)
+{
+    ASSERT_TRUE(m_console.Serve("ardo"));
+    // Control 30's read takes long enough for the device to go in the middle of the build.
+    ASSERT_EQ(m_console.Run("fault 1 30 slow 1500"), 0) << m_console.Output();
+    CSorvantineDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    std::thread unplug(
+        [this]
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            CConsoleProcess::RunIn(m_console.Folder(), m_console.BinDir(), "unplug 1");
+        });
+    m_pBoxes->Answer(MessageBoxResult::Ok);
+    dlg.OnCommand(kCmdFileNew);
+    unplug.join();
+    for (int i = 0; i < 50; ++i)
+        QTest::qWait(10); // the device events that the build held back
+    const auto aShown = ShownTexts();
+    ASSERT_EQ(aShown.size(), 1u);
+    EXPECT_NE(aShown[0].find("could not be reached"), std::string::npos) << aShown[0];
+    EXPECT_NE(aShown[0].find("The device is no longer connected."), std::string::npos) << aShown[0];
+    EXPECT_EQ(aShown[0].find("invalid MIDI message"), std::string::npos) << aShown[0];
+    EXPECT_TRUE(dlg.State().map.m_aControls.empty());
+    EXPECT_FALSE(dlg.State().device.m_bDeviceAttached);
 }
 
 } // namespace

@@ -52,6 +52,14 @@ TEST(ShellRules, SmallScreenGetsScrollBar)
     EXPECT_FALSE(large.bScrollBar);
     EXPECT_EQ(large.rect, (WindowRect{100, 50, 822, 777}));
     EXPECT_EQ(large.nContentHeight, 727);
+
+    // Content that reaches into the 53 pixels keeps the bottom below it, and scrolling reaches it.
+    const WindowSizing kept = ComputeWindowSizing(window, 768, 820);
+    EXPECT_EQ(kept.rect.nBottom, 820);
+    const WindowSizing keptSmall = ComputeWindowSizing(window, 600, 820);
+    EXPECT_EQ(keptSmall.rect.Height(), 563);
+    EXPECT_GE(keptSmall.nContentHeight, 820 - 50);
+    EXPECT_EQ(ComputeWindowSizing(window, 768, 900).rect.nBottom, 830); // never lower than it was
 }
 
 TEST(ShellRules, ScrollingStaysInRange)

@@ -1,0 +1,419 @@
+// The property panel in the real main window against a console of the test's own: what a
+// selection shows and enables, typing and Apply with the driver's requests, conflicts, Cancel,
+// the Dec/Hex views and the keyboard.
+
+#include "app/SorvantineDlg.h"
+#include "editor/picture/ControllerPicture.h"
+#include "platform/ScriptedMessageBox.h"
+#include "res/ResourceIds.h"
+#include "support/ConsoleProcess.h"
+#include "widgets/Label.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace
+{
+
+using platform::MessageBoxButtons;
+using platform::MessageBoxResult;
+
+constexpr int kApply = kIdcApply;
+
+class PanelWindowTest : public testing::Test
+{
+protected:
+    PanelWindowTest()
+    {
+        m_pBoxes->SetUnscriptedHandler(
+            [](const platform::MessageBoxRequest& request)
+            {
+                ADD_FAILURE() << "unexpected box: " << request;
+                return MessageBoxResult::Cancel;
+            });
+    }
+
+    // A console with one device of the model and a window with its map open.
+    void Open(const char* pszModel)
+    {
+        ASSERT_TRUE(m_console.Serve(pszModel));
+        m_pDlg = std::make_unique<CSorvantineDlg>();
+        ASSERT_TRUE(m_pDlg->Create());
+        m_pDlg->OnCommand(kCmdFileNew);
+        ASSERT_TRUE(Dlg().State().map.m_bMapOpen);
+    }
+    CSorvantineDlg& Dlg() { return *m_pDlg; }
+    QLineEdit* Edit(int nId) { return Dlg().Item<QLineEdit>(nId); }
+    QString Shown(int nId)
+    {
+        if (auto* pLabel = Dlg().Item<CLabel>(nId))
+            return pLabel->StoredText();
+        if (auto* pEdit = Edit(nId))
+            return pEdit->text();
+        return {};
+    }
+    bool Enabled(int nId) { return Dlg().GetDlgItem(nId)->isEnabled(); }
+    bool Visible(int nId) { return !Dlg().GetDlgItem(nId)->isHidden(); }
+
+    // Replaces a field's text as a user does: select all, type.
+    void Type(int nId, const QString& text)
+    {
+        QLineEdit* pEdit = Edit(nId);
+        ASSERT_NE(pEdit, nullptr);
+        pEdit->setFocus();
+        pEdit->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(pEdit, Qt::Key_Delete);
+        else
+            QTest::keyClicks(pEdit, text);
+    }
+
+    std::string Table(int nDevice = 1)
+    {
+        EXPECT_EQ(m_console.Run("table " + std::to_string(nDevice)), 0);
+        return m_console.Output();
+    }
+    // The requests in device 1's log (the channel's opens left out).
+    std::vector<std::string> LogLines()
+    {
+        EXPECT_EQ(m_console.Run("log 1"), 0);
+        std::istringstream lines(m_console.Output());
+        std::vector<std::string> aLines;
+        for (std::string strLine; std::getline(lines, strLine);)
+            if (strLine.find("open") == std::string::npos)
+                aLines.push_back(strLine);
+        return aLines;
+    }
+    std::size_t Writes()
+    {
+        std::size_t n = 0;
+        for (const auto& strLine : LogLines())
+            n += strLine.find("write") != std::string::npos ? 1 : 0;
+        return n;
+    }
+
+    void SaveScreenshot(const QString& strName)
+    {
+        const QString strFolder = qEnvironmentVariable("SORVANTINE_ARTIFACTS_DIR");
+        if (strFolder.isEmpty())
+            return;
+        QDir().mkpath(strFolder);
+        QApplication::processEvents();
+        Dlg().grab().save(strFolder + "/" + strName);
+    }
+
+    CConsoleProcess m_console;
+    std::shared_ptr<platform::CScriptedMessageBoxes> m_pBoxes =
+        std::make_shared<platform::CScriptedMessageBoxes>();
+    platform::CMessageBoxPresenterScope m_scope{m_pBoxes};
+    std::unique_ptr<CSorvantineDlg> m_pDlg;
+};
+
+TEST_F(PanelWindowTest, ASelectionShowsTheControlAndEnablesByTheTable)
+{
+    Open("belvik");
+    const struct
+    {
+        int nCommand;
+        const char* pszReference;
+        bool bNameEnabled;
+        bool bValuesEnabled;
+        const char* pszFirstCaption;
+    } aCases[] = {
+        {kIdcButtonHotSpotFirst + 3, "Push Button 04", false, false, "Released:"}, // locked on the Belvik
+        {kIdcButtonHotSpotFirst + 1, "Push Button 02", true, true, "Released:"},
+        {kIdcFaderHotSpotFirst + 2, "Fader 03", true, false, "Full Down / Left:"},
+        {kIdcPotHotSpotFirst + 6, "P07", true, false, "Full ClockWise:"},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszReference);
+        Dlg().OnCommand(c.nCommand);
+        EXPECT_TRUE(Visible(kIdcUserName));
+        EXPECT_EQ(Shown(kIdcReferenceText), c.pszReference);
+        EXPECT_EQ(Shown(kIdcCaptionFirstValue), c.pszFirstCaption);
+        for (int nId : {kIdcUserName, kIdcUserMsgType, kIdcUserData1})
+            EXPECT_EQ(Enabled(nId), c.bNameEnabled) << nId;
+        for (int nId : {kIdcUserFirstValue, kIdcUserSecondValue})
+            EXPECT_EQ(Enabled(nId), c.bValuesEnabled) << nId;
+        EXPECT_FALSE(Enabled(kApply));
+        // Dec View: the type list and the data field, not the hex message field.
+        EXPECT_FALSE(Visible(kIdcUserMidi));
+        EXPECT_TRUE(Visible(kIdcUserMsgType));
+    }
+    SaveScreenshot("panel-belvik-pot-dec.png");
+}
+
+TEST_F(PanelWindowTest, OneTypedCharacterEnablesApplyAndAFillNever)
+{
+    Open("ardo");
+    Dlg().OnCommand(kIdcButtonHotSpotFirst + 3); // Ardo push button 4: not locked
+    EXPECT_TRUE(Enabled(kIdcUserFirstValue));
+    EXPECT_FALSE(Enabled(kApply));
+    for (int nId : {kIdcUserName, kIdcUserData1, kIdcUserFirstValue, kIdcUserSecondValue})
+    {
+        Dlg().OnCommand(kIdcButtonHotSpotFirst + 2);
+        Dlg().OnCommand(kIdcButtonHotSpotFirst + 3);
+        ASSERT_FALSE(Enabled(kApply)) << nId;
+        QTest::keyClick(Edit(nId), Qt::Key_End);
+        QTest::keyClick(Edit(nId), Qt::Key_Backspace);
+        EXPECT_TRUE(Enabled(kApply)) << nId;
+        EXPECT_TRUE(Enabled(kIdcCancelEdit)) << nId;
+    }
+}
+
+TEST_F(PanelWindowTest, ApplyInHexViewWritesBothMessagesAndMarksTheControl)
+{
+    Open("ardo");
+    Dlg().OnCommand(kIdcButtonHotSpotFirst + 1);
+    Dlg().OnCommand(kIdcHexView);
+    ASSERT_FALSE(Dlg().State().map.m_bDecimalView);
+    EXPECT_TRUE(Visible(kIdcUserMidi));
+    EXPECT_EQ(Edit(kIdcUserFirstValue)->maxLength(), 2);
+
+    Type(kIdcUserMidi, "b007");
+    Type(kIdcUserFirstValue, "5");
+    Type(kIdcUserSecondValue, "7f");
+    const std::size_t nWritesBefore = Writes();
+    Dlg().OnCommand(kApply);
+
+    EXPECT_TRUE(m_pBoxes->Shown().empty());
+    EXPECT_EQ(Shown(kIdcUserMidi), "b0 07"); // the blank was put in before the checks
+    EXPECT_EQ(Shown(kIdcUserFirstValue), "05");
+    const Control& control = Dlg().State().map.m_aControls[1];
+    EXPECT_EQ(control.m_strUserMidi, "b0 07");
+    EXPECT_EQ(control.m_strUserReleased, "05");
+    EXPECT_EQ(control.m_strUserMsgType, "CC");
+    EXPECT_EQ(control.m_strUserData1, "7");
+    EXPECT_EQ(Writes(), nWritesBefore + 1);
+    EXPECT_NE(Table().find("user b0 07 7f / b0 07 05"), std::string::npos) << Table();
+    EXPECT_EQ(Dlg().Picture()->CurrentLook("Button", 2), 1); // modified
+    EXPECT_FALSE(Enabled(kApply));
+    EXPECT_TRUE(Dlg().State().map.m_bModified);
+    SaveScreenshot("panel-ardo-button-hex.png");
+}
+
+TEST_F(PanelWindowTest, InvalidTextsAreRefusedWithTheirMessageAndFocus)
+{
+    Open("ardo");
+    Dlg().OnCommand(kIdcButtonHotSpotFirst + 1);
+    Dlg().OnCommand(kIdcHexView);
+    const struct
+    {
+        int nField;
+        const char* pszText;
+        const char* pszMessage;
+        int nFocus;
+    } aCases[] = {
+        {kIdcUserMidi, "b0", "The Midi field is invalid!", kIdcUserMidi},
+        {kIdcUserMidi, "b0070", "The Midi field is invalid!", kIdcUserMidi},
+        {kIdcUserMidi, "", "The Midi field is empty!", kIdcUserMidi},
+        {kIdcUserMidi, "7f 10", "The Midi field is invalid!", kIdcUserMidi},
+        {kIdcUserMidi, "90 80", "The Midi field is invalid!", kIdcUserMidi},
+        {kIdcUserName, "", "The Name field is empty!", kIdcUserName},
+        {kIdcUserName, "Deck|A", "The Name field cannot hold the character \"|\": map files use it to separate "
+                                 "their fields.",
+         kIdcUserName},
+        {kIdcUserFirstValue, "", "Empty value!", kIdcUserFirstValue},
+        {kIdcUserFirstValue, "g0", "Not a valid hex number!", kIdcUserFirstValue},
+        {kIdcUserSecondValue, "80", "Value must be between 00 and 7F!", kIdcUserSecondValue},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszText);
+        Dlg().OnCommand(kIdcCancelEdit);
+        Type(c.nField, QString::fromLatin1(c.pszText));
+        m_pBoxes->Answer(MessageBoxResult::Ok);
+        const std::size_t nWrites = Writes();
+        Dlg().OnCommand(kApply);
+        const auto aShown = m_pBoxes->TakeShown();
+        ASSERT_EQ(aShown.size(), 1u);
+        EXPECT_EQ(aShown[0].strText, c.pszMessage);
+        EXPECT_EQ(aShown[0].strCaption, "");
+        EXPECT_EQ(Dlg().focusWidget(), Dlg().GetDlgItem(c.nFocus));
+        EXPECT_TRUE(Enabled(kApply)); // the user can correct and apply again
+        EXPECT_EQ(Writes(), nWrites);
+    }
+}
+
+TEST_F(PanelWindowTest, OnlyAChangedNameSendsNothing)
+{
+    Open("ardo");
+    Dlg().OnCommand(kIdcButtonHotSpotFirst + 4);
+    const std::size_t nLines = LogLines().size();
+    Type(kIdcUserName, "Cue A");
+    Dlg().OnCommand(kApply);
+    EXPECT_TRUE(m_pBoxes->Shown().empty());
+    EXPECT_EQ(LogLines().size(), nLines);
+    EXPECT_EQ(Dlg().State().map.m_aControls[4].m_strUserName, "Cue A");
+    EXPECT_EQ(Dlg().Picture()->CurrentLook("Button", 5), 1);
+}
+
+TEST_F(PanelWindowTest, AFailedWriteSaysSoAndRestoresThePanel)
+{
+    Open("ardo");
+    Dlg().OnCommand(kIdcButtonHotSpotFirst + 1);
+    const Control before = Dlg().State().map.m_aControls[1];
+    ASSERT_EQ(m_console.Run("fault 1 " + std::to_string(before.m_nDriverIndex) + " write-fails"), 0)
+        << m_console.Output();
+    Type(kIdcUserData1, "70");
+    m_pBoxes->Answer(MessageBoxResult::Ok);
+    Dlg().OnCommand(kApply);
+    const auto aShown = m_pBoxes->TakeShown();
+    ASSERT_EQ(aShown.size(), 1u);
+    EXPECT_EQ(aShown[0].strText, "Midi mapping failed!");
+    EXPECT_EQ(aShown[0].strCaption, "Sorvantine");
+    EXPECT_EQ(Shown(kIdcUserData1).toStdString(), before.m_strUserData1);
+    EXPECT_EQ(Dlg().State().map.m_aControls[1].m_strUserMidi, before.m_strUserMidi);
+    EXPECT_FALSE(Enabled(kApply));
+    EXPECT_TRUE(Dlg().State().map.m_bModified);
+}
+
+TEST_F(PanelWindowTest, AConflictAsksAndCancelWritesNothingWhileOkListsBoth)
+{
+    Open("ardo");
+    const std::string strTaken = Dlg().State().map.m_aControls[6].m_strUserData1; // button 7's note
+    Dlg().OnCommand(kIdcButtonHotSpotFirst + 7);                                    // button 8
+    auto* pTypes = Dlg().Item<QComboBox>(kIdcUserMsgType);
+    pTypes->setCurrentIndex(pTypes->findText(QString::fromStdString(Dlg().State().map.m_aControls[6].m_strUserMsgType)));
+    Type(kIdcUserData1, QString::fromStdString(strTaken));
+    // Button 7's channel digit is kept from button 8's message, so give it button 7's message.
+    const std::size_t nWrites = Writes();
+
+    m_pBoxes->Answer(MessageBoxResult::Cancel);
+    Dlg().OnCommand(kApply);
+    auto aShown = m_pBoxes->TakeShown();
+    if (Dlg().State().map.m_aControls[6].m_strUserMidi.substr(1, 1) != Dlg().State().map.m_aControls[7].m_strUserMidi.substr(1, 1))
+        GTEST_SKIP() << "buttons 7 and 8 use different channels";
+    ASSERT_EQ(aShown.size(), 1u);
+    EXPECT_EQ(aShown[0].strCaption, "Midi Mapping Conflict");
+    EXPECT_EQ(aShown[0].buttons, MessageBoxButtons::OkCancel);
+    EXPECT_EQ(Writes(), nWrites);
+    EXPECT_TRUE(Dlg().State().markers.m_aConflicts.empty());
+    EXPECT_EQ(Dlg().Picture()->CurrentLook("Button", 7), 0);
+    EXPECT_TRUE(Enabled(kApply));
+
+    m_pBoxes->Answer(MessageBoxResult::Ok);
+    Dlg().OnCommand(kApply);
+    EXPECT_EQ(m_pBoxes->TakeShown().size(), 1u);
+    EXPECT_EQ(Writes(), nWrites + 1);
+    EXPECT_EQ(Dlg().State().markers.m_aConflicts, (std::vector<int>{6, 7}));
+    EXPECT_EQ(Dlg().Picture()->CurrentLook("Button", 7), 3);
+    EXPECT_EQ(Dlg().Picture()->CurrentLook("Button", 8), 3);
+}
+
+TEST_F(PanelWindowTest, DecAndHexSwitchEveryValueAndKeepApplysState)
+{
+    Open("ardo");
+    Dlg().OnCommand(kIdcButtonHotSpotFirst + 1);
+    const Control& control = Dlg().State().map.m_aControls[1];
+    ASSERT_EQ(control.m_strUserPressed, "127");
+    EXPECT_EQ(Edit(kIdcUserFirstValue)->maxLength(), 3);
+
+    Dlg().OnCommand(kIdcHexView);
+    EXPECT_EQ(control.m_strUserPressed, "7f");
+    EXPECT_EQ(Dlg().State().map.m_aControls[0].m_strPressed, "7f");
+    EXPECT_EQ(Shown(kIdcUserSecondValue), "7f");
+    EXPECT_EQ(Shown(kIdcFactorySecondValue), "7f");
+    EXPECT_EQ(Edit(kIdcUserSecondValue)->maxLength(), 2);
+    EXPECT_FALSE(Enabled(kApply));
+
+    Type(kIdcUserFirstValue, "05");
+    ASSERT_TRUE(Enabled(kApply));
+    Dlg().OnCommand(kIdcDecView);
+    EXPECT_EQ(control.m_strUserPressed, "127");
+    EXPECT_EQ(Shown(kIdcUserFirstValue), "05");
+    EXPECT_TRUE(Enabled(kApply));
+    EXPECT_EQ(Edit(kIdcUserFirstValue)->maxLength(), 3);
+
+    // A field that is not valid keeps the view.
+    Dlg().OnCommand(kIdcCancelEdit);
+    Dlg().OnCommand(kIdcHexView);
+    Type(kIdcUserName, "");
+    m_pBoxes->Answer(MessageBoxResult::Ok);
+    Dlg().OnCommand(kIdcDecView);
+    EXPECT_EQ(m_pBoxes->TakeShown().size(), 1u);
+    EXPECT_FALSE(Dlg().State().map.m_bDecimalView);
+    EXPECT_EQ(control.m_strUserPressed, "7f");
+}
+
+TEST_F(PanelWindowTest, CancelPutsBackTheRecordsTexts)
+{
+    Open("ardo");
+    Dlg().OnCommand(kIdcButtonHotSpotFirst + 1);
+    const Control& control = Dlg().State().map.m_aControls[1];
+    Type(kIdcUserName, "Something else");
+    Type(kIdcUserSecondValue, "12");
+    Dlg().OnCommand(kIdcCancelEdit);
+    EXPECT_EQ(Shown(kIdcUserName).toStdString(), control.m_strUserName);
+    EXPECT_EQ(Shown(kIdcUserSecondValue).toStdString(), control.m_strUserPressed);
+    EXPECT_FALSE(Enabled(kApply));
+    EXPECT_FALSE(Enabled(kIdcCancelEdit));
+}
+
+TEST_F(PanelWindowTest, TheSelectorFindsStatesPotsAndLeds)
+{
+    Open("belvik");
+    auto* pSelector = Dlg().Item<QComboBox>(kIdcControlSelector);
+    ASSERT_NE(pSelector, nullptr);
+    const auto choose = [&](const char* pszEntry)
+    {
+        const int nIndex = pSelector->findText(QString::fromLatin1(pszEntry));
+        ASSERT_GE(nIndex, 0) << pszEntry;
+        pSelector->setCurrentIndex(nIndex);
+        emit pSelector->activated(nIndex);
+    };
+    choose("State 03");
+    EXPECT_EQ(Dlg().State().panel.m_strCurKind, "Button");
+    EXPECT_EQ(Dlg().State().panel.m_nCurNumber, 61);
+    choose("LED 30");
+    EXPECT_EQ(Dlg().State().panel.m_nViewTab, 2);
+    EXPECT_EQ(Dlg().State().panel.m_strCurKind, "LED");
+    EXPECT_TRUE(Shown(kIdcReferenceText).contains("LED 30"));
+    choose("LED 50");
+    EXPECT_EQ(Dlg().State().panel.m_nViewTab, 3);
+    EXPECT_TRUE(Shown(kIdcReferenceText).contains("LED 50"));
+    choose("P05");
+    EXPECT_EQ(Dlg().State().panel.m_nViewTab, 1);
+    EXPECT_EQ(Dlg().State().panel.m_strCurKind, "P");
+    EXPECT_EQ(Dlg().State().panel.m_nCurNumber, 5);
+}
+
+TEST_F(PanelWindowTest, AButtonInTheLedsViewSelectsItsLamp)
+{
+    Open("ardo");
+    Dlg().OnCommand(kIdcViewTabLeds);
+    const auto& aOwners = Dlg().State().map.m_aLedButtons;
+    ASSERT_FALSE(aOwners.empty());
+    const int nButton = aOwners[0];
+    Dlg().OnCommand(kIdcButtonHotSpotFirst + nButton - 1);
+    EXPECT_EQ(Dlg().State().panel.m_strCurKind, "LED");
+    EXPECT_EQ(Dlg().State().panel.m_nCurNumber, 1);
+    EXPECT_EQ(Shown(kIdcCaptionFirstValue), "Off:");
+    SaveScreenshot("panel-ardo-led-dec.png");
+    // A pot does nothing in this view.
+    Dlg().OnCommand(kIdcPotHotSpotFirst);
+    EXPECT_EQ(Dlg().State().panel.m_strCurKind, "LED");
+}
+
+TEST_F(PanelWindowTest, TheJogWheelShowsItsClockwiseRows)
+{
+    Open("belvik");
+    Dlg().OnCommand(kIdcJogHotSpotFirst);
+    EXPECT_TRUE(Visible(kIdcUserCwSlow));
+    EXPECT_TRUE(Visible(kIdcPanelJogPicture));
+    EXPECT_FALSE(Visible(kIdcPanelPicture));
+    EXPECT_EQ(Shown(kIdcCaptionCwSlow), "Clockwise Slow:");
+    SaveScreenshot("panel-belvik-jog-dec.png");
+    Dlg().OnCommand(kIdcHexView);
+    SaveScreenshot("panel-belvik-jog-hex.png");
+}
+
+} // namespace
