@@ -3,6 +3,7 @@
 
 #include "app/SorvantineDlg.h"
 #include "platform/ScriptedMessageBox.h"
+#include "res/ResourceIds.h"
 #include "support/ConsoleProcess.h"
 
 #include <QGuiApplication>
@@ -47,5 +48,51 @@ TEST(ScreenSize, SmallScreensGetA722PixelWindowThatScrollsOthersNoScrollBar)
         EXPECT_GE(dlg.width(), dlg.TemplateSize().width());
     }
 }
+
+} // namespace
+
+namespace
+{
+
+// Every row and button of the panel, the jog wheels' two lowest rows included, can be seen: on
+// a screen of 768 pixels at once, on a smaller one once the window has scrolled to its end.
+class ScreenSizePanelTest : public testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(ScreenSizePanelTest, EveryPanelWidgetOfAJogWheelCanBeSeen)
+{
+    CConsoleProcess console;
+    ASSERT_TRUE(console.Serve(GetParam()));
+    CSorvantineDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    dlg.OnCommand(kCmdFileNew);
+    dlg.OnCommand(kIdcJogHotSpotFirst);
+    ASSERT_EQ(dlg.State().panel.m_strCurKind, "J");
+    if (dlg.ScrollBar() != nullptr)
+        for (int i = 0; i < 20; ++i)
+            dlg.ScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+
+    int nChecked = 0;
+    for (QWidget* pWidget : dlg.Client()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    {
+        const int nId = pWidget->objectName().mid(3).toInt();
+        if (pWidget->isHidden() || nId < 1000 || nId > 1460 || (nId >= 1300 && nId < 1460) ||
+            nId == kIdcPicture || nId == kIdcStartPicture)
+            continue;
+        const QRect rect(pWidget->mapTo(&dlg, QPoint(0, 0)), pWidget->size());
+        const int nVisibleRight = dlg.ScrollBar() ? dlg.ScrollBar()->x() : dlg.width();
+        EXPECT_GE(rect.top(), 0) << nId;
+        EXPECT_LE(rect.bottom(), dlg.height() - 1) << nId;
+        // The backgrounds span the whole template width; on a small screen the scroll bar covers
+        // their right edge, which holds nothing.
+        if (nId != kIdcPanelPicture && nId != kIdcPanelJogPicture)
+            EXPECT_LE(rect.right(), nVisibleRight - 1) << nId;
+        ++nChecked;
+    }
+    EXPECT_GE(nChecked, 30);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModels, ScreenSizePanelTest, testing::Values("ardo", "belvik"));
 
 } // namespace
