@@ -87,7 +87,9 @@ TEST_P(ScreenSizePanelTest, EveryPanelWidgetOfAJogWheelCanBeSeen)
         // The backgrounds span the whole template width; on a small screen the scroll bar covers
         // their right edge, which holds nothing.
         if (nId != kIdcPanelPicture && nId != kIdcPanelJogPicture)
+        {
             EXPECT_LE(rect.right(), nVisibleRight - 1) << nId;
+        }
         ++nChecked;
     }
     EXPECT_GE(nChecked, 30);
