@@ -88,60 +88,13 @@ std::ostream& operator<<(std::ostream& stream, const MessageBoxRequest& request)
 }
 
 CScriptedMessageBoxes::CScriptedMessageBoxes()
-    : m_unscripted(
+    : CScriptedAnswers(
           [](const MessageBoxRequest& request) -> MessageBoxResult
           {
               PrintBox("unscripted message box", request);
               std::abort();
           })
 {
-}
-
-void CScriptedMessageBoxes::Answer(MessageBoxResult result)
-{
-    std::lock_guard lock(m_mutex);
-    m_aAnswers.push_back(result);
-}
-
-void CScriptedMessageBoxes::SetUnscriptedHandler(UnscriptedHandler handler)
-{
-    std::lock_guard lock(m_mutex);
-    m_unscripted = std::move(handler);
-}
-
-std::vector<MessageBoxRequest> CScriptedMessageBoxes::Shown() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_aShown;
-}
-
-std::vector<MessageBoxRequest> CScriptedMessageBoxes::TakeShown()
-{
-    std::lock_guard lock(m_mutex);
-    return std::exchange(m_aShown, {});
-}
-
-std::size_t CScriptedMessageBoxes::PendingAnswers() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_aAnswers.size();
-}
-
-MessageBoxResult CScriptedMessageBoxes::Show(const MessageBoxRequest& request)
-{
-    UnscriptedHandler unscripted;
-    {
-        std::lock_guard lock(m_mutex);
-        m_aShown.push_back(request);
-        if (!m_aAnswers.empty())
-        {
-            const MessageBoxResult result = m_aAnswers.front();
-            m_aAnswers.pop_front();
-            return result;
-        }
-        unscripted = m_unscripted;
-    }
-    return unscripted(request);
 }
 
 } // namespace platform

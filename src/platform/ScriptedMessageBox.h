@@ -1,12 +1,9 @@
 #pragma once
 
 #include "platform/MessageBox.h"
+#include "platform/ScriptedAnswers.h"
 
-#include <deque>
-#include <functional>
-#include <mutex>
 #include <ostream>
-#include <vector>
 
 namespace platform
 {
@@ -14,32 +11,13 @@ namespace platform
 // Test presenter: records every box shown and answers from a queue of scripted answers, so
 // that no test ever waits for a modal box. A box with no answer left is recorded as well and
 // handed to the unscripted handler, which by default prints it and aborts the process.
-class CScriptedMessageBoxes final : public IMessageBoxPresenter
+class CScriptedMessageBoxes final : public IMessageBoxPresenter,
+                                    public CScriptedAnswers<MessageBoxRequest, MessageBoxResult>
 {
 public:
-    using UnscriptedHandler = std::function<MessageBoxResult(const MessageBoxRequest&)>;
-
     CScriptedMessageBoxes();
 
-    // Queues the answer for the next box.
-    void Answer(MessageBoxResult result);
-    // Replaces the handler of boxes nothing was scripted for (a test may record a failure).
-    void SetUnscriptedHandler(UnscriptedHandler handler);
-
-    // Every box shown so far, in order.
-    std::vector<MessageBoxRequest> Shown() const;
-    // Returns the boxes shown so far and forgets them.
-    std::vector<MessageBoxRequest> TakeShown();
-    // Answers scripted but not used yet.
-    std::size_t PendingAnswers() const;
-
-    MessageBoxResult Show(const MessageBoxRequest& request) override;
-
-private:
-    mutable std::mutex m_mutex;
-    std::deque<MessageBoxResult> m_aAnswers;
-    std::vector<MessageBoxRequest> m_aShown;
-    UnscriptedHandler m_unscripted;
+    MessageBoxResult Show(const MessageBoxRequest& request) override { return Take(request); }
 };
 
 // Prints a box in test failure messages.

@@ -1,29 +1,31 @@
 #include "platform/qt/Windows1252.h"
 
-#include <array>
+#include "platform/Windows1252.h"
+
+#include <QList>
 
 namespace platform::qt
 {
-namespace
-{
-
-// Code points of the bytes 0x80 to 0x9F; the five unassigned bytes keep their own value.
-constexpr std::array<char16_t, 32> kHighControls = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-} // namespace
 
 QString FromWindows1252(const std::string& strText)
 {
     QString result;
     result.reserve(static_cast<qsizetype>(strText.size()));
     for (const char c : strText)
+        result.append(QChar(Windows1252ToUnicode(static_cast<unsigned char>(c))));
+    return result;
+}
+
+std::optional<std::string> ToWindows1252(const QString& text)
+{
+    std::string result;
+    result.reserve(static_cast<std::size_t>(text.size()));
+    for (const char32_t codePoint : text.toUcs4())
     {
-        const auto byte = static_cast<unsigned char>(c);
-        result.append(byte >= 0x80 && byte < 0xA0 ? QChar(kHighControls[byte - 0x80]) : QChar(byte));
+        const auto byte = UnicodeToWindows1252(codePoint);
+        if (!byte)
+            return std::nullopt;
+        result += static_cast<char>(*byte);
     }
     return result;
 }

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/FileDialog.h"
+
+namespace platform::qt
+{
+
+// Shows each dialog as a modal QFileDialog (Qt's own, the same on every platform) with the
+// title, filter, default extension, initial name and folder asked for. A chosen name with
+// characters Windows-1252 has not is refused with a message and the dialog stays open, since
+// the program could not name that file. Needs a QApplication; runs on its thread.
+class CQtFileDialogPresenter final : public IFileDialogPresenter
+{
+public:
+    CQtFileDialogPresenter() = default;
+    FileDialogResult Show(const FileDialogRequest& request) override;
+};
+
+} // namespace platform::qt
