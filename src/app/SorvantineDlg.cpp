@@ -54,6 +54,24 @@ protected:
     }
 };
 
+// The usual keys of the File commands; a disabled item's key does nothing.
+QKeySequence ShortcutOf(int nCommand)
+{
+    switch (nCommand)
+    {
+    case kCmdFileNew:
+        return QKeySequence(Qt::CTRL | Qt::Key_N);
+    case kCmdFileLoad:
+        return QKeySequence(Qt::CTRL | Qt::Key_O);
+    case kCmdFileSave:
+        return QKeySequence(Qt::CTRL | Qt::Key_S);
+    case kCmdFileSaveAs:
+        return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
+    default:
+        return {};
+    }
+}
+
 } // namespace
 
 CSorvantineDlg::CSorvantineDlg(QWidget* pParent, std::string strLibraryName)
@@ -162,7 +180,8 @@ void CSorvantineDlg::InitMenu()
     {
         for (const MenuPopup& popup : pMenu->aPopups)
         {
-            QMenu* pPopup = m_pMenuBar->addMenu(platform::qt::FromWindows1252(popup.pszText));
+            // Alt and the first letter opens the menu; the texts shown stay as they are.
+            QMenu* pPopup = m_pMenuBar->addMenu("&" + platform::qt::FromWindows1252(popup.pszText));
             for (const ::MenuItem& item : popup.aItems)
             {
                 if (item.IsSeparator())
@@ -174,6 +193,7 @@ void CSorvantineDlg::InitMenu()
                 pAction->setEnabled(!item.bStartsDisabled);
                 const int nCommand = item.nCommand;
                 connect(pAction, &QAction::triggered, this, [this, nCommand] { OnCommand(nCommand); });
+                pAction->setShortcut(ShortcutOf(nCommand));
                 m_aMenuItems[nCommand] = pAction;
             }
         }
@@ -298,6 +318,33 @@ void CSorvantineDlg::OnCommand(int nId)
         return;
     CDeviceAccess::CCommandScope scope(*m_pDevice);
     it->second();
+}
+
+bool CSorvantineDlg::focusNextPrevChild(bool bNext)
+{
+    // In the panel, Tab goes through the Your Settings fields that take input, in row order, then
+    // Apply and Cancel, and round again.
+    std::vector<QWidget*> aChain;
+    for (int nId : CPanelWidgets::UserFieldOrder())
+        aChain.push_back(GetDlgItem(nId));
+    aChain.push_back(GetDlgItem(kIdcApply));
+    aChain.push_back(GetDlgItem(kIdcCancelEdit));
+    const auto current = std::find(aChain.begin(), aChain.end(), focusWidget());
+    if (current == aChain.end())
+        return CTemplateDialog::focusNextPrevChild(bNext);
+    const auto nCount = static_cast<std::ptrdiff_t>(aChain.size());
+    std::ptrdiff_t nAt = current - aChain.begin();
+    for (std::ptrdiff_t i = 0; i < nCount; ++i)
+    {
+        nAt = (nAt + (bNext ? 1 : nCount - 1)) % nCount;
+        QWidget* pNext = aChain[static_cast<std::size_t>(nAt)];
+        if (pNext != nullptr && pNext->isVisible() && pNext->isEnabled())
+        {
+            pNext->setFocus(bNext ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return true;
 }
 
 bool CSorvantineDlg::FocusInUserField() const

@@ -70,6 +70,7 @@ protected:
     // cancels the edit instead.
     void OnCancel() override;
     void PlaceClient() override;
+    bool focusNextPrevChild(bool bNext) override;
 
 private:
     void InitMenu();

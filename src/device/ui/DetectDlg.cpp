@@ -28,6 +28,11 @@ bool CDetectDlg::OnInitDialog()
         int nPosition = 0;
         for (const std::string& strLabel : m_aDeviceLabels)
             pList->insertItem(nPosition++, platform::qt::FromWindows1252(strLabel));
+        // The keyboard chooses as well as the mouse: the first line is taken, the arrows move,
+        // Enter confirms.
+        if (pList->count() > 0)
+            pList->setCurrentRow(0);
+        pList->setFocus(Qt::OtherFocusReason);
     }
     return true;
 }

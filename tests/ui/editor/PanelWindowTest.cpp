@@ -9,6 +9,7 @@
 #include "support/ConsoleProcess.h"
 #include "widgets/Label.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -414,6 +415,49 @@ TEST_F(PanelWindowTest, TheJogWheelShowsItsClockwiseRows)
     SaveScreenshot("panel-belvik-jog-dec.png");
     Dlg().OnCommand(kIdcHexView);
     SaveScreenshot("panel-belvik-jog-hex.png");
+}
+
+TEST_F(PanelWindowTest, TheKeyboardMovesAppliesAndCancels)
+{
+    Open("ardo");
+    Dlg().OnCommand(kIdcButtonHotSpotFirst + 1);
+    Edit(kIdcUserName)->setFocus();
+    QTest::keyClick(Edit(kIdcUserName), Qt::Key_Backspace); // Apply and Cancel join the chain
+    const int aOrder[] = {kIdcUserMsgType, kIdcUserData1, kIdcUserFirstValue, kIdcUserSecondValue,
+                          kIdcApply,       kIdcCancelEdit, kIdcUserName};
+    for (int nId : aOrder)
+    {
+        QTest::keyClick(Dlg().focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(Dlg().focusWidget(), Dlg().GetDlgItem(nId)) << nId;
+    }
+
+    // Escape in a field puts the record back; the window stays.
+    QTest::keyClick(Edit(kIdcUserName), Qt::Key_Escape);
+    EXPECT_FALSE(Enabled(kApply));
+    EXPECT_EQ(Shown(kIdcUserName).toStdString(), Dlg().State().map.m_aControls[1].m_strUserName);
+    EXPECT_TRUE(Dlg().isVisible());
+
+    // Enter in a field applies.
+    Type(kIdcUserName, "Kill");
+    QTest::keyClick(Edit(kIdcUserName), Qt::Key_Return);
+    EXPECT_EQ(Dlg().State().map.m_aControls[1].m_strUserName, "Kill");
+    EXPECT_FALSE(Enabled(kApply));
+    EXPECT_TRUE(Dlg().isVisible());
+}
+
+TEST_F(PanelWindowTest, TheMenusOpenFromTheKeyboard)
+{
+    Open("ardo");
+    Dlg().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Dlg()));
+    QTest::keyClick(&Dlg(), Qt::Key_F, Qt::AltModifier);
+    QWidget* pPopup = QApplication::activePopupWidget();
+    ASSERT_NE(pPopup, nullptr);
+    pPopup->close();
+    EXPECT_EQ(Dlg().MenuItem(kCmdFileSave)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    EXPECT_EQ(Dlg().MenuItem(kCmdFileSaveAs)->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    EXPECT_EQ(Dlg().MenuItem(kCmdFileLoad)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    EXPECT_EQ(Dlg().MenuItem(kCmdFileNew)->text(), "New"); // the item texts stay as they are
 }
 
 } // namespace

@@ -75,7 +75,10 @@ protected:
                                    m_strPrompt = pLabel->text();
                                for (int i = 0; i < pList->count(); ++i)
                                    m_aListed.push_back(pList->item(i)->text());
+                               m_nFirstSelected = pList->currentRow();
                                // OK without a selection keeps the dialog open.
+                               pList->clearSelection();
+                               pList->setCurrentRow(-1);
                                pDetect->OnCommand(kIdOk);
                                m_bStayedOpenWithoutSelection = !pDetect->HasEnded();
                                pList->setCurrentRow(nLine);
@@ -124,6 +127,7 @@ protected:
     std::vector<QString> m_aListed;
     QString m_strPrompt;
     bool m_bStayedOpenWithoutSelection = false;
+    int m_nFirstSelected = -1; // the line selected when the dialog opened
 };
 
 TEST_F(NewResetWindowTest, NewWithOneBelvikBuildsTheMapWithoutQuestions)
@@ -194,6 +198,7 @@ TEST_F(NewResetWindowTest, NewWithTwoDevicesAsksEveryTimeAndRebuildsOnAModelChan
     EXPECT_TRUE(m_aListed[0].contains("Belvik"));
     EXPECT_TRUE(m_aListed[1].contains("Ardo"));
     EXPECT_TRUE(m_bStayedOpenWithoutSelection);
+    EXPECT_EQ(m_nFirstSelected, 0);
     EXPECT_EQ(m_strPrompt, "Please select the device you want to map:");
     EXPECT_EQ(dlg.State().map.m_nModel, 0);
     EXPECT_EQ(dlg.Picture()->BuiltModel(), 0);
@@ -504,6 +509,31 @@ TEST_F(NewResetWindowTest, ADeviceUnpluggedDuringTheBuildIsReportedOnceAsUnreach
     EXPECT_EQ(aShown[0].find("invalid MIDI message"), std::string::npos) << aShown[0];
     EXPECT_TRUE(dlg.State().map.m_aControls.empty());
     EXPECT_FALSE(dlg.State().device.m_bDeviceAttached);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(NewResetWindowTest, TheDeviceSelectionAnswersTheKeyboard)
+{
+    ASSERT_TRUE(m_console.Serve("belvik,ardo"));
+    CSorvantineDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    QTimer::singleShot(0,
+                       []
+                       {
+                           auto* pDetect = qobject_cast<CDetectDlg*>(QApplication::activeModalWidget());
+                           ASSERT_NE(pDetect, nullptr);
+                           auto* pList = pDetect->Item<QListWidget>(kIdcDeviceList);
+                           ASSERT_NE(pList, nullptr);
+                           QTest::keyClick(pList, Qt::Key_Down);
+                           QTest::keyClick(pList, Qt::Key_Return);
+                       });
+    dlg.OnCommand(kCmdFileNew);
+    EXPECT_EQ(dlg.State().map.m_nModel, 0); // the second line, the Ardo
+    EXPECT_EQ(dlg.State().map.m_aControls.size(), 93u);
 }
 
 } // namespace
