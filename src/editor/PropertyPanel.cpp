@@ -876,7 +876,8 @@ void CPropertyPanel::OnDecView()
 {
     CMapState& map = m_state.map;
     PanelState& panel = m_state.panel;
-    if (map.m_bDecimalView)
+    // The view buttons show only with a control in the panel, whose fields the switch checks.
+    if (map.m_bDecimalView || ShownRow() < 0)
         return;
     panel.m_bUpdatingPanel = true;
     if (!ValidatePanel())
@@ -916,12 +917,11 @@ void CPropertyPanel::OnHexView()
 {
     CMapState& map = m_state.map;
     PanelState& panel = m_state.panel;
-    if (!map.m_bDecimalView)
+    const int nRow = ShownRow();
+    if (!map.m_bDecimalView || nRow < 0)
         return;
     panel.m_bUpdatingPanel = true;
     const bool bApplyWasEnabled = ApplyEnabled();
-    const int nRow = ShownRow();
-    if (nRow >= 0)
     {
         const int nType = m_view.ListSelection(kIdcUserMsgType);
         const std::string strType = nType >= 0 ? m_view.ListEntry(kIdcUserMsgType, nType) : std::string();

@@ -13,11 +13,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 
 namespace
@@ -71,9 +73,16 @@ protected:
         pEdit->setFocus();
         pEdit->selectAll();
         if (text.isEmpty())
+        {
             QTest::keyClick(pEdit, Qt::Key_Delete);
-        else
-            QTest::keyClicks(pEdit, text);
+            return;
+        }
+        // One key press per character, with the character as its text (QTest knows ASCII only).
+        for (const QChar c : text)
+        {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(pEdit, &press);
+        }
     }
 
     std::string Table(int nDevice = 1)
@@ -415,6 +424,112 @@ TEST_F(PanelWindowTest, TheJogWheelShowsItsClockwiseRows)
     SaveScreenshot("panel-belvik-jog-dec.png");
     Dlg().OnCommand(kIdcHexView);
     SaveScreenshot("panel-belvik-jog-hex.png");
+}
+
+TEST_F(PanelWindowTest, ConflictGroupsOfTwoAndThreeAndAnLedBesideAButton)
+{
+    Open("ardo");
+    Dlg().OnCommand(kIdcButtonHotSpotFirst);
+    Dlg().OnCommand(kIdcHexView);
+    const auto apply = [&](int nCommand, const char* pszMidi, std::optional<MessageBoxResult> answer)
+    {
+        Dlg().OnCommand(nCommand);
+        Type(kIdcUserMidi, QString::fromLatin1(pszMidi));
+        if (answer)
+            m_pBoxes->Answer(*answer);
+        Dlg().OnCommand(kApply);
+        const auto aShown = m_pBoxes->TakeShown();
+        EXPECT_EQ(aShown.size(), answer ? 1u : 0u) << pszMidi;
+    };
+    const auto& markers = Dlg().State().markers;
+    apply(kIdcButtonHotSpotFirst + 1, "b0 50", std::nullopt);
+    apply(kIdcButtonHotSpotFirst + 2, "b0 50", MessageBoxResult::Ok); // button 3 joins button 2
+    EXPECT_EQ(markers.m_aConflicts, (std::vector<int>{1, 2}));
+    apply(kIdcButtonHotSpotFirst + 3, "b0 50", MessageBoxResult::Ok); // and button 4: a group of three
+    EXPECT_EQ(markers.m_aConflicts, (std::vector<int>{1, 2, 3}));
+
+    // One of three leaves: the other two stay in conflict.
+    apply(kIdcButtonHotSpotFirst + 3, "b0 51", std::nullopt);
+    EXPECT_EQ(markers.m_aConflicts, (std::vector<int>{1, 2}));
+    EXPECT_EQ(Dlg().Picture()->CurrentLook("Button", 3), 3);
+    // One of two leaves: the partner is alone and goes back to its modified look.
+    apply(kIdcButtonHotSpotFirst + 2, "b0 52", std::nullopt);
+    EXPECT_TRUE(markers.m_aConflicts.empty());
+    EXPECT_EQ(Dlg().Picture()->CurrentLook("Button", 2), 1);
+
+    // An LED may share a button's message: another family, no question.
+    Dlg().OnCommand(kIdcViewTabLeds);
+    Dlg().OnCommand(kIdcButtonHotSpotFirst + Dlg().State().map.m_aLedButtons[0] - 1);
+    ASSERT_EQ(Dlg().State().panel.m_strCurKind, "LED");
+    Type(kIdcUserMidi, "b0 50");
+    Dlg().OnCommand(kApply);
+    EXPECT_TRUE(m_pBoxes->TakeShown().empty());
+    EXPECT_TRUE(markers.m_aConflicts.empty());
+}
+
+TEST_F(PanelWindowTest, ApplyInDecViewComposesTheMessageFromTypeAndData)
+{
+    Open("ardo");
+    Dlg().OnCommand(kIdcButtonHotSpotFirst + 1);
+    const Control& control = Dlg().State().map.m_aControls[1];
+    const std::string strChannel = control.m_strUserMidi.substr(1, 1);
+    auto* pTypes = Dlg().Item<QComboBox>(kIdcUserMsgType);
+    pTypes->setCurrentIndex(pTypes->findText("Note On"));
+    emit pTypes->activated(pTypes->currentIndex());
+    Type(kIdcUserData1, "60");
+    Type(kIdcUserFirstValue, "5");
+    Dlg().OnCommand(kApply);
+    EXPECT_TRUE(m_pBoxes->Shown().empty());
+    EXPECT_EQ(control.m_strUserMidi, "9" + strChannel + " 3c");
+    EXPECT_EQ(control.m_strUserData1, "C4");
+    EXPECT_EQ(control.m_strUserReleased, "05");
+    EXPECT_EQ(Shown(kIdcUserData1), "C4");
+
+    // A note type with a text that is neither a note nor digits is refused.
+    Type(kIdcUserData1, "X9");
+    m_pBoxes->Answer(MessageBoxResult::Ok);
+    Dlg().OnCommand(kApply);
+    EXPECT_EQ(m_pBoxes->TakeShown().at(0).strText, "Incorrect note format!");
+}
+
+TEST_F(PanelWindowTest, ANameWithACharacterAMapFileCannotHoldIsRefused)
+{
+    Open("ardo");
+    Dlg().OnCommand(kIdcButtonHotSpotFirst + 1);
+    Type(kIdcUserName, QString::fromUtf8("Deck \u2192 A"));
+    m_pBoxes->Answer(MessageBoxResult::Ok);
+    Dlg().OnCommand(kApply);
+    const auto aShown = m_pBoxes->TakeShown();
+    ASSERT_EQ(aShown.size(), 1u);
+    EXPECT_EQ(aShown[0].strText, "The Name field holds a character that a map file cannot store (U+2192).");
+    EXPECT_EQ(Dlg().focusWidget(), Dlg().GetDlgItem(kIdcUserName));
+    // The en dash and the e acute are Windows-1252 and are kept as its bytes.
+    Type(kIdcUserName, QString::fromUtf8("Cr\u00e8me \u2013 A"));
+    Dlg().OnCommand(kApply);
+    EXPECT_TRUE(m_pBoxes->TakeShown().empty());
+    EXPECT_EQ(Dlg().State().map.m_aControls[1].m_strUserName, "Cr\xe8me \x96 A");
+}
+
+TEST_F(PanelWindowTest, ResetAllAsksAndRestoresTheFactorySettings)
+{
+    Open("ardo");
+    Dlg().OnCommand(kIdcButtonHotSpotFirst + 1);
+    Dlg().OnCommand(kIdcHexView);
+    Type(kIdcUserMidi, "b0 44");
+    Dlg().OnCommand(kApply);
+    ASSERT_NE(Table().find("user b0 44"), std::string::npos);
+
+    m_pBoxes->Answer(MessageBoxResult::No);
+    Dlg().OnCommand(kIdcResetAll);
+    EXPECT_EQ(m_pBoxes->TakeShown().at(0).strText, "Are you sure you want to reset to factory settings?");
+    EXPECT_NE(Table().find("user b0 44"), std::string::npos);
+
+    m_pBoxes->Answer(MessageBoxResult::Yes);
+    Dlg().OnCommand(kIdcResetAll);
+    EXPECT_EQ(m_pBoxes->TakeShown().size(), 1u);
+    EXPECT_EQ(Table().find("user b0 44"), std::string::npos);
+    EXPECT_TRUE(Dlg().State().markers.m_aModified.empty());
+    EXPECT_FALSE(Visible(kIdcUserName)); // the panel is hidden
 }
 
 TEST_F(PanelWindowTest, TheKeyboardMovesAppliesAndCancels)
