@@ -163,6 +163,8 @@ bool CSorvantineDlg::OnInitDialog()
     m_pPanelWidgets = std::make_unique<CPanelWidgets>(*this);
     m_pEditor = std::make_unique<CEditor>(m_state, *m_pPicture, *m_pPanelWidgets, *m_pDevice, *this);
     m_pPanelWidgets->Connect(m_pEditor->Panel());
+    m_pDevice->SetLiveEventHandler([this](std::uint32_t wParam, std::uint32_t lParam)
+                                   { OnLiveControlEvent(wParam, lParam, m_state.map, *m_pEditor); });
     m_pEditor->HidePanel();
     m_pDeviceSelection = std::make_unique<CDetectDeviceSelection>(this);
     m_pChooser = std::make_unique<CDeviceChooser>(m_state.map, m_state.device, *m_pDevice, *m_pDeviceSelection);

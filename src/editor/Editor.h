@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/DeviceDiscovery.h"
+#include "device/LiveControls.h"
 #include "editor/MarkerLists.h"
 #include "editor/PanelView.h"
 #include "editor/PictureView.h"
@@ -14,7 +15,7 @@
 // the marker lists, over the main window's state. The rules live here; the widgets are behind
 // the picture and panel views. The state, the views and the device must outlive it.
 // User-interface thread only.
-class CEditor
+class CEditor final : public ILiveControlView
 {
 public:
     CEditor(CSorvantineState& state, IPictureView& picture, IPanelView& panel, IDeviceProperties& device,
@@ -51,7 +52,13 @@ public:
     CPropertyPanel& Panel() { return m_properties; }
 
     // Shows a control in the panel: a hot-spot click, a selector choice or a live event.
-    void SelectControl(const std::string& strKind, int nNumber) { m_properties.SelectControl(strKind, nNumber); }
+    void SelectControl(const std::string& strKind, int nNumber) override
+    {
+        m_properties.SelectControl(strKind, nNumber);
+    }
+    // The live layers (ILiveControlView).
+    void ShowShiftLayer(bool bDeckB) override { m_picture.ShowShiftLayer(bDeckB ? Deck::B : Deck::A); }
+    void ShowCtrlLayer() override { m_picture.ShowCtrlLayer(); }
 
 private:
     void ReadDeviceLayers();

@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -530,6 +532,33 @@ TEST_F(PanelWindowTest, ResetAllAsksAndRestoresTheFactorySettings)
     EXPECT_EQ(Table().find("user b0 44"), std::string::npos);
     EXPECT_TRUE(Dlg().State().markers.m_aModified.empty());
     EXPECT_FALSE(Visible(kIdcUserName)); // the panel is hidden
+}
+
+TEST_F(PanelWindowTest, TouchingAControlOnTheConsoleSelectsItAndTheLayersFollow)
+{
+    Open("belvik");
+    const auto wait = [this](const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 300 && !done(); ++i)
+            QTest::qWait(10);
+    };
+    ASSERT_EQ(m_console.Run("touch \"PLAY_PAUSE 1\" 127"), 0) << m_console.Output();
+    wait([this] { return Dlg().State().panel.HasControl(); });
+    const auto play = Dlg().State().map.FindRowByDriverName("PLAY_PAUSE 1");
+    ASSERT_TRUE(play);
+    EXPECT_EQ(Dlg().State().panel.m_strCurKind, play->strKind);
+    EXPECT_EQ(Dlg().State().panel.m_nCurNumber, play->nNumber);
+    EXPECT_TRUE(Visible(kIdcUserName));
+
+    ASSERT_EQ(m_console.Run("shift A on"), 0);
+    wait([this] { return Dlg().State().map.m_bShiftA; });
+    EXPECT_TRUE(Dlg().State().map.m_bShiftA);
+    EXPECT_TRUE(Dlg().Picture()->IsHotSpotVisible("Button", 9)); // deck A's shift member
+    ASSERT_EQ(m_console.Run("ctrl 3"), 0);
+    wait([this] { return Dlg().State().map.m_nCtrlState == 3; });
+    EXPECT_EQ(Dlg().State().map.m_nCtrlState, 3);
+    EXPECT_TRUE(Dlg().Picture()->IsHotSpotVisible("P", 5));
+    EXPECT_FALSE(Dlg().Picture()->IsHotSpotVisible("P", 1));
 }
 
 TEST_F(PanelWindowTest, TheKeyboardMovesAppliesAndCancels)
