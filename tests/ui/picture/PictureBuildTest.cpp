@@ -135,7 +135,11 @@ struct CaptionCase
     bool bRight;
 };
 
-TEST_F(PictureTest, CaptionsCarryTextColourAndAlignmentOfTheirControl)
+class PictureBuildModel : public PictureTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(PictureBuildModel, CaptionsCarryTextColourAndAlignmentOfTheirControl)
 {
     constexpr QRgb kBlack = 0xFF000000;
     constexpr QRgb kWhite = 0xFFFFFFFF;
@@ -152,28 +156,25 @@ TEST_F(PictureTest, CaptionsCarryTextColourAndAlignmentOfTheirControl)
         {1, "J", 1, "J01", kWhite, false},       {1, "LED", 12, nullptr, kBlack, false},
         {1, "LED", 20, nullptr, kWhite, false},  {1, "LED", 68, nullptr, kBlack, false},
     };
-    for (int nModel : {0, 1})
+    const int nModel = GetParam();
+    Build(nModel);
+    for (const CaptionCase& c : aCases)
     {
-        Build(nModel);
-        for (const CaptionCase& c : aCases)
+        if (c.nModel != nModel)
+            continue;
+        SCOPED_TRACE(testing::Message() << "model " << nModel << " " << c.pszKind << " " << c.nNumber);
+        const CLabel* pCaption = Picture().Caption(c.pszKind, c.nNumber);
+        ASSERT_NE(pCaption, nullptr);
+        if (c.pszText != nullptr)
         {
-            if (c.nModel != nModel)
-                continue;
-            SCOPED_TRACE(testing::Message() << "model " << nModel << " " << c.pszKind << " " << c.nNumber);
-            const CLabel* pCaption = Picture().Caption(c.pszKind, c.nNumber);
-            ASSERT_NE(pCaption, nullptr);
-            if (c.pszText != nullptr)
-            {
-                EXPECT_EQ(pCaption->StoredText(), QString::fromLatin1(c.pszText));
-            }
-            EXPECT_EQ(pCaption->TextColour().rgba(), c.colour);
-            EXPECT_EQ(pCaption->GetTextStyle(),
-                      c.bRight ? CLabel::TextStyle::Right : CLabel::TextStyle::Left);
-            EXPECT_EQ(pCaption->Description().strFaceName, QStringLiteral("Verdana"));
-            EXPECT_EQ(pCaption->Description().nWeight, 700);
-            EXPECT_EQ(pCaption->Description().nHeight, -8); // 6 points at 96 dots per inch
-            EXPECT_TRUE(pCaption->IsTransparent());
+            EXPECT_EQ(pCaption->StoredText(), QString::fromLatin1(c.pszText));
         }
+        EXPECT_EQ(pCaption->TextColour().rgba(), c.colour);
+        EXPECT_EQ(pCaption->GetTextStyle(), c.bRight ? CLabel::TextStyle::Right : CLabel::TextStyle::Left);
+        EXPECT_EQ(pCaption->Description().strFaceName, QStringLiteral("Verdana"));
+        EXPECT_EQ(pCaption->Description().nWeight, 700);
+        EXPECT_EQ(pCaption->Description().nHeight, -8); // 6 points at 96 dots per inch
+        EXPECT_TRUE(pCaption->IsTransparent());
     }
 }
 
@@ -208,31 +209,33 @@ TEST_F(PictureTest, ModelChangeReplacesEveryWidgetWithTheOtherModelsSet)
     EXPECT_EQ(static_cast<int>(m_client.findChildren<CGdipButton*>().size()), nArdoWidgets);
 }
 
-TEST_F(PictureTest, EveryHotSpotHasTheFiveImagesOfItsGroup)
+TEST_P(PictureBuildModel, EveryHotSpotHasTheFiveImagesOfItsGroup)
 {
-    for (int nModel : {0, 1})
-    {
-        Build(nModel);
-        const ModelLayout& layout = GetModelLayout(nModel);
-        const std::pair<const char*, std::span<const HotSpotLayout>> aKinds[] = {
-            {"Button", layout.aButtons}, {"P", layout.aPots}, {"Fader", layout.aFaders}, {"J", layout.aJogs}};
-        for (const auto& [pszKind, aLayouts] : aKinds)
-            for (std::size_t i = 0; i < aLayouts.size(); ++i)
+    const int nModel = GetParam();
+    Build(nModel);
+    const ModelLayout& layout = GetModelLayout(nModel);
+    const std::pair<const char*, std::span<const HotSpotLayout>> aKinds[] = {
+        {"Button", layout.aButtons}, {"P", layout.aPots}, {"Fader", layout.aFaders}, {"J", layout.aJogs}};
+    for (const auto& [pszKind, aLayouts] : aKinds)
+        for (std::size_t i = 0; i < aLayouts.size(); ++i)
+        {
+            const CGdipButton* pButton = Picture().HotSpot(pszKind, static_cast<int>(i) + 1);
+            ASSERT_NE(pButton, nullptr);
+            for (int nLook = 0; nLook < kLookCount; ++nLook)
             {
-                const CGdipButton* pButton = Picture().HotSpot(pszKind, static_cast<int>(i) + 1);
-                ASSERT_NE(pButton, nullptr);
-                for (int nLook = 0; nLook < kLookCount; ++nLook)
-                {
-                    CPNGResource expected;
-                    ASSERT_TRUE(expected.Load(HotSpotPngId(aLayouts[i].eGroup, static_cast<Look>(nLook))));
-                    EXPECT_EQ(pButton->SlotImage(nLook), expected.Image())
-                        << nModel << " " << pszKind << " " << i + 1 << " look " << nLook;
-                }
-                EXPECT_EQ(pButton->CurrentLook(), 0);
+                CPNGResource expected;
+                ASSERT_TRUE(expected.Load(HotSpotPngId(aLayouts[i].eGroup, static_cast<Look>(nLook))));
+                EXPECT_EQ(pButton->SlotImage(nLook), expected.Image())
+                    << nModel << " " << pszKind << " " << i + 1 << " look " << nLook;
             }
-        for (int nTab = 1; nTab <= 3; ++nTab)
-            for (int nLook = 0; nLook < kTabLookCount; ++nLook)
-                EXPECT_FALSE(Picture().ViewTab(nTab)->SlotImage(nLook).isNull());
-        Picture().DestroyHotSpots();
-    }
+            EXPECT_EQ(pButton->CurrentLook(), 0);
+        }
+    for (int nTab = 1; nTab <= 3; ++nTab)
+        for (int nLook = 0; nLook < kTabLookCount; ++nLook)
+            EXPECT_FALSE(Picture().ViewTab(nTab)->SlotImage(nLook).isNull());
+    Picture().DestroyHotSpots();
 }
+
+INSTANTIATE_TEST_SUITE_P(BothModels, PictureBuildModel, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& info)
+                         { return info.param == 0 ? "Ardo" : "Belvik"; });

@@ -42,7 +42,11 @@ void MarkSome(CControllerPicture& picture, int nModel, MarkOperation pMark)
 } // namespace
 
 // Renders both models in each look and keeps the images for people to look at.
-TEST_F(PictureTest, ScreenshotsOfBothModelsInEveryLook)
+class PictureScreenshotModel : public PictureTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(PictureScreenshotModel, ScreenshotsOfBothModelsInEveryLook)
 {
     const std::pair<const char*, MarkOperation> aLooks[] = {
         {"plain", nullptr},
@@ -52,31 +56,33 @@ TEST_F(PictureTest, ScreenshotsOfBothModelsInEveryLook)
         {"conflict_question", &CControllerPicture::MarkConflictPrompt},
     };
     const QString strDir = ArtifactsDir();
-    for (int nModel : {0, 1})
+    const int nModel = GetParam();
+    Build(nModel);
+    for (const auto& [pszLook, pMark] : aLooks)
     {
-        Build(nModel);
-        for (const auto& [pszLook, pMark] : aLooks)
-        {
-            Picture().ResetMarks();
-            if (pMark != nullptr)
-                MarkSome(Picture(), nModel, pMark);
-            const QImage shot = Shot();
-            const QString strPath =
-                QStringLiteral("%1/picture_model%2_%3.png").arg(strDir).arg(nModel).arg(pszLook);
-            EXPECT_TRUE(shot.save(strPath)) << strPath.toStdString();
-        }
-        if (nModel == 1)
-        {
-            Picture().ResetMarks();
-            m_state.m_bShiftA = true;
-            m_state.m_bShiftB = true;
-            m_state.m_nCtrlState = 2;
-            Picture().ShowShiftLayer(Deck::A);
-            Picture().ShowShiftLayer(Deck::B);
-            Picture().ShowCtrlLayer();
-            const QString strPath = QStringLiteral("%1/picture_model1_shift_ctrl2.png").arg(strDir);
-            EXPECT_TRUE(Shot().save(strPath)) << strPath.toStdString();
-        }
-        Picture().DestroyHotSpots();
+        Picture().ResetMarks();
+        if (pMark != nullptr)
+            MarkSome(Picture(), nModel, pMark);
+        const QImage shot = Shot();
+        const QString strPath =
+            QStringLiteral("%1/picture_model%2_%3.png").arg(strDir).arg(nModel).arg(pszLook);
+        EXPECT_TRUE(shot.save(strPath)) << strPath.toStdString();
     }
+    if (nModel == 1)
+    {
+        Picture().ResetMarks();
+        m_state.m_bShiftA = true;
+        m_state.m_bShiftB = true;
+        m_state.m_nCtrlState = 2;
+        Picture().ShowShiftLayer(Deck::A);
+        Picture().ShowShiftLayer(Deck::B);
+        Picture().ShowCtrlLayer();
+        const QString strPath = QStringLiteral("%1/picture_model1_shift_ctrl2.png").arg(strDir);
+        EXPECT_TRUE(Shot().save(strPath)) << strPath.toStdString();
+    }
+    Picture().DestroyHotSpots();
 }
+
+INSTANTIATE_TEST_SUITE_P(BothModels, PictureScreenshotModel, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& info)
+                         { return info.param == 0 ? "Ardo" : "Belvik"; });

@@ -135,39 +135,41 @@ int ClashShare(const QImage& picture, const PixelRect& rc, std::uint32_t nColour
     return 100 * nClash / (rc.Width() * rc.Height());
 }
 
-TEST(Images, CaptionsLieOnAPictureOfTheOtherShade)
+class ImagesModel : public ::testing::TestWithParam<int>
 {
-    for (int nModel : {0, 1})
+};
+
+TEST_P(ImagesModel, CaptionsLieOnAPictureOfTheOtherShade)
+{
+    const int nModel = GetParam();
+    const ModelLayout& layout = GetModelLayout(nModel);
+    const QImage picture = Bitmap(layout.nPictureBitmap);
+    ASSERT_FALSE(picture.isNull());
+    struct Caption
     {
-        const ModelLayout& layout = GetModelLayout(nModel);
-        const QImage picture = Bitmap(layout.nPictureBitmap);
-        ASSERT_FALSE(picture.isNull());
-        struct Caption
-        {
-            std::string strName;
-            PixelRect rc;
-            std::uint32_t nColour;
-        };
-        std::vector<Caption> aCaptions;
-        auto Add = [&aCaptions](std::span<const HotSpotLayout> a, const char* pszLetter)
-        {
-            for (std::size_t i = 0; i < a.size(); ++i)
-                aCaptions.push_back({pszLetter + std::to_string(i + 1), a[i].rcCaption, a[i].nCaptionColour});
-        };
-        Add(layout.aButtons, "B");
-        Add(layout.aPots, "P");
-        Add(layout.aFaders, "F");
-        Add(layout.aJogs, "J");
-        const ModelTable& table = GetModelTable(nModel);
-        for (std::size_t i = 0; i < table.aLedButtons.size(); ++i)
-        {
-            const int nLed = static_cast<int>(i) + 1;
-            aCaptions.push_back({"LED " + std::to_string(nLed), LedCaptionRect(layout, table.aLedButtons[i]),
-                                 LedCaptionColour(layout, nLed)});
-        }
-        for (const Caption& c : aCaptions)
-            EXPECT_LE(ClashShare(picture, c.rc, c.nColour), 10) << "model " << nModel << " " << c.strName;
+        std::string strName;
+        PixelRect rc;
+        std::uint32_t nColour;
+    };
+    std::vector<Caption> aCaptions;
+    auto Add = [&aCaptions](std::span<const HotSpotLayout> a, const char* pszLetter)
+    {
+        for (std::size_t i = 0; i < a.size(); ++i)
+            aCaptions.push_back({pszLetter + std::to_string(i + 1), a[i].rcCaption, a[i].nCaptionColour});
+    };
+    Add(layout.aButtons, "B");
+    Add(layout.aPots, "P");
+    Add(layout.aFaders, "F");
+    Add(layout.aJogs, "J");
+    const ModelTable& table = GetModelTable(nModel);
+    for (std::size_t i = 0; i < table.aLedButtons.size(); ++i)
+    {
+        const int nLed = static_cast<int>(i) + 1;
+        aCaptions.push_back({"LED " + std::to_string(nLed), LedCaptionRect(layout, table.aLedButtons[i]),
+                             LedCaptionColour(layout, nLed)});
     }
+    for (const Caption& c : aCaptions)
+        EXPECT_LE(ClashShare(picture, c.rc, c.nColour), 10) << "model " << nModel << " " << c.strName;
 }
 
 TEST(Images, SkinsShareTheirSizeAndUseTheTransparentColour)
@@ -196,5 +198,9 @@ TEST(Images, SkinsShareTheirSizeAndUseTheTransparentColour)
     }
     EXPECT_NE(Bitmap(kIdbDecViewActive), Bitmap(kIdbDecViewInactive));
 }
+
+INSTANTIATE_TEST_SUITE_P(BothModels, ImagesModel, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& info)
+                         { return info.param == 0 ? "Ardo" : "Belvik"; });
 
 } // namespace

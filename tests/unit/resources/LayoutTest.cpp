@@ -113,111 +113,107 @@ std::vector<Placed> HotSpots(const ModelLayout& layout)
     return a;
 }
 
-TEST(Layout, HotSpotsLieInsideThePictureAndOnlyDesignedPairsShareAPlace)
+class LayoutModel : public ::testing::TestWithParam<int>
 {
-    for (int nModel : {0, 1})
+};
+
+TEST_P(LayoutModel, HotSpotsLieInsideThePictureAndOnlyDesignedPairsShareAPlace)
+{
+    const int nModel = GetParam();
+    const ModelLayout& layout = GetModelLayout(nModel);
+    const std::vector<Placed> a = HotSpots(layout);
+    for (const Placed& hs : a)
+        EXPECT_TRUE(layout.rcPicture.Contains(hs.rc)) << "model " << nModel << " " << hs.strName;
+    for (std::size_t i = 0; i < a.size(); ++i)
     {
-        const ModelLayout& layout = GetModelLayout(nModel);
-        const std::vector<Placed> a = HotSpots(layout);
-        for (const Placed& hs : a)
-            EXPECT_TRUE(layout.rcPicture.Contains(hs.rc)) << "model " << nModel << " " << hs.strName;
+        for (std::size_t j = i + 1; j < a.size(); ++j)
+        {
+            if (!a[i].rc.Intersects(a[j].rc))
+                continue;
+            const bool bShared = a[i].nPlace >= 0 && a[i].nPlace == a[j].nPlace && a[i].rc == a[j].rc;
+            EXPECT_TRUE(bShared) << "model " << nModel << ": " << a[i].strName << " overlaps "
+                                 << a[j].strName;
+        }
+    }
+    // Members of a shared place must really share it.
+    for (std::size_t i = 0; i < a.size(); ++i)
+    {
+        for (std::size_t j = i + 1; j < a.size(); ++j)
+        {
+            if (a[i].nPlace >= 0 && a[i].nPlace == a[j].nPlace)
+            {
+                EXPECT_EQ(a[i].rc, a[j].rc) << a[i].strName << " / " << a[j].strName;
+            }
+        }
+    }
+}
+
+TEST_P(LayoutModel, CaptionsAndOverlaysStayClearOfOtherHotSpots)
+{
+    const int nModel = GetParam();
+    const ModelLayout& layout = GetModelLayout(nModel);
+    const std::vector<Placed> aHotSpots = HotSpots(layout);
+    std::vector<Placed> aOthers;
+    auto Captions = [&aOthers](std::span<const HotSpotLayout> a, const char* pszLetter)
+    {
         for (std::size_t i = 0; i < a.size(); ++i)
+            aOthers.push_back({pszLetter + std::to_string(i + 1) + " caption", a[i].rcCaption, -1});
+    };
+    Captions(layout.aButtons, "B");
+    Captions(layout.aPots, "P");
+    Captions(layout.aFaders, "F");
+    for (auto deck : {layout.aOverlaysA, layout.aOverlaysB})
+    {
+        for (const OverlayLayout& overlay : deck)
+            aOthers.push_back({"overlay", overlay.rc, -1});
+    }
+    for (const Placed& other : aOthers)
+    {
+        EXPECT_TRUE(layout.rcPicture.Contains(other.rc)) << "model " << nModel << " " << other.strName;
+        for (const Placed& hs : aHotSpots)
+            EXPECT_FALSE(other.rc.Intersects(hs.rc))
+                << "model " << nModel << ": " << other.strName << " covers " << hs.strName;
+    }
+    // The jog labels touch only their own jog's top edge.
+    for (const HotSpotLayout& jog : layout.aJogs)
+    {
+        for (const Placed& hs : aHotSpots)
         {
-            for (std::size_t j = i + 1; j < a.size(); ++j)
+            if (!(hs.rc == jog.rc))
             {
-                if (!a[i].rc.Intersects(a[j].rc))
-                    continue;
-                const bool bShared = a[i].nPlace >= 0 && a[i].nPlace == a[j].nPlace && a[i].rc == a[j].rc;
-                EXPECT_TRUE(bShared) << "model " << nModel << ": " << a[i].strName << " overlaps "
-                                     << a[j].strName;
-            }
-        }
-        // Members of a shared place must really share it.
-        for (std::size_t i = 0; i < a.size(); ++i)
-        {
-            for (std::size_t j = i + 1; j < a.size(); ++j)
-            {
-                if (a[i].nPlace >= 0 && a[i].nPlace == a[j].nPlace)
-                {
-                    EXPECT_EQ(a[i].rc, a[j].rc) << a[i].strName << " / " << a[j].strName;
-                }
+                EXPECT_FALSE(jog.rcCaption.Intersects(hs.rc)) << "jog label covers " << hs.strName;
             }
         }
     }
 }
 
-TEST(Layout, CaptionsAndOverlaysStayClearOfOtherHotSpots)
+TEST_P(LayoutModel, ImageGroupsFixTheSizeAndHoldTheLedDots)
 {
-    for (int nModel : {0, 1})
+    const int nModel = GetParam();
+    const ModelLayout& layout = GetModelLayout(nModel);
+    for (auto a : {layout.aButtons, layout.aPots, layout.aFaders, layout.aJogs})
     {
-        const ModelLayout& layout = GetModelLayout(nModel);
-        const std::vector<Placed> aHotSpots = HotSpots(layout);
-        std::vector<Placed> aOthers;
-        auto Captions = [&aOthers](std::span<const HotSpotLayout> a, const char* pszLetter)
+        for (const HotSpotLayout& hs : a)
         {
-            for (std::size_t i = 0; i < a.size(); ++i)
-                aOthers.push_back({pszLetter + std::to_string(i + 1) + " caption", a[i].rcCaption, -1});
-        };
-        Captions(layout.aButtons, "B");
-        Captions(layout.aPots, "P");
-        Captions(layout.aFaders, "F");
-        for (auto deck : {layout.aOverlaysA, layout.aOverlaysB})
-        {
-            for (const OverlayLayout& overlay : deck)
-                aOthers.push_back({"overlay", overlay.rc, -1});
-        }
-        for (const Placed& other : aOthers)
-        {
-            EXPECT_TRUE(layout.rcPicture.Contains(other.rc)) << "model " << nModel << " " << other.strName;
-            for (const Placed& hs : aHotSpots)
-                EXPECT_FALSE(other.rc.Intersects(hs.rc))
-                    << "model " << nModel << ": " << other.strName << " covers " << hs.strName;
-        }
-        // The jog labels touch only their own jog's top edge.
-        for (const HotSpotLayout& jog : layout.aJogs)
-        {
-            for (const Placed& hs : aHotSpots)
-            {
-                if (!(hs.rc == jog.rc))
-                {
-                    EXPECT_FALSE(jog.rcCaption.Intersects(hs.rc)) << "jog label covers " << hs.strName;
-                }
-            }
+            const ImageGroupInfo& info = GetImageGroupInfo(hs.eGroup);
+            EXPECT_EQ(hs.rc.Width(), info.nWidth) << info.pszName;
+            EXPECT_EQ(hs.rc.Height(), info.nHeight) << info.pszName;
+            if (hs.nDotShape == kNoDot)
+                continue;
+            const LedDotShape& dot = kLedDotShapes[hs.nDotShape];
+            EXPECT_LE(dot.nX + dot.nWidth, info.nWidth) << info.pszName;
+            EXPECT_LE(dot.nY + dot.nHeight, info.nHeight) << info.pszName;
         }
     }
 }
 
-TEST(Layout, ImageGroupsFixTheSizeAndHoldTheLedDots)
+TEST_P(LayoutModel, EveryLampOwnerHasADot)
 {
-    for (int nModel : {0, 1})
-    {
-        const ModelLayout& layout = GetModelLayout(nModel);
-        for (auto a : {layout.aButtons, layout.aPots, layout.aFaders, layout.aJogs})
-        {
-            for (const HotSpotLayout& hs : a)
-            {
-                const ImageGroupInfo& info = GetImageGroupInfo(hs.eGroup);
-                EXPECT_EQ(hs.rc.Width(), info.nWidth) << info.pszName;
-                EXPECT_EQ(hs.rc.Height(), info.nHeight) << info.pszName;
-                if (hs.nDotShape == kNoDot)
-                    continue;
-                const LedDotShape& dot = kLedDotShapes[hs.nDotShape];
-                EXPECT_LE(dot.nX + dot.nWidth, info.nWidth) << info.pszName;
-                EXPECT_LE(dot.nY + dot.nHeight, info.nHeight) << info.pszName;
-            }
-        }
-    }
-}
-
-TEST(Layout, EveryLampOwnerHasADot)
-{
-    for (int nModel : {0, 1})
-    {
-        const ModelLayout& layout = GetModelLayout(nModel);
-        for (int nButton : GetModelTable(nModel).aLedButtons)
-            EXPECT_NE(layout.aButtons[static_cast<std::size_t>(nButton - 1)].nDotShape, kNoDot)
-                << "model " << nModel << " button " << nButton;
-    }
+    const int nModel = GetParam();
+    const ModelLayout& layout = GetModelLayout(nModel);
+    for (int nButton : GetModelTable(nModel).aLedButtons)
+        EXPECT_NE(layout.aButtons[static_cast<std::size_t>(nButton - 1)].nDotShape, kNoDot)
+            << "model " << nModel << " button " << nButton;
 }
 
 TEST(Layout, SharedImageGroupsAcrossModels)
@@ -258,5 +254,9 @@ TEST(Layout, CaptionStyleOfTheBelvik)
         EXPECT_TRUE(std::all_of(a.begin(), a.end(),
                                 [](const HotSpotLayout& hs) { return hs.nCaptionColour == kCaptionBlack; }));
 }
+
+INSTANTIATE_TEST_SUITE_P(BothModels, LayoutModel, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& info)
+                         { return info.param == 0 ? "Ardo" : "Belvik"; });
 
 } // namespace
