@@ -49,23 +49,31 @@ TEST(MapState, RowOfSelection)
     }
 }
 
-TEST(MapState, SelectionOfRowInvertsRowOfSelection)
+class MapStateModelTest : public ::testing::TestWithParam<int>
 {
-    for (const int nModel : {0, 1})
+};
+
+TEST_P(MapStateModelTest, SelectionOfRowInvertsRowOfSelection)
+{
+    const int nModel = GetParam();
+    const CMapState state = StateOf(nModel);
+    const ModelTable& table = GetModelTable(nModel);
+    for (int nRow = 0; nRow < state.m_nControlCount; ++nRow)
     {
-        const CMapState state = StateOf(nModel);
-        const ModelTable& table = GetModelTable(nModel);
-        for (int nRow = 0; nRow < state.m_nControlCount; ++nRow)
-        {
-            const auto selection = state.SelectionOfRow(nRow);
-            ASSERT_TRUE(selection) << nModel << " row " << nRow;
-            EXPECT_EQ(selection->strKind, table.aKinds[static_cast<std::size_t>(nRow)])
-                << nModel << " row " << nRow;
-            EXPECT_EQ(state.RowOfSelection(selection->strKind, selection->nNumber), nRow) << nModel;
-        }
-        EXPECT_FALSE(state.SelectionOfRow(-1));
-        EXPECT_FALSE(state.SelectionOfRow(state.m_nControlCount));
+        const auto selection = state.SelectionOfRow(nRow);
+        ASSERT_TRUE(selection) << " row " << nRow;
+        EXPECT_EQ(selection->strKind, table.aKinds[static_cast<std::size_t>(nRow)]) << " row " << nRow;
+        EXPECT_EQ(state.RowOfSelection(selection->strKind, selection->nNumber), nRow);
     }
+    EXPECT_FALSE(state.SelectionOfRow(-1));
+    EXPECT_FALSE(state.SelectionOfRow(state.m_nControlCount));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModels, MapStateModelTest, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& info) { return info.param == 0 ? "Ardo" : "Belvik"; });
+
+TEST(MapState, NoModelHasNoRows)
+{
     EXPECT_FALSE(CMapState().SelectionOfRow(0));
 }
 
