@@ -343,10 +343,6 @@ TEST_F(NewResetWindowTest, ResetAsksWithNoAsTheDefaultAndSendsOneRequestPerDrive
     EXPECT_EQ(dlg.windowTitle(), "Sorvantine - Map.ms*");
 }
 
-} // namespace
-
-namespace
-{
 
 TEST_F(NewResetWindowTest, ResetAfterTheDeviceInUseWasUnpluggedReachesNoOtherDriver)
 {
@@ -440,10 +436,6 @@ TEST_F(NewResetWindowTest, AControlTheDriverReportsTooLongLeavesNoHalfTable)
     EXPECT_TRUE(dlg.Picture()->IsBuilt());
 }
 
-} // namespace
-
-namespace
-{
 
 using Clock = std::chrono::steady_clock;
 
@@ -511,10 +503,6 @@ TEST_F(NewResetWindowTest, ADeviceUnpluggedDuringTheBuildIsReportedOnceAsUnreach
     EXPECT_FALSE(dlg.State().device.m_bDeviceAttached);
 }
 
-} // namespace
-
-namespace
-{
 
 TEST_F(NewResetWindowTest, TheDeviceSelectionAnswersTheKeyboard)
 {
