@@ -24,8 +24,8 @@ const char* KindText(FileDialogKind kind)
 std::string Describe(const FileDialogRequest& request)
 {
     std::string strText = std::string(KindText(request.kind)) + " [" + request.strTitle + "] filter \"" +
-                          request.strFilter + "\", extension \"" + request.strDefaultExtension + "\", name \"" +
-                          request.strFileName + "\", folder \"" + request.strFolder + "\"";
+                          request.strFilter + "\", extension \"" + request.strDefaultExtension +
+                          "\", name \"" + request.strFileName + "\", folder \"" + request.strFolder + "\"";
     if (request.bHideReadOnly)
         strText += ", hide read-only";
     if (request.bOverwritePrompt)
@@ -130,9 +130,9 @@ std::string QtFilterFromWindows(const std::string& strFilter)
         // Qt reads an entry's patterns from its last parentheses, so they must be the patterns.
         std::string strEntry = strDescription;
         const std::size_t nOpen = strDescription.rfind('(');
-        const bool bListed = strDescription.back() == ')' && nOpen != std::string::npos &&
-                             JoinPatterns(strDescription.substr(nOpen + 1, strDescription.size() - nOpen - 2)) ==
-                                 strPatterns;
+        const bool bListed =
+            strDescription.back() == ')' && nOpen != std::string::npos &&
+            JoinPatterns(strDescription.substr(nOpen + 1, strDescription.size() - nOpen - 2)) == strPatterns;
         if (!bListed)
             strEntry += " (" + strPatterns + ")";
         if (!strQt.empty())
@@ -144,7 +144,8 @@ std::string QtFilterFromWindows(const std::string& strFilter)
 
 std::string WithDefaultExtension(const std::string& strPath, const std::string& strExtension)
 {
-    const std::string strExt = !strExtension.empty() && strExtension[0] == '.' ? strExtension.substr(1) : strExtension;
+    const std::string strExt =
+        !strExtension.empty() && strExtension[0] == '.' ? strExtension.substr(1) : strExtension;
     const std::size_t nSlash = strPath.find_last_of("/\\");
     const std::size_t nNameStart = nSlash == std::string::npos ? 0 : nSlash + 1;
     if (strExt.empty() || nNameStart == strPath.size() || strPath.find('.', nNameStart) != std::string::npos)

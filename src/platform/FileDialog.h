@@ -22,13 +22,13 @@ enum class FileDialogKind
 struct FileDialogRequest
 {
     FileDialogKind kind = FileDialogKind::Open; // set by ShowOpenFileDialog / ShowSaveFileDialog
-    std::string strTitle{};            // empty: the system's own title ("Open", "Save As")
-    std::string strFilter{};           // Windows form: "MS Files (*.ms)|*.ms||"
-    std::string strDefaultExtension{}; // "ms" or ".ms": appended to a chosen name without extension
-    std::string strFileName{};         // initial file name; may be empty
-    std::string strFolder{};           // initial folder; empty: the current one
-    bool bHideReadOnly = false;      // hide the read-only check box (Qt's dialogs have none)
-    bool bOverwritePrompt = false;   // ask before an existing file is chosen to be saved over
+    std::string strTitle{};                     // empty: the system's own title ("Open", "Save As")
+    std::string strFilter{};                    // Windows form: "MS Files (*.ms)|*.ms||"
+    std::string strDefaultExtension{};          // "ms" or ".ms": appended to a chosen name without extension
+    std::string strFileName{};                  // initial file name; may be empty
+    std::string strFolder{};                    // initial folder; empty: the current one
+    bool bHideReadOnly = false;                 // hide the read-only check box (Qt's dialogs have none)
+    bool bOverwritePrompt = false;              // ask before an existing file is chosen to be saved over
 
     bool operator==(const FileDialogRequest&) const = default;
 };

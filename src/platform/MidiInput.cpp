@@ -31,7 +31,8 @@ std::size_t DeliveredLength(std::uint8_t nStatus)
 
 } // namespace
 
-std::optional<MidiShortMessage> ShortMessageFromBytes(std::span<const std::uint8_t> bytes, std::uint32_t nTime)
+std::optional<MidiShortMessage> ShortMessageFromBytes(std::span<const std::uint8_t> bytes,
+                                                      std::uint32_t nTime)
 {
     if (bytes.empty() || bytes.size() != DeliveredLength(bytes[0]))
         return std::nullopt;

@@ -12,8 +12,7 @@ namespace platform
 // What the scripted presenters of modal boxes and dialogs share: every request is recorded, and
 // each takes the next scripted answer or, with none left, goes to the unscripted handler.
 // Safe from any thread.
-template <class TRequest, class TResult>
-class CScriptedAnswers
+template <class TRequest, class TResult> class CScriptedAnswers
 {
 public:
     using UnscriptedHandler = std::function<TResult(const TRequest&)>;

@@ -5,7 +5,10 @@
 // CJackServer: a JACK server of the test's own with the dummy driver, without realtime
 // scheduling, under a name unique to the process. Constructing one points JACK_DEFAULT_SERVER at
 // that name for the whole process, so that every JACK client of the test reaches it; it is
-// stopped, and the variable put back, when the object goes.
+// stopped, and the variable put back, when the object goes. JACK's library shares one registry
+// among all servers of a user, and clients fail to connect now and then while another server
+// starts or stops; so a running server holds a lock file in the temporary folder that every
+// CJackServer of the machine takes in turn (tests that use one run one after another).
 //
 // CJackMidiSender: a MIDI output port on that server, played by the jack-midi-sender tool from
 // the test binary's folder (add_dependencies(<test> sorvantine_jack_midi_sender)); the test
@@ -17,6 +20,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,7 +47,8 @@ namespace jack_test
 // Starts a program with its arguments; its standard input and output are the given file
 // descriptors (-1: inherited) and its standard error goes to strErrorFile ("" inherited).
 // Returns the process id, or -1.
-inline pid_t Spawn(const std::vector<std::string>& aArguments, int fdIn, int fdOut, const std::string& strErrorFile)
+inline pid_t Spawn(const std::vector<std::string>& aArguments, int fdIn, int fdOut,
+                   const std::string& strErrorFile)
 {
     std::vector<char*> argv;
     for (const std::string& strArgument : aArguments)
@@ -57,8 +62,8 @@ inline pid_t Spawn(const std::vector<std::string>& aArguments, int fdIn, int fdO
         posix_spawn_file_actions_adddup2(&actions, fdOut, STDOUT_FILENO);
     if (!strErrorFile.empty())
     {
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, strErrorFile.c_str(), O_WRONLY | O_CREAT | O_APPEND,
-                                         0600);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, strErrorFile.c_str(),
+                                         O_WRONLY | O_CREAT | O_APPEND, 0600);
         if (fdOut < 0)
             posix_spawn_file_actions_adddup2(&actions, STDERR_FILENO, STDOUT_FILENO);
     }
@@ -134,25 +139,31 @@ public:
     CJackServer(const CJackServer&) = delete;
     CJackServer& operator=(const CJackServer&) = delete;
 
-    // Starts the server and waits until it accepts clients; false when it did not come up in
-    // time (Log tells why).
-    bool Start(std::chrono::milliseconds timeout = std::chrono::seconds(10))
+    // Takes the lock, starts the server and waits until it accepts clients; false when it did not
+    // come up in time (Log tells why).
+    bool Start(std::chrono::milliseconds timeout = std::chrono::seconds(60))
     {
         if (m_pid > 0)
             return true;
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        if (!Lock(end))
+            return false;
         // 256 frames at 48 kHz: a cycle every 5.3 ms. Root in a container gets no realtime.
-        m_pid = jack_test::Spawn({"jackd", "--no-realtime", "--timeout", "5000", "--name", m_strName, "-d", "dummy",
-                                  "--rate", "48000", "--period", "256", "--wait", "5333"},
+        m_pid = jack_test::Spawn({"jackd", "--no-realtime", "--timeout", "5000", "--name", m_strName, "-d",
+                                  "dummy", "--rate", "48000", "--period", "256", "--wait", "5333"},
                                  -1, -1, m_logPath.string());
         if (m_pid <= 0)
+        {
+            Stop();
             return false;
-        const auto end = std::chrono::steady_clock::now() + timeout;
+        }
         while (std::chrono::steady_clock::now() < end)
         {
             int nStatus = 0;
             if (::waitpid(m_pid, &nStatus, WNOHANG) == m_pid)
             {
                 m_pid = -1;
+                Stop();
                 return false;
             }
             if (jack_test::Output("jack_wait --check --server '" + m_strName + "' 2>/dev/null")
@@ -164,10 +175,27 @@ public:
         return false;
     }
 
+    // Stops the server; the semaphores of clients still connected to it are removed with it.
     void Stop()
     {
-        jack_test::Terminate(m_pid);
-        m_pid = -1;
+        if (m_pid > 0)
+        {
+            jack_test::Terminate(m_pid);
+            m_pid = -1;
+            std::error_code error;
+            const std::string strPart = "_" + m_strName + "_";
+            for (const auto& entry : std::filesystem::directory_iterator("/dev/shm", error))
+            {
+                const std::string strFile = entry.path().filename().string();
+                if (strFile.starts_with("jack_sem.") && strFile.find(strPart) != std::string::npos)
+                    std::filesystem::remove(entry.path(), error);
+            }
+        }
+        if (m_fdLock >= 0)
+        {
+            ::close(m_fdLock);
+            m_fdLock = -1;
+        }
     }
 
     const std::string& Name() const { return m_strName; }
@@ -182,10 +210,32 @@ public:
     }
 
 private:
+    // Takes the machine's JACK test lock, waiting until `end` at the most.
+    bool Lock(std::chrono::steady_clock::time_point end)
+    {
+        const std::filesystem::path lockPath =
+            std::filesystem::temp_directory_path() / "sorvantine-jack-tests.lock";
+        m_fdLock = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (m_fdLock < 0)
+            return false;
+        while (::flock(m_fdLock, LOCK_EX | LOCK_NB) != 0)
+        {
+            if (std::chrono::steady_clock::now() >= end)
+            {
+                ::close(m_fdLock);
+                m_fdLock = -1;
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return true;
+    }
+
     std::string m_strName;
     std::filesystem::path m_logPath;
     std::optional<std::string> m_previous;
     pid_t m_pid = -1;
+    int m_fdLock = -1;
 };
 
 class CJackMidiSender
@@ -222,7 +272,8 @@ public:
         int aOut[2] = {-1, -1};
         if (::pipe2(aIn, O_CLOEXEC) != 0 || ::pipe2(aOut, O_CLOEXEC) != 0)
             return false;
-        const std::filesystem::path tool = std::filesystem::canonical("/proc/self/exe").parent_path() / "jack-midi-sender";
+        const std::filesystem::path tool =
+            std::filesystem::canonical("/proc/self/exe").parent_path() / "jack-midi-sender";
         m_pid = jack_test::Spawn({tool.string(), strClient, strPort}, aIn[0], aOut[1], "");
         ::close(aIn[0]);
         ::close(aOut[1]);
@@ -270,7 +321,8 @@ private:
     bool Command(const std::string& strLine)
     {
         const std::string strText = strLine + "\n";
-        return m_fdIn >= 0 && ::write(m_fdIn, strText.data(), strText.size()) == static_cast<ssize_t>(strText.size());
+        return m_fdIn >= 0 &&
+               ::write(m_fdIn, strText.data(), strText.size()) == static_cast<ssize_t>(strText.size());
     }
 
     std::optional<std::string> ReadLine(std::chrono::milliseconds timeout)
@@ -284,7 +336,8 @@ private:
                 m_strPending.erase(0, nEnd + 1);
                 return strLine;
             }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
             pollfd fd{m_fdOut, POLLIN, 0};
             if (left.count() <= 0 || ::poll(&fd, 1, static_cast<int>(left.count())) <= 0)
                 return std::nullopt;

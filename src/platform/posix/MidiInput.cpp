@@ -13,8 +13,8 @@
 #include <cstdlib>
 #include <mutex>
 #include <optional>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 namespace platform
 {
@@ -38,8 +38,9 @@ bool JackServerRuns(const std::string& strServer)
     void (*const previous)(const char*) = jack_error_callback;
     jack_set_error_function([](const char*) {});
     jack_status_t status{};
-    jack_client_t* pClient = jack_client_open("Sorvantine probe", static_cast<jack_options_t>(JackNoStartServer | JackServerName),
-                                              &status, strServer.c_str());
+    jack_client_t* pClient =
+        jack_client_open("Sorvantine probe", static_cast<jack_options_t>(JackNoStartServer | JackServerName),
+                         &status, strServer.c_str());
     jack_set_error_function(previous);
     if (!pClient)
         return false;
@@ -134,7 +135,10 @@ private:
 class CRtMidiInput final : public IMidiInput
 {
 public:
-    explicit CRtMidiInput(MidiInputCallback callback) : m_pTarget(std::make_shared<Target>(std::move(callback))) {}
+    explicit CRtMidiInput(MidiInputCallback callback)
+        : m_pTarget(std::make_shared<Target>(std::move(callback)))
+    {
+    }
     ~CRtMidiInput() override { Close(); }
 
     MidiInputStatus Open(RtMidi::Api api, unsigned nDevice)

@@ -41,8 +41,9 @@ FileDialogResult CQtFileDialogPresenter::Show(const FileDialogRequest& request)
     dialog.setFileMode(bOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.bOverwritePrompt);
     // The system's own titles when the program gives none.
-    dialog.setWindowTitle(request.strTitle.empty() ? (bOpen ? QStringLiteral("Open") : QStringLiteral("Save As"))
-                                                   : FromWindows1252(request.strTitle));
+    dialog.setWindowTitle(request.strTitle.empty()
+                              ? (bOpen ? QStringLiteral("Open") : QStringLiteral("Save As"))
+                              : FromWindows1252(request.strTitle));
     const QString filter = FromWindows1252(QtFilterFromWindows(request.strFilter));
     if (!filter.isEmpty())
         dialog.setNameFilters(filter.split(QStringLiteral(";;")));

@@ -52,8 +52,9 @@ public:
     MidiInputStatus Open(unsigned nDevice)
     {
         HMIDIIN hMidiIn = nullptr;
-        const MMRESULT nResult = ::midiInOpen(&hMidiIn, nDevice, reinterpret_cast<DWORD_PTR>(&CWin32MidiInput::Receive),
-                                              reinterpret_cast<DWORD_PTR>(this), CALLBACK_FUNCTION);
+        const MMRESULT nResult =
+            ::midiInOpen(&hMidiIn, nDevice, reinterpret_cast<DWORD_PTR>(&CWin32MidiInput::Receive),
+                         reinterpret_cast<DWORD_PTR>(this), CALLBACK_FUNCTION);
         if (nResult != MMSYSERR_NOERROR)
             return StatusOf(nResult);
         m_hMidiIn = hMidiIn;
@@ -95,8 +96,8 @@ private:
         if (nMessage != MIM_DATA)
             return;
         const auto* pSelf = reinterpret_cast<const CWin32MidiInput*>(nInstance);
-        if (const auto message =
-                ShortMessageFromPacked(static_cast<std::uint32_t>(nParam1), static_cast<std::uint32_t>(nParam2)))
+        if (const auto message = ShortMessageFromPacked(static_cast<std::uint32_t>(nParam1),
+                                                        static_cast<std::uint32_t>(nParam2)))
             pSelf->m_callback(*message);
     }
 

@@ -69,7 +69,8 @@ TEST(FileDialogRules, WindowsFoldersBecomePosixFolders)
         const char* pszWindows;
         const char* pszPosix;
     } cases[] = {
-        {"/opt\\Velmaran\\Audio\\Mixdeck Series\\Sorvantine\\Maps", "/opt/Velmaran/Audio/Mixdeck Series/Sorvantine/Maps"},
+        {"/opt\\Velmaran\\Audio\\Mixdeck Series\\Sorvantine\\Maps",
+         "/opt/Velmaran/Audio/Mixdeck Series/Sorvantine/Maps"},
         {"/opt/\\Velmaran\\\\Maps\\", "/opt/Velmaran/Maps/"},
         {"maps\\Caf\xE9", "maps/Caf\xE9"},
         {"/already/posix", "/already/posix"},
@@ -84,14 +85,16 @@ TEST(FileDialogRules, WindowsFoldersBecomePosixFolders)
 TEST(FileDialogRules, MissingFolderIsCreatedUnderItsUnicodeName)
 {
     namespace fs = std::filesystem;
-    const fs::path base = fs::temp_directory_path() /
-                          ("sorvantine-folders-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    const fs::path base =
+        fs::temp_directory_path() /
+        ("sorvantine-folders-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
     ::setenv("ProgramFiles", base.c_str(), 1);
-    const std::string strFolder =
-        platform::ExpandEnvironmentStrings("%ProgramFiles%\\Velmaran\\Audio\\Caf\xE9 Series\\Sorvantine\\Maps");
+    const std::string strFolder = platform::ExpandEnvironmentStrings(
+        "%ProgramFiles%\\Velmaran\\Audio\\Caf\xE9 Series\\Sorvantine\\Maps");
     ::unsetenv("ProgramFiles");
 
-    EXPECT_EQ(platform::PlatformPath(strFolder), base.string() + "/Velmaran/Audio/Caf\xE9 Series/Sorvantine/Maps");
+    EXPECT_EQ(platform::PlatformPath(strFolder),
+              base.string() + "/Velmaran/Audio/Caf\xE9 Series/Sorvantine/Maps");
     const fs::path expected = base / "Velmaran" / "Audio" / "Caf\xC3\xA9 Series" / "Sorvantine" / "Maps";
     EXPECT_EQ(platform::ToFileSystemPath(strFolder), expected);
     EXPECT_TRUE(platform::CreateFolders(strFolder));

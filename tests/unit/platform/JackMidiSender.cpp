@@ -47,7 +47,8 @@ int Process(jack_nframes_t nFrames, void* pArg)
     std::unique_lock lock(pSender->mutex, std::try_to_lock);
     if (lock.owns_lock())
     {
-        for (jack_nframes_t nTime = 0; nTime < kPerCycle && nTime < nFrames && !pSender->aQueue.empty(); ++nTime)
+        for (jack_nframes_t nTime = 0; nTime < kPerCycle && nTime < nFrames && !pSender->aQueue.empty();
+             ++nTime)
         {
             const std::vector<std::uint8_t>& message = pSender->aQueue.front();
             if (jack_midi_event_write(pBuffer, nTime, message.data(), message.size()) != 0)
@@ -117,7 +118,8 @@ int main(int argc, char** argv)
     }
     Sender sender;
     sender.pPort = jack_port_register(pClient, argv[2], JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
-    if (!sender.pPort || jack_set_process_callback(pClient, &Process, &sender) != 0 || jack_activate(pClient) != 0)
+    if (!sender.pPort || jack_set_process_callback(pClient, &Process, &sender) != 0 ||
+        jack_activate(pClient) != 0)
     {
         std::printf("error: cannot register the port\n");
         jack_client_close(pClient);

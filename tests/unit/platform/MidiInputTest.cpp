@@ -197,8 +197,7 @@ TEST_F(MidiInputOnJack, CloseWhileMessagesStreamInReturns)
     std::vector<MidiShortMessage> aShown; // user-interface thread only
     const std::optional<unsigned> nDevice = SenderDevice();
     ASSERT_TRUE(nDevice);
-    auto opened = m_pService->Open(*nDevice,
-                                   [&uiThread, &aShown](MidiShortMessage message)
+    auto opened = m_pService->Open(*nDevice, [&uiThread, &aShown](MidiShortMessage message)
                                    { uiThread.Post([&aShown, message] { aShown.push_back(message); }); });
     ASSERT_EQ(opened.status, MidiInputStatus::Ok);
     ASSERT_EQ(opened.pInput->Start(), MidiInputStatus::Ok);

@@ -126,7 +126,7 @@ TEST(ScriptedMidiInputs, PushedBytesReachTheStartedPortOnly)
 
     EXPECT_EQ(aReceived, std::vector{*Message(0x92, 0x3C, 0x64)});
     EXPECT_NE(aThreads.at(0), std::this_thread::get_id());
-    const std::vector<std::string> expectedCalls = {"open 0", "start 0", "open 0",  "open 2",
+    const std::vector<std::string> expectedCalls = {"open 0", "start 0", "open 0", "open 2",
                                                     "open 1", "reset 0", "close 0"};
     EXPECT_EQ(service.Calls(), expectedCalls);
 }

@@ -11,7 +11,8 @@ TEST(Windows1252, EveryByteSurvivesTheWayThroughUtf8)
     for (int n = 1; n < 256; ++n)
         strAll += static_cast<char>(n);
     EXPECT_EQ(platform::Utf8ToWindows1252(platform::Windows1252ToUtf8(strAll)), strAll);
-    EXPECT_EQ(platform::Windows1252ToUtf8("Analog Coarse \x96 128 values"), "Analog Coarse \xE2\x80\x93 128 values");
+    EXPECT_EQ(platform::Windows1252ToUtf8("Analog Coarse \x96 128 values"),
+              "Analog Coarse \xE2\x80\x93 128 values");
     EXPECT_EQ(platform::Windows1252ToUtf8("\x80\xE9\x81"), "\xE2\x82\xAC\xC3\xA9\xC2\x81");
 }
 
@@ -26,10 +27,10 @@ TEST(Windows1252, Utf8ThatTheCodePageCannotHoldFailsOrBecomesQuestionMarks)
         {"Caf\xC3\xA9 \xE2\x82\xAC", "Caf\xE9 \x80", "Caf\xE9 \x80"},
         {"Port \xE6\x97\xA5\xE6\x9C\xAC", std::nullopt, "Port ??"},
         {"\xF0\x9F\x8E\xB9 keys", std::nullopt, "? keys"},
-        {"cut \xC3", std::nullopt, "cut ?"},           // sequence cut short
-        {"\xC0\xAF", std::nullopt, "??"},              // overlong '/'
-        {"\xED\xA0\x80", std::nullopt, "???"},         // surrogate
-        {"\xC3\x28", std::nullopt, "?("},              // broken continuation
+        {"cut \xC3", std::nullopt, "cut ?"},   // sequence cut short
+        {"\xC0\xAF", std::nullopt, "??"},      // overlong '/'
+        {"\xED\xA0\x80", std::nullopt, "???"}, // surrogate
+        {"\xC3\x28", std::nullopt, "?("},      // broken continuation
         {"", std::string(), ""},
     };
     for (const auto& c : cases)

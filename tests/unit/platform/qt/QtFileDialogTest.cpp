@@ -1,5 +1,5 @@
-#include "platform/ScriptedMessageBox.h"
 #include "platform/qt/QtFileDialog.h"
+#include "platform/ScriptedMessageBox.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -47,7 +47,8 @@ struct TempFolder
 {
     TempFolder()
         : path(std::filesystem::temp_directory_path() /
-               ("sorvantine-qtdialog-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count())))
+               ("sorvantine-qtdialog-" +
+                std::to_string(std::chrono::steady_clock::now().time_since_epoch().count())))
     {
         std::filesystem::create_directories(path);
     }
