@@ -7,7 +7,7 @@
 #include "device/DeviceAccess.h"
 #include "device/DeviceDiscovery.h"
 #include "model/SorvantineState.h"
-#include "unit/channel/DriverFixture.h"
+#include "support/DriverFixture.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 // The simulated driver as the channel's socket client sees it, and the client's handling of a
 // driver that misbehaves.
-#include "DriverFixture.h"
+#include "support/DriverFixture.h"
 
 #include "model/MappingRecords.h"
 #include "platform/ByteOrder.h"

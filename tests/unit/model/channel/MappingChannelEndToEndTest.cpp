@@ -1,5 +1,5 @@
 // The mapping channel of the program against the simulated driver over its socket.
-#include "DriverFixture.h"
+#include "support/DriverFixture.h"
 
 #include "model/MappingChannel.h"
 #include "model/ModelTables.h"
