@@ -462,10 +462,18 @@ void CPropertyPanel::RedrawNonLeds(bool bByLists)
     for (const auto& kind : aKinds)
         for (int n = 1; n <= kind.nCount; ++n)
         {
-            if (bByLists)
-                m_markers.RedrawByLists(kind.pszKind, n);
-            else
+            if (!bByLists)
+            {
                 m_picture.MarkNormal(kind.pszKind, n);
+                continue;
+            }
+            // Back in the Buttons view only the listed controls are drawn again: a plain one
+            // already shows its plain look.
+            const int nRow = map.RowOfSelection(kind.pszKind, n);
+            if (m_markers.IsConflictRow(nRow))
+                m_picture.MarkConflict(kind.pszKind, n);
+            else if (m_markers.IsModifiedRow(nRow))
+                m_picture.MarkModified(kind.pszKind, n);
         }
 }
 
@@ -476,10 +484,13 @@ void CPropertyPanel::RedrawViewHalf(int nTab, bool bByLists)
     const int nLast = nTab == 2 ? nHalf : m_state.map.m_nLedCount;
     for (int n = nFirst; n <= nLast; ++n)
     {
-        if (bByLists)
-            m_markers.RedrawByLists(kKindLed, n);
-        else
+        const int nRow = m_state.map.RowOfSelection(kKindLed, n);
+        if (!bByLists)
             m_picture.MarkNormal(kKindLed, n);
+        else if (m_markers.IsConflictRow(nRow))
+            m_picture.MarkConflict(kKindLed, n);
+        else if (m_markers.IsModifiedRow(nRow))
+            m_picture.MarkModified(kKindLed, n);
     }
 }
 

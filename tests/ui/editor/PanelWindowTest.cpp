@@ -561,6 +561,34 @@ TEST_F(PanelWindowTest, TouchingAControlOnTheConsoleSelectsItAndTheLayersFollow)
     EXPECT_FALSE(Dlg().Picture()->IsHotSpotVisible("P", 1));
 }
 
+// The panel of each kind in both views, kept to be looked at beside the picture.
+TEST_F(PanelWindowTest, ScreenshotsOfEveryKindInBothViews)
+{
+    Open("belvik");
+    const struct
+    {
+        const char* pszName;
+        int nTab;
+        int nCommand;
+    } aShots[] = {
+        {"button", kIdcViewTabButtons, kIdcButtonHotSpotFirst + 1},
+        {"pot", kIdcViewTabButtons, kIdcPotHotSpotFirst + 6},
+        {"jog", kIdcViewTabButtons, kIdcJogHotSpotFirst},
+        {"led", kIdcViewTabLeds, kIdcButtonHotSpotFirst + Dlg().State().map.m_aLedButtons[0] - 1},
+    };
+    for (const bool bHex : {false, true})
+        for (const auto& shot : aShots)
+        {
+            Dlg().OnCommand(shot.nTab);
+            Dlg().OnCommand(shot.nCommand);
+            ASSERT_TRUE(Dlg().State().panel.HasControl()) << shot.pszName;
+            Dlg().OnCommand(bHex ? kIdcHexView : kIdcDecView);
+            EXPECT_EQ(Dlg().State().map.m_bDecimalView, !bHex);
+            EXPECT_EQ(Visible(kIdcUserMidi), bHex) << shot.pszName;
+            SaveScreenshot(QStringLiteral("panel-belvik-%1-%2.png").arg(shot.pszName, bHex ? "hex" : "dec"));
+        }
+}
+
 TEST_F(PanelWindowTest, TheKeyboardMovesAppliesAndCancels)
 {
     Open("ardo");
