@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace
@@ -68,7 +69,15 @@ void CPanelWidgets::Connect(CPropertyPanel& panel)
         auto* pEdit = qobject_cast<QLineEdit*>(Item(nId));
         if (pEdit == nullptr)
             continue;
-        connect(pEdit, &QLineEdit::textEdited, this, [this, nId] { m_pPanel->OnEditUpdate(nId); });
+        connect(pEdit, &QLineEdit::textEdited, this,
+                [this, nId, pEdit]
+                {
+                    // A longer text put in by the program shrinks to the limit as the user edits.
+                    const auto limit = m_aLimits.find(nId);
+                    if (limit != m_aLimits.end())
+                        pEdit->setMaxLength(std::max(limit->second, static_cast<int>(pEdit->text().size())));
+                    m_pPanel->OnEditUpdate(nId);
+                });
         if (nId == kIdcUserFirstValue || nId == kIdcUserSecondValue)
             pEdit->installEventFilter(this);
     }
@@ -110,8 +119,14 @@ void CPanelWidgets::SetText(int nId, const std::string& strText)
     QWidget* pItem = Item(nId);
     if (auto* pEdit = qobject_cast<QLineEdit*>(pItem))
     {
+        // The limit holds for typing only: a longer text the program puts in stays whole, as in an
+        // edit control (a factory name may be longer than a name the user can type).
+        const QString text = FromWindows1252(strText);
+        const auto limit = m_aLimits.find(nId);
+        pEdit->setMaxLength(std::max(limit != m_aLimits.end() ? limit->second : 32767,
+                                     static_cast<int>(text.size())));
         // The update is reported once, whether or not the text differs, as an edit control does.
-        pEdit->setText(FromWindows1252(strText));
+        pEdit->setText(text);
         if (m_pPanel != nullptr)
             m_pPanel->OnEditUpdate(nId);
     }
@@ -164,8 +179,9 @@ bool CPanelWidgets::IsEnabled(int nId) const
 
 void CPanelWidgets::SetLimit(int nId, int nCharacters)
 {
+    m_aLimits[nId] = nCharacters;
     if (auto* pEdit = qobject_cast<QLineEdit*>(Item(nId)))
-        pEdit->setMaxLength(nCharacters);
+        pEdit->setMaxLength(std::max(nCharacters, static_cast<int>(pEdit->text().size())));
 }
 
 void CPanelWidgets::Focus(int nId)

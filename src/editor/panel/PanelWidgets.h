@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <map>
+
 class CPropertyPanel;
 class CTemplateDialog;
 class QWidget;
@@ -49,4 +51,6 @@ private:
 
     CTemplateDialog& m_dialog;
     CPropertyPanel* m_pPanel = nullptr;
+    std::map<int, int> m_aLimits; // the typing limit of each edit field
+
 };

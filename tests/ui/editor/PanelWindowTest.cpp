@@ -163,6 +163,23 @@ TEST_F(PanelWindowTest, ASelectionShowsTheControlAndEnablesByTheTable)
     SaveScreenshot("panel-belvik-pot-dec.png");
 }
 
+TEST_F(PanelWindowTest, ANameLongerThanTheFieldsLimitStaysWhole)
+{
+    Open("belvik");
+    // A name longer than one can type, as a map file edited by hand may bring.
+    const std::string strName = "Kill Treble Deck A (left)";
+    Dlg().State().map.m_aControls[1].m_strUserName = strName;
+    Dlg().OnCommand(kIdcButtonHotSpotFirst + 1);
+    EXPECT_EQ(Shown(kIdcUserName).toStdString(), strName);
+    Type(kIdcUserData1, "119");
+    Dlg().OnCommand(kApply);
+    EXPECT_TRUE(m_pBoxes->Shown().empty());
+    EXPECT_EQ(Dlg().State().map.m_aControls[1].m_strUserName, strName);
+    // Typing keeps to the limit.
+    Type(kIdcUserName, "A name of more than eighteen");
+    EXPECT_EQ(Shown(kIdcUserName).size(), 18);
+}
+
 TEST_F(PanelWindowTest, OneTypedCharacterEnablesApplyAndAFillNever)
 {
     Open("ardo");
