@@ -171,6 +171,11 @@ bool CSorvantineDlg::OnInitDialog()
     m_pMapCommands =
         std::make_unique<CMapCommands>(m_state, *m_pDevice, *m_pChooser, *m_pEditor, *this);
     m_pMapCommands->SetSaveCommand([this] { OnFileSave(); });
+    m_pMidiInputs = platform::CreateMidiInputService();
+    m_pLearnWindows = std::make_unique<CLearnWindows>(this);
+    m_pLearn = std::make_unique<CLearnController>(m_state.map, m_state.learn, *m_pMidiInputs, *m_pUiThread,
+                                                  *m_pLearnWindows);
+    m_pEditor->Panel().SetLearnTextsClearedHandler([this] { m_pLearn->OnLearnTextsCleared(); });
     return true;
 }
 
@@ -431,4 +436,9 @@ void CSorvantineDlg::OnFileLoad() {}
 void CSorvantineDlg::OnFileSave() {}
 void CSorvantineDlg::OnFileSaveAs() {}
 void CSorvantineDlg::OnFilePrint() {}
-void CSorvantineDlg::OnOptionsLearn() {}
+
+void CSorvantineDlg::OnOptionsLearn()
+{
+    if (m_pLearn)
+        m_pLearn->OnLearn();
+}

@@ -9,8 +9,11 @@
 #include "editor/panel/PanelWidgets.h"
 #include "editor/Shell.h"
 #include "files/NewReset.h"
+#include "learn/LearnController.h"
+#include "learn/ui/LearnWindows.h"
 #include "model/SorvantineState.h"
 #include "platform/DynamicLibrary.h"
+#include "platform/MidiInput.h"
 #include "platform/UiThread.h"
 #include "widgets/TemplateDialog.h"
 
@@ -59,6 +62,7 @@ public:
     CDeviceAccess& Device() { return *m_pDevice; }
     CControllerPicture* Picture() const { return m_pPicture.get(); }
     CEditor* Editor() const { return m_pEditor.get(); }
+    CLearnWindows* LearnWindows() const { return m_pLearnWindows.get(); }
 
     bool m_bXPStyle = false;
 
@@ -104,6 +108,10 @@ private:
     std::unique_ptr<CPanelWidgets> m_pPanelWidgets;
     std::unique_ptr<CEditor> m_pEditor;
     std::unique_ptr<CMapCommands> m_pMapCommands;
+    // Destroyed before the state and the hand-over thread its port's messages reach.
+    std::unique_ptr<platform::IMidiInputService> m_pMidiInputs;
+    std::unique_ptr<CLearnWindows> m_pLearnWindows;
+    std::unique_ptr<CLearnController> m_pLearn;
 
     std::map<int, std::function<void()>> m_aCommands;
     std::map<int, QAction*> m_aMenuItems;

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "model/MapState.h"
+#include "model/SorvantineState.h"
+#include "platform/MidiInput.h"
+#include "platform/UiThread.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// What the port dialog asks of learning while it is open: its button reads and does "Stop
+// Learning" while learning runs.
+class ILearnDialogHost
+{
+public:
+    virtual ~ILearnDialogHost() = default;
+    ILearnDialogHost(const ILearnDialogHost&) = delete;
+    ILearnDialogHost& operator=(const ILearnDialogHost&) = delete;
+
+    virtual bool IsLearning() const = 0;
+    virtual void StopLearning(bool bDeletePopup) = 0;
+
+protected:
+    ILearnDialogHost() = default;
+};
+
+// What the popup asks of learning.
+class ILearningPopupHost
+{
+public:
+    virtual ~ILearningPopupHost() = default;
+    ILearningPopupHost(const ILearningPopupHost&) = delete;
+    ILearningPopupHost& operator=(const ILearningPopupHost&) = delete;
+
+    // The popup's close box or Escape; true when the popup is to be hidden.
+    virtual bool OnPopupCancel() = 0;
+
+protected:
+    ILearningPopupHost() = default;
+};
+
+// The two learning dialogs as learning drives them: the modal port dialog and the modeless
+// popup. The program's are Qt dialogs (learn/ui); tests give their own.
+class ILearnWindows
+{
+public:
+    virtual ~ILearnWindows() = default;
+    ILearnWindows(const ILearnWindows&) = delete;
+    ILearnWindows& operator=(const ILearnWindows&) = delete;
+
+    // Runs the port dialog modally over these lines; the chosen line's position, or -1.
+    virtual int RunLearnDialog(const std::vector<std::string>& aLines, ILearnDialogHost& host) = 0;
+    // Creates and shows the popup, with empty texts; host must outlive it.
+    virtual void CreatePopup(ILearningPopupHost& host) = 0;
+    // Deletes the popup, shown or hidden; nothing when there is none.
+    virtual void DeletePopup() = 0;
+    virtual void ShowPopupTexts(const std::string& strMidi, const std::string& strValue) = 0;
+
+protected:
+    ILearnWindows() = default;
+};
+
+// Learning mode: the Learn command, the MIDI input port it opens, the popup showing the last
+// message received, and the learning state the property panel copies from.
+//
+// Threads: the port's callback runs on the MIDI service's thread and touches nothing but a
+// hand-over slot of its own: it keeps the newest message there and posts one call to the
+// user-interface thread when none is on its way. That call makes the texts, sets the state and
+// the popup's labels, so a flood of messages costs one update per event-loop turn and the last
+// message is always the one shown. Everything else runs on the user-interface thread. The
+// callback never waits for that thread, so closing the port there cannot deadlock.
+//
+// map, learn, service, uiThread and windows must outlive the controller.
+class CLearnController final : public ILearnDialogHost, public ILearningPopupHost
+{
+public:
+    CLearnController(const CMapState& map, LearnState& learn, platform::IMidiInputService& service,
+                     platform::IUiThread& uiThread, ILearnWindows& windows);
+    // Closes the port; posted messages still on their way are dropped.
+    ~CLearnController() override;
+    CLearnController(const CLearnController&) = delete;
+    CLearnController& operator=(const CLearnController&) = delete;
+
+    // Options > "Learn".
+    void OnLearn();
+    // Ends learning and closes the port; with bDeletePopup the popup goes too.
+    void StopLearning(bool bDeletePopup) override;
+    bool IsLearning() const override { return m_learn.m_bLearning; }
+    // Asks whether to quit; on Yes learning ends, the port is closed and the popup is to be hidden.
+    bool OnPopupCancel() override;
+    // The panel emptied the learnt texts (a Dec/Hex switch): the popup shows them empty.
+    void OnLearnTextsCleared();
+
+    bool IsPortOpen() const { return m_hMidiIn != nullptr; }
+
+private:
+    struct Inbox;
+
+    // Runs on the MIDI service's thread.
+    static void OnMidiInput(const std::shared_ptr<Inbox>& pInbox, const platform::MidiShortMessage& message);
+    // A message taken from the inbox, on the user-interface thread.
+    void ShowMessage(const platform::MidiShortMessage& message);
+    // Resets and closes the open port, if any.
+    void CloseInput();
+    void ClearLearntMessage();
+
+    const CMapState& m_map;
+    LearnState& m_learn;
+    platform::IMidiInputService& m_service;
+    platform::IUiThread& m_uiThread;
+    ILearnWindows& m_windows;
+    std::unique_ptr<platform::IMidiInput> m_hMidiIn;
+    std::shared_ptr<Inbox> m_pInbox; // of the open port
+};

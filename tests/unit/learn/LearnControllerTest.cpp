@@ -1,0 +1,347 @@
+// The Learn command, the port it opens, the popup's texts and the hand-over from the MIDI
+// service's thread, on the scripted MIDI service with a pumped user-interface thread.
+#include "learn/LearnController.h"
+#include "model/MidiText.h"
+#include "platform/ScriptedMessageBox.h"
+#include "platform/ScriptedMidiInput.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
+
+namespace
+{
+
+using platform::MessageBoxButtons;
+using platform::MessageBoxResult;
+using namespace std::chrono_literals;
+
+// The dialogs as learning drives them: the port dialog answers from a script, the popup keeps
+// what it was given.
+class CFakeLearnWindows final : public ILearnWindows
+{
+public:
+    int RunLearnDialog(const std::vector<std::string>& aLines, ILearnDialogHost& host) override
+    {
+        aDialogLines = aLines;
+        ++nDialogs;
+        return onDialog ? onDialog(host) : -1;
+    }
+    void CreatePopup(ILearningPopupHost& host) override
+    {
+        EXPECT_EQ(pPopupHost, nullptr) << "a second popup";
+        pPopupHost = &host;
+        bHidden = false;
+        ++nCreated;
+        strMidi.clear();
+        strValue.clear();
+    }
+    void DeletePopup() override
+    {
+        if (pPopupHost != nullptr)
+            ++nDeleted;
+        pPopupHost = nullptr;
+    }
+    void ShowPopupTexts(const std::string& strMidiIn, const std::string& strValueIn) override
+    {
+        EXPECT_NE(pPopupHost, nullptr);
+        strMidi = strMidiIn;
+        strValue = strValueIn;
+        ++nTextsShown;
+    }
+    // The popup's close box.
+    void ClosePopup()
+    {
+        ASSERT_NE(pPopupHost, nullptr);
+        if (pPopupHost->OnPopupCancel())
+            bHidden = true;
+    }
+
+    std::function<int(ILearnDialogHost&)> onDialog;
+    std::vector<std::string> aDialogLines;
+    int nDialogs = 0;
+    ILearningPopupHost* pPopupHost = nullptr;
+    bool bHidden = false;
+    int nCreated = 0;
+    int nDeleted = 0;
+    int nTextsShown = 0;
+    std::string strMidi;
+    std::string strValue;
+};
+
+class LearnControllerTest : public testing::Test
+{
+protected:
+    LearnControllerTest()
+    {
+        m_pBoxes->SetUnscriptedHandler(
+            [](const platform::MessageBoxRequest& request)
+            {
+                ADD_FAILURE() << "unexpected box: " << request;
+                return MessageBoxResult::Cancel;
+            });
+        m_map.m_bMapOpen = true;
+        m_map.m_bDecimalView = false;
+        m_map.m_aNoteNames.assign(NoteNames().begin(), NoteNames().end());
+    }
+
+    // Learn, choosing line nLine.
+    void Learn(int nLine)
+    {
+        m_windows.onDialog = [nLine](ILearnDialogHost&) { return nLine; };
+        m_learn.OnLearn();
+    }
+    bool Push(unsigned nDevice, std::initializer_list<std::uint8_t> bytes)
+    {
+        const std::vector<std::uint8_t> aBytes(bytes);
+        return m_service.Push(nDevice, aBytes);
+    }
+
+    std::shared_ptr<platform::CScriptedMessageBoxes> m_pBoxes = std::make_shared<platform::CScriptedMessageBoxes>();
+    platform::CMessageBoxPresenterScope m_scope{m_pBoxes};
+    // Device 0's name cannot be read: the lines are "Keys" (device 1) and the console (device 2).
+    platform::CScriptedMidiInputs m_service{
+        {std::nullopt, "Keys", "sorvantine-console:Velmaran Mixdeck Belvik (1)"}};
+    platform::CPumpedUiThread m_ui;
+    CMapState m_map;
+    LearnState m_state;
+    CFakeLearnWindows m_windows;
+    CLearnController m_learn{m_map, m_state, m_service, m_ui, m_windows};
+};
+
+TEST_F(LearnControllerTest, WithoutAMapOnlyTheMessageIsShown)
+{
+    m_map.m_bMapOpen = false;
+    m_pBoxes->Answer(MessageBoxResult::Ok);
+    m_learn.OnLearn();
+    const auto aShown = m_pBoxes->TakeShown();
+    ASSERT_EQ(aShown.size(), 1u);
+    EXPECT_EQ(aShown[0].strText, "Please open a map before starting the learning mode");
+    EXPECT_EQ(aShown[0].strCaption, "");
+    EXPECT_EQ(aShown[0].buttons, MessageBoxButtons::Ok);
+    EXPECT_EQ(m_windows.nDialogs, 0);
+    EXPECT_TRUE(m_service.Calls().empty());
+}
+
+// The line chosen opens the device it was listed for, not the device of its position.
+TEST_F(LearnControllerTest, TheChosenLineOpensItsOwnDeviceAndShowsThePopup)
+{
+    Learn(1);
+    EXPECT_EQ(m_windows.aDialogLines,
+              (std::vector<std::string>{"Keys", "sorvantine-console:Velmaran Mixdeck Belvik (1) MIDI"}));
+    EXPECT_EQ(m_service.Calls(), (std::vector<std::string>{"open 2", "start 2"}));
+    EXPECT_TRUE(m_state.m_bLearning);
+    EXPECT_TRUE(m_state.m_bHasPopup);
+    EXPECT_EQ(m_windows.nCreated, 1);
+    EXPECT_FALSE(m_state.m_bLearnPending);
+}
+
+TEST_F(LearnControllerTest, AMessageSetsTheTextsInTheViewOfThePanelAndThePendingFlag)
+{
+    Learn(0);
+    ASSERT_TRUE(Push(1, {0x92, 0x3C, 0x64}));
+    // Nothing on the MIDI thread touches the state: the texts wait for the user-interface thread.
+    EXPECT_TRUE(m_state.m_strMidiText.empty());
+    EXPECT_FALSE(m_state.m_bLearnPending);
+    m_ui.Pump();
+    EXPECT_EQ(m_state.m_strMidiText, "92 3C");
+    EXPECT_EQ(m_state.m_strValueText, "64");
+    EXPECT_EQ(m_windows.strMidi, "92 3C");
+    EXPECT_EQ(m_windows.strValue, "64");
+    EXPECT_TRUE(m_state.m_bLearnPending);
+
+    m_map.m_bDecimalView = true;
+    m_state.m_bLearnPending = false;
+    ASSERT_TRUE(Push(1, {0x92, 0x3C, 0x05}));
+    m_ui.Pump();
+    EXPECT_EQ(m_windows.strMidi, "Note On C4");
+    EXPECT_EQ(m_windows.strValue, "05");
+    EXPECT_TRUE(m_state.m_bLearnPending);
+}
+
+// A flood posts one call at a time; the call shows the newest message.
+TEST_F(LearnControllerTest, AFloodIsShownOnceWithItsLastMessage)
+{
+    Learn(0);
+    for (std::uint8_t n = 0; n < 100; ++n)
+        ASSERT_TRUE(Push(1, {0xB0, 0x07, n}));
+    EXPECT_EQ(m_ui.Pump(), 1u);
+    EXPECT_EQ(m_windows.nTextsShown, 1);
+    EXPECT_EQ(m_windows.strValue, "63");
+    ASSERT_TRUE(Push(1, {0xB0, 0x07, 0x01}));
+    EXPECT_EQ(m_ui.Pump(), 1u);
+    EXPECT_EQ(m_windows.strValue, "01");
+}
+
+// Messages from a thread that streams them while the user-interface thread takes them: the last
+// one sent is the one shown.
+TEST_F(LearnControllerTest, MessagesStreamingInEndWithTheLastOneShown)
+{
+    Learn(0);
+    std::atomic<bool> bDone{false};
+    std::thread sender(
+        [this, &bDone]
+        {
+            for (int i = 0; i < 2000; ++i)
+                Push(1, {0x90, static_cast<std::uint8_t>(i % 128), static_cast<std::uint8_t>(i / 128 % 128)});
+            Push(1, {0x81, 0x10, 0x7E});
+            bDone = true;
+        });
+    EXPECT_TRUE(m_ui.PumpUntil([&] { return bDone && m_windows.strMidi == "81 10"; }, 20s));
+    sender.join();
+    m_ui.Pump();
+    EXPECT_EQ(m_windows.strMidi, "81 10");
+    EXPECT_EQ(m_windows.strValue, "7E");
+}
+
+TEST_F(LearnControllerTest, APortThatCannotOpenLeavesTheStateWithNoPort)
+{
+    m_service.FailNextOpen(platform::MidiInputStatus::Unavailable);
+    m_pBoxes->Answer(MessageBoxResult::Ok);
+    Learn(0);
+    const auto aShown = m_pBoxes->TakeShown();
+    ASSERT_EQ(aShown.size(), 1u);
+    EXPECT_EQ(aShown[0].strText, "Can't open the device.The device may be in use");
+    EXPECT_EQ(aShown[0].strCaption, "Sorvantine");
+    EXPECT_FALSE(m_state.m_bLearning);
+    EXPECT_EQ(m_windows.nCreated, 0);
+    EXPECT_FALSE(m_learn.IsPortOpen());
+
+    // While learning, a failed swap closes the old port and keeps the popup.
+    Learn(0);
+    ASSERT_TRUE(m_state.m_bLearning);
+    m_service.FailNextOpen(platform::MidiInputStatus::BadDevice);
+    m_pBoxes->Answer(MessageBoxResult::Ok);
+    Learn(1);
+    EXPECT_EQ(m_pBoxes->TakeShown().size(), 1u);
+    EXPECT_FALSE(m_service.IsOpen(1));
+    EXPECT_FALSE(m_learn.IsPortOpen());
+    EXPECT_TRUE(m_state.m_bLearning);
+    EXPECT_EQ(m_windows.nCreated, 1);
+}
+
+TEST_F(LearnControllerTest, CancellingTheDialogChangesNothing)
+{
+    Learn(0);
+    Learn(-1);
+    EXPECT_EQ(m_service.Calls(), (std::vector<std::string>{"open 1", "start 1"}));
+    EXPECT_TRUE(m_state.m_bLearning);
+    EXPECT_TRUE(m_service.IsOpen(1));
+}
+
+// Another port while learning: the old one is reset and closed, the popup stays with its texts,
+// and a message of the old port still on its way is dropped.
+TEST_F(LearnControllerTest, AnotherPortWhileLearningKeepsThePopup)
+{
+    Learn(0);
+    ASSERT_TRUE(Push(1, {0x90, 0x01, 0x02}));
+    m_ui.Pump();
+    ASSERT_TRUE(Push(1, {0x90, 0x03, 0x04})); // posted, not yet run
+    Learn(1);
+    m_ui.Pump();
+    EXPECT_EQ(m_service.Calls(),
+              (std::vector<std::string>{"open 1", "start 1", "reset 1", "close 1", "open 2", "start 2"}));
+    EXPECT_EQ(m_windows.nCreated, 1);
+    EXPECT_EQ(m_windows.nDeleted, 0);
+    EXPECT_EQ(m_windows.strMidi, "90 01");
+    EXPECT_FALSE(Push(1, {0x90, 0x05, 0x06}));
+    ASSERT_TRUE(Push(2, {0x90, 0x07, 0x08}));
+    m_ui.Pump();
+    EXPECT_EQ(m_windows.strMidi, "90 07");
+}
+
+TEST_F(LearnControllerTest, ClosingThePopupAsksAndYesEndsLearning)
+{
+    Learn(0);
+    m_pBoxes->Answer(MessageBoxResult::No);
+    m_windows.ClosePopup();
+    auto aShown = m_pBoxes->TakeShown();
+    ASSERT_EQ(aShown.size(), 1u);
+    EXPECT_EQ(aShown[0].strText, "Are you sure you want to quit learning mode ?");
+    EXPECT_EQ(aShown[0].strCaption, "Sorvantine");
+    EXPECT_EQ(aShown[0].buttons, MessageBoxButtons::YesNo);
+    EXPECT_FALSE(m_windows.bHidden);
+    EXPECT_TRUE(m_state.m_bLearning);
+    EXPECT_TRUE(Push(1, {0x90, 0x01, 0x02}));
+    m_ui.Pump();
+    EXPECT_EQ(m_windows.strMidi, "90 01");
+
+    ASSERT_TRUE(Push(1, {0x90, 0x03, 0x04})); // on its way when the popup closes
+    m_pBoxes->Answer(MessageBoxResult::Yes);
+    m_windows.ClosePopup();
+    m_ui.Pump();
+    EXPECT_TRUE(m_windows.bHidden);
+    EXPECT_FALSE(m_state.m_bLearning);
+    EXPECT_TRUE(m_state.m_bLearningDlgClosed);
+    EXPECT_FALSE(m_service.IsOpen(1));
+    EXPECT_FALSE(Push(1, {0x90, 0x05, 0x06}));
+    EXPECT_EQ(m_windows.strMidi, "90 01");
+
+    // The next Learn deletes the hidden popup and makes a new one with empty texts.
+    Learn(0);
+    EXPECT_FALSE(m_state.m_bLearningDlgClosed);
+    EXPECT_EQ(m_windows.nDeleted, 1);
+    EXPECT_EQ(m_windows.nCreated, 2);
+    EXPECT_TRUE(m_state.m_strMidiText.empty());
+    EXPECT_FALSE(m_state.m_bLearnPending);
+    EXPECT_TRUE(m_state.m_bLearning);
+}
+
+// "Stop Learning" in the port dialog: the port closes and the popup goes; the dialog stays
+// and may start learning again on the line chosen then.
+TEST_F(LearnControllerTest, StopLearningInTheDialogDeletesThePopupAndMayStartAgain)
+{
+    Learn(0);
+    ASSERT_TRUE(Push(1, {0x90, 0x01, 0x02}));
+    m_ui.Pump();
+    m_windows.onDialog = [](ILearnDialogHost& host)
+    {
+        EXPECT_TRUE(host.IsLearning());
+        host.StopLearning(true);
+        EXPECT_FALSE(host.IsLearning());
+        return 1;
+    };
+    m_learn.OnLearn();
+    EXPECT_EQ(m_windows.nDeleted, 1);
+    EXPECT_EQ(m_windows.nCreated, 2);
+    EXPECT_TRUE(m_state.m_strMidiText.empty());
+    EXPECT_TRUE(m_state.m_bLearning);
+    EXPECT_EQ(m_service.Calls(), (std::vector<std::string>{"open 1", "start 1", "reset 1", "close 1", "open 2",
+                                                           "start 2"}));
+}
+
+TEST_F(LearnControllerTest, AViewSwitchShowsTheEmptiedTexts)
+{
+    Learn(0);
+    ASSERT_TRUE(Push(1, {0x90, 0x01, 0x02}));
+    m_ui.Pump();
+    m_state.m_strMidiText.clear();
+    m_state.m_strValueText.clear();
+    m_learn.OnLearnTextsCleared();
+    EXPECT_EQ(m_windows.strMidi, "");
+    EXPECT_EQ(m_windows.strValue, "");
+}
+
+// A controller destroyed with messages on their way closes its port; the calls find nothing.
+TEST(LearnControllerLifetime, CallsAfterTheControllerHasGoneDoNothing)
+{
+    platform::CScriptedMidiInputs service({"Keys"});
+    platform::CPumpedUiThread ui;
+    CMapState map;
+    map.m_bMapOpen = true;
+    LearnState state;
+    CFakeLearnWindows windows;
+    windows.onDialog = [](ILearnDialogHost&) { return 0; };
+    {
+        CLearnController learn(map, state, service, ui, windows);
+        learn.OnLearn();
+        const std::uint8_t aBytes[] = {0x90, 0x01, 0x02};
+        ASSERT_TRUE(service.Push(0, aBytes));
+    }
+    EXPECT_FALSE(service.IsOpen(0));
+    EXPECT_EQ(ui.Pump(), 1u);
+    EXPECT_EQ(windows.nTextsShown, 0);
+}
+
+} // namespace
