@@ -25,6 +25,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 
 namespace
 {
@@ -205,6 +206,24 @@ void CSorvantineDlg::InitMenu()
             }
         }
     }
+    // Finding controls: a field at the right of the menu bar, Ctrl+F to reach it. It is part of
+    // the menu bar's height, which the window's sizing counts.
+    m_pFindBar = new CFindBar(
+        m_pMenuBar,
+        [this](const FindQuery& query)
+        {
+            if (m_pEditor)
+                m_pEditor->Find(query);
+        },
+        [this]
+        {
+            CDeviceAccess::CCommandScope scope(*m_pDevice);
+            if (m_pEditor)
+                m_pEditor->SelectFirstFound();
+        });
+    m_pMenuBar->setCornerWidget(m_pFindBar, Qt::TopRightCorner);
+    auto* pFind = new QShortcut(QKeySequence::Find, this);
+    connect(pFind, &QShortcut::activated, this, [this] { m_pFindBar->FocusField(); });
     m_pMenuBar->show();
 }
 
@@ -325,6 +344,9 @@ void CSorvantineDlg::OnCommand(int nId)
         return;
     CDeviceAccess::CCommandScope scope(*m_pDevice);
     it->second();
+    // What was found follows the view, the table and the lists the command may have changed.
+    if (m_pEditor)
+        m_pEditor->RefreshFind();
 }
 
 bool CSorvantineDlg::focusNextPrevChild(bool bNext)

@@ -6,6 +6,7 @@
 #include "device/DeviceMessages.h"
 #include "device/ui/DetectDlg.h"
 #include "editor/Editor.h"
+#include "editor/panel/FindBar.h"
 #include "editor/panel/PanelWidgets.h"
 #include "editor/Shell.h"
 #include "files/NewReset.h"
@@ -62,6 +63,7 @@ public:
     CDeviceAccess& Device() { return *m_pDevice; }
     CControllerPicture* Picture() const { return m_pPicture.get(); }
     CEditor* Editor() const { return m_pEditor.get(); }
+    CFindBar* FindBar() const { return m_pFindBar; }
     CLearnWindows* LearnWindows() const { return m_pLearnWindows.get(); }
 
     bool m_bXPStyle = false;
@@ -106,6 +108,7 @@ private:
     std::unique_ptr<CDeviceChooser> m_pChooser;
     std::unique_ptr<CControllerPicture> m_pPicture;
     std::unique_ptr<CPanelWidgets> m_pPanelWidgets;
+    CFindBar* m_pFindBar = nullptr; // owned by the menu bar
     std::unique_ptr<CEditor> m_pEditor;
     std::unique_ptr<CMapCommands> m_pMapCommands;
     // Destroyed before the state and the hand-over thread its port's messages reach.

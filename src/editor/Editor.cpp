@@ -81,3 +81,69 @@ void CEditor::FillControlSelector()
     m_panel.SetListEntries(kIdcControlSelector, m_state.map.SelectorTexts());
     m_panel.SetListSelection(kIdcControlSelector, 0);
 }
+
+void CEditor::Find(const FindQuery& query)
+{
+    m_findQuery = query;
+    RefreshFind();
+}
+
+void CEditor::RefreshFind()
+{
+    const CMapState& map = m_state.map;
+    const PanelState& panel = m_state.panel;
+    m_picture.ClearFound();
+    const bool bEverything = m_findQuery.IsEmpty();
+    m_aFound = bEverything ? std::vector<int>() : FindControls(map, m_state.markers, m_findQuery);
+    const std::vector<std::string> aAll = map.SelectorTexts();
+    std::vector<std::string> aEntries;
+    if (bEverything)
+        aEntries = aAll;
+    for (int nRow : m_aFound)
+        if (nRow < static_cast<int>(aAll.size()))
+            aEntries.push_back(aAll[static_cast<std::size_t>(nRow)]);
+    // Only a changed list is given again, so that a choice in it is not lost.
+    std::vector<std::string> aShown;
+    for (int i = 0; i < m_panel.ListCount(kIdcControlSelector); ++i)
+        aShown.push_back(m_panel.ListEntry(kIdcControlSelector, i));
+    if (aShown != aEntries)
+    {
+        m_panel.SetListEntries(kIdcControlSelector, aEntries);
+        if (panel.HasControl())
+            m_properties.SyncControlSelector(panel.m_strCurKind, panel.m_nCurNumber);
+        else if (!aEntries.empty())
+            m_panel.SetListSelection(kIdcControlSelector, 0);
+    }
+
+    const int nHalf = map.m_nLedCount / 2;
+    for (int nRow : m_aFound)
+    {
+        const auto control = map.SelectionOfRow(nRow);
+        if (!control)
+            continue;
+        const bool bLed = control->strKind == kKindLed;
+        const bool bInView = bLed ? (panel.m_nViewTab == 2 && control->nNumber <= nHalf) ||
+                                        (panel.m_nViewTab == 3 && control->nNumber > nHalf)
+                                  : panel.m_nViewTab == 1;
+        if (bInView)
+            m_picture.SetFound(control->strKind, control->nNumber, true);
+    }
+}
+
+bool CEditor::SelectFirstFound()
+{
+    if (m_aFound.empty())
+        return false;
+    const auto control = m_state.map.SelectionOfRow(m_aFound.front());
+    if (!control)
+        return false;
+    if (control->strKind != kKindLed)
+        m_properties.OnViewButtons();
+    else if (control->nNumber > m_state.map.m_nLedCount / 2)
+        m_properties.OnViewBlinkingLeds();
+    else
+        m_properties.OnViewLeds();
+    m_properties.SelectControl(control->strKind, control->nNumber);
+    RefreshFind();
+    return true;
+}

@@ -2,6 +2,7 @@
 
 #include "device/DeviceDiscovery.h"
 #include "device/LiveControls.h"
+#include "editor/ControlFinder.h"
 #include "editor/MarkerLists.h"
 #include "editor/PanelView.h"
 #include "editor/PictureView.h"
@@ -56,6 +57,15 @@ public:
     {
         m_properties.SelectControl(strKind, nNumber);
     }
+    // The find field: the selector lists only the controls found, which the picture outlines in
+    // the view shown; an empty query shows everything as before. RefreshFind applies the last
+    // query again after the view, the table or the lists changed.
+    void Find(const FindQuery& query);
+    void RefreshFind();
+    // Selects the first control found, in its view; false when none was found.
+    bool SelectFirstFound();
+    const std::vector<int>& Found() const { return m_aFound; }
+
     // The live layers (ILiveControlView).
     void ShowShiftLayer(bool bDeckB) override { m_picture.ShowShiftLayer(bDeckB ? Deck::B : Deck::A); }
     void ShowCtrlLayer() override { m_picture.ShowCtrlLayer(); }
@@ -69,4 +79,6 @@ private:
     IDeviceProperties& m_device;
     CMarkerLists m_markers;
     CPropertyPanel m_properties;
+    FindQuery m_findQuery;
+    std::vector<int> m_aFound;
 };

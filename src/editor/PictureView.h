@@ -2,6 +2,13 @@
 
 #include "editor/MarkPainter.h"
 
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <string>
+
 enum class Deck
 {
     A,
@@ -30,4 +37,70 @@ public:
     virtual void ShowCtrlLayer() = 0;
     // Gives view tab nTab (1 Buttons, 2 LEDs, 3 Blinking LEDs) its selected look.
     virtual void ShowViewTab(int nTab) = 0;
+    // Outlines a control the find field names (an LED on the button that carries it), or takes
+    // the outline away; ClearFound takes every outline away.
+    virtual void SetFound(const std::string& strKind, int nNumber, bool bFound) = 0;
+    virtual void ClearFound() = 0;
+};
+
+// An image as pixels 0xAARRGGBB, top row first, row after row; empty when it could not be made.
+struct PicturePixels
+{
+    int nWidth = 0;
+    int nHeight = 0;
+    std::vector<std::uint32_t> aPixels;
+
+    bool IsEmpty() const { return aPixels.empty(); }
+};
+
+// What the picture export asks of the controller picture: the captions' texts and visibility,
+// and the pixels of the picture as the window draws it. Controls are named as for the marks;
+// "LED" names the LED captions, hidden until an export shows them. Calls for a control the
+// picture has no caption for do nothing. User-interface thread only.
+class IPictureExportView
+{
+public:
+    virtual ~IPictureExportView() = default;
+    IPictureExportView(const IPictureExportView&) = delete;
+    IPictureExportView& operator=(const IPictureExportView&) = delete;
+
+    // strText is Windows-1252.
+    virtual void SetCaptionText(const std::string& strKind, int nNumber, const std::string& strText) = 0;
+    virtual void ShowCaption(const std::string& strKind, int nNumber, bool bShown) = 0;
+    // The control's hot spot exists and is shown.
+    virtual bool IsHotSpotVisible(const std::string& strKind, int nNumber) const = 0;
+    // The top-left nWidth x nHeight pixels of the picture area drawn by the window itself, so
+    // that whatever lies over the window or beyond the screen's edge does not show. Pixels
+    // outside the window's client area are white.
+    virtual PicturePixels RenderPictureArea(int nWidth, int nHeight) = 0;
+
+protected:
+    IPictureExportView() = default;
+};
+
+// One text of the names picture: centred on (nX, nY) with its top there; line feeds start new
+// lines, each centred. Windows-1252.
+struct PlacedText
+{
+    int nX = 0;
+    int nY = 0;
+    std::string strText;
+
+    bool operator==(const PlacedText&) const = default;
+};
+
+// Draws the names picture: the texts on the names template of a model. User-interface thread.
+class INamesPictureView
+{
+public:
+    virtual ~INamesPictureView() = default;
+    INamesPictureView(const INamesPictureView&) = delete;
+    INamesPictureView& operator=(const INamesPictureView&) = delete;
+
+    // The template of model nModel (0 or 1) with the texts drawn on it, transparent pixels
+    // made white; empty when the template cannot be loaded.
+    virtual PicturePixels DrawNamesPicture(int nModel, std::span<const PlacedText> aTexts) = 0;
+
+protected:
+    INamesPictureView() = default;
 };

@@ -1,5 +1,6 @@
 #include "editor/picture/ControllerPicture.h"
 
+#include "editor/picture/ImagePixels.h"
 #include "model/MapState.h"
 #include "model/ModelTables.h"
 #include "platform/qt/Windows1252.h"
@@ -8,9 +9,11 @@
 #include "res/StringTable.h"
 #include "widgets/PNGResource.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QRegion>
 
 #include <algorithm>
 
@@ -61,16 +64,32 @@ void CHotSpotButton::SetDotColour(const std::optional<QColor>& colour)
     update();
 }
 
+void CHotSpotButton::SetFound(bool bFound)
+{
+    if (m_bFound == bFound)
+        return;
+    m_bFound = bFound;
+    update();
+}
+
 void CHotSpotButton::paintEvent(QPaintEvent* pEvent)
 {
     CGdipButton::paintEvent(pEvent);
-    if (!m_rcDot || !m_dotColour)
-        return;
-    // Drawn without smoothing, so a dot of another look covers exactly the same pixels.
     QPainter painter(this);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(*m_dotColour);
-    painter.drawEllipse(*m_rcDot);
+    if (m_rcDot && m_dotColour)
+    {
+        // Drawn without smoothing, so a dot of another look covers exactly the same pixels.
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(*m_dotColour);
+        painter.drawEllipse(*m_rcDot);
+    }
+    if (m_bFound)
+    {
+        // The outline of a control the find field names: over every look, clear of the dot.
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(QColor(0xFF, 0x8C, 0x00), 2));
+        painter.drawRect(rect().adjusted(1, 1, -1, -1));
+    }
 }
 
 // ---- CViewTabButton ------------------------------------------------------------------------------
@@ -213,6 +232,33 @@ void CControllerPicture::BuildEditor()
 
     if (pPicture != nullptr)
         pPicture->show();
+}
+
+void CControllerPicture::SetFound(const std::string& strKind, int nNumber, bool bFound)
+{
+    if (strKind == kKindLed)
+    {
+        // A lamp is found on the button that carries it.
+        if (nNumber >= 1 && nNumber <= static_cast<int>(m_state.m_aLedButtons.size()))
+            if (CHotSpotButton* pOwner = HotSpot(kKindButton, m_state.m_aLedButtons[static_cast<std::size_t>(nNumber - 1)]))
+                pOwner->SetFound(bFound);
+        return;
+    }
+    if (CHotSpotButton* pButton = HotSpot(strKind, nNumber))
+        pButton->SetFound(bFound);
+}
+
+void CControllerPicture::ClearFound()
+{
+    for (auto* pCollection : {&m_aButtons, &m_aPots, &m_aFaders, &m_aJogs})
+        for (HotSpotWidgets& hotSpot : *pCollection)
+            hotSpot.pButton->SetFound(false);
+}
+
+bool CControllerPicture::IsFound(const std::string& strKind, int nNumber) const
+{
+    const CHotSpotButton* pButton = HotSpot(strKind, nNumber);
+    return pButton != nullptr && pButton->IsFound();
 }
 
 void CControllerPicture::ShowStartPicture()
@@ -456,6 +502,30 @@ void CControllerPicture::ShowViewTab(int nTab)
 {
     for (std::size_t t = 0; t < m_aViewTabs.size(); ++t)
         m_aViewTabs[t]->SetCurrent(static_cast<int>(t) == nTab - 1);
+}
+
+void CControllerPicture::SetCaptionText(const std::string& strKind, int nNumber, const std::string& strText)
+{
+    if (CLabel* pCaption = Caption(strKind, nNumber))
+        pCaption->SetText(platform::qt::FromWindows1252(strText));
+}
+
+void CControllerPicture::ShowCaption(const std::string& strKind, int nNumber, bool bShown)
+{
+    if (CLabel* pCaption = Caption(strKind, nNumber))
+        pCaption->setVisible(bShown);
+}
+
+PicturePixels CControllerPicture::RenderPictureArea(int nWidth, int nHeight)
+{
+    if (nWidth <= 0 || nHeight <= 0)
+        return {};
+    QImage image(nWidth, nHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    // Rendering paints the client and its children straight into the image; nothing is read
+    // back from the screen.
+    m_client.render(&image, QPoint(), QRegion(0, 0, nWidth, nHeight));
+    return ImagePixels(image);
 }
 
 std::vector<CControllerPicture::HotSpotWidgets>* CControllerPicture::Collection(const std::string& strKind)

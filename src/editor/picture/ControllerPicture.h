@@ -37,6 +37,9 @@ public:
     // The dot's colour; none shows no dot. Repaints.
     void SetDotColour(const std::optional<QColor>& colour);
     const std::optional<QColor>& DotColour() const { return m_dotColour; }
+    // An outline over every look marks a control the find field names. Repaints.
+    void SetFound(bool bFound);
+    bool IsFound() const { return m_bFound; }
 
 protected:
     void paintEvent(QPaintEvent* pEvent) override;
@@ -44,6 +47,7 @@ protected:
 private:
     std::optional<QRect> m_rcDot;
     std::optional<QColor> m_dotColour;
+    bool m_bFound = false;
 };
 
 // A view tab: normal, selected (the current view) and hover looks.
@@ -76,7 +80,7 @@ private:
 // control ("ctl1001") and the start picture ("ctl1191"); created widgets are named "ctl<ID>" the
 // same way (overlays "overlayA<k>" and "overlayB<k>"). Controls are named by kind text
 // ("Button", "P", "Fader", "J", "LED") and 1-based number. User-interface thread only.
-class CControllerPicture : public QObject, public IPictureView
+class CControllerPicture : public QObject, public IPictureView, public IPictureExportView
 {
     Q_OBJECT
 
@@ -102,6 +106,15 @@ public:
     void ShowCtrlLayer() override;
     void ShowViewTab(int nTab) override;
 
+    // The picture export (IPictureExportView). The pixels are those the client widget and its
+    // children paint, rendered into an image.
+    void SetCaptionText(const std::string& strKind, int nNumber, const std::string& strText) override;
+    void ShowCaption(const std::string& strKind, int nNumber, bool bShown) override;
+    PicturePixels RenderPictureArea(int nWidth, int nHeight) override;
+    void SetFound(const std::string& strKind, int nNumber, bool bFound) override;
+    void ClearFound() override;
+    bool IsFound(const std::string& strKind, int nNumber) const;
+
     // Queries for the main window and tests.
     bool IsBuilt() const { return m_nBuiltModel >= 0; }
     int BuiltModel() const { return m_nBuiltModel; }
@@ -110,7 +123,7 @@ public:
     // The caption label of a control, LEDs included; null when there is none.
     CLabel* Caption(const std::string& strKind, int nNumber) const;
     // The hot spot exists and is not hidden.
-    bool IsHotSpotVisible(const std::string& strKind, int nNumber) const;
+    bool IsHotSpotVisible(const std::string& strKind, int nNumber) const override;
     // The look slot the hot spot shows (0 plain ... 4 conflict question); -1 when none.
     int CurrentLook(const std::string& strKind, int nNumber) const;
     // nTab 1 to 3; null before a build.

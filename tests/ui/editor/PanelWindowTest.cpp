@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QTest>
 
 #include <functional>
@@ -604,6 +605,48 @@ TEST_F(PanelWindowTest, ScreenshotsOfEveryKindInBothViews)
             EXPECT_EQ(Visible(kIdcUserMidi), bHex) << shot.pszName;
             SaveScreenshot(QStringLiteral("panel-belvik-%1-%2.png").arg(shot.pszName, bHex ? "hex" : "dec"));
         }
+}
+
+TEST_F(PanelWindowTest, TheFindFieldFiltersTheSelectorOutlinesAndSelects)
+{
+    Open("belvik");
+    auto* pSelector = Dlg().Item<QComboBox>(kIdcControlSelector);
+    ASSERT_EQ(pSelector->count(), 186);
+    CFindBar* pFind = Dlg().FindBar();
+    ASSERT_NE(pFind, nullptr);
+
+    // By reference: the selector lists the matches, the picture outlines those in view.
+    QTest::keyClicks(pFind->Field(), "fader");
+    EXPECT_EQ(pSelector->count(), 6);
+    EXPECT_TRUE(Dlg().Picture()->IsFound("Fader", 3));
+    EXPECT_FALSE(Dlg().Picture()->IsFound("Button", 1));
+
+    // By a user name, once applied; Enter selects the first match.
+    pFind->Field()->clear();
+    Dlg().OnCommand(kIdcButtonHotSpotFirst + 1);
+    Type(kIdcUserName, "Wobble");
+    Dlg().OnCommand(kApply);
+    Dlg().OnCommand(kIdcButtonHotSpotFirst + 6);
+    QTest::keyClicks(pFind->Field(), "WOBB");
+    EXPECT_EQ(pSelector->count(), 1);
+    QTest::keyClick(pFind->Field(), Qt::Key_Return);
+    EXPECT_EQ(Dlg().State().panel.m_strCurKind, "Button");
+    EXPECT_EQ(Dlg().State().panel.m_nCurNumber, 2);
+
+    // By message, in both notations, and an LED switches to its view.
+    const Control& led = Dlg().State().map.m_aControls[static_cast<std::size_t>(Dlg().State().map.m_nFirstLed)];
+    pFind->Field()->setText(QString::fromStdString(led.m_strReference));
+    QTest::keyClick(pFind->Field(), Qt::Key_Return);
+    EXPECT_EQ(Dlg().State().panel.m_strCurKind, "LED");
+    EXPECT_NE(Dlg().State().panel.m_nViewTab, 1);
+
+    // The toggles: only the one modified control.
+    pFind->Field()->clear();
+    pFind->ModifiedToggle()->setChecked(true);
+    EXPECT_EQ(pSelector->count(), 1);
+    pFind->ModifiedToggle()->setChecked(false);
+    EXPECT_EQ(pSelector->count(), 186); // an empty find is no find
+    EXPECT_FALSE(Dlg().Picture()->IsFound("Fader", 3));
 }
 
 TEST_F(PanelWindowTest, TheKeyboardMovesAppliesAndCancels)

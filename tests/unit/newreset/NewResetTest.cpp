@@ -47,6 +47,8 @@ public:
     void ShowShiftLayer(Deck) override {}
     void ShowCtrlLayer() override {}
     void ShowViewTab(int) override {}
+    void SetFound(const std::string&, int, bool) override {}
+    void ClearFound() override {}
 
     void SetTitle(const std::string& strTitle) override { m_aTitles.push_back(strTitle); }
     void EnableFileItems(bool bWithLoad) override

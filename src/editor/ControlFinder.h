@@ -1,0 +1,23 @@
+#pragma once
+
+#include "model/SorvantineState.h"
+
+#include <string>
+#include <vector>
+
+// What the find field asks for: a text, and whether only modified or only conflicting controls
+// are wanted.
+struct FindQuery
+{
+    std::string strText;
+    bool bOnlyModified = false;
+    bool bOnlyConflicts = false;
+
+    // Nothing asked: every control, as without a find.
+    bool IsEmpty() const { return strText.empty() && !bOnlyModified && !bOnlyConflicts; }
+};
+
+// The rows, in row order, whose reference, factory name, user name or message (the hex text or
+// the type and data-1 text, factory or user) holds the query's text, compared without regard to
+// case; with the toggles, only those in the modified or the conflict list.
+std::vector<int> FindControls(const CMapState& map, const MarkerState& markers, const FindQuery& query);

@@ -1,0 +1,60 @@
+#include "editor/panel/FindBar.h"
+
+#include "platform/qt/Windows1252.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace
+{
+
+constexpr int kFieldWidth = 150;
+
+} // namespace
+
+CFindBar::CFindBar(QWidget* pParent, QueryHandler onQuery, EnterHandler onEnter)
+    : QWidget(pParent), m_pField(new QLineEdit(this)), m_pModified(new QToolButton(this)),
+      m_pConflicts(new QToolButton(this)), m_onQuery(std::move(onQuery))
+{
+    setObjectName(QStringLiteral("findBar"));
+    m_pField->setObjectName(QStringLiteral("findField"));
+    m_pField->setPlaceholderText(QStringLiteral("Find controls (Ctrl+F)"));
+    m_pField->setClearButtonEnabled(true);
+    m_pField->setFixedWidth(kFieldWidth);
+    m_pModified->setText(QStringLiteral("Modified"));
+    m_pModified->setToolTip(QStringLiteral("Only the controls whose settings were changed"));
+    m_pConflicts->setText(QStringLiteral("Conflicts"));
+    m_pConflicts->setToolTip(QStringLiteral("Only the controls that share their message with another"));
+    for (QToolButton* pToggle : {m_pModified, m_pConflicts})
+    {
+        pToggle->setCheckable(true);
+        pToggle->setAutoRaise(true);
+        connect(pToggle, &QToolButton::toggled, this, [this] { m_onQuery(Query()); });
+    }
+    auto* pLayout = new QHBoxLayout(this);
+    pLayout->setContentsMargins(0, 0, 4, 0);
+    pLayout->setSpacing(2);
+    pLayout->addWidget(m_pField);
+    pLayout->addWidget(m_pModified);
+    pLayout->addWidget(m_pConflicts);
+    connect(m_pField, &QLineEdit::textChanged, this, [this] { m_onQuery(Query()); });
+    connect(m_pField, &QLineEdit::returnPressed, this, [onEnter] { onEnter(); });
+}
+
+void CFindBar::FocusField()
+{
+    m_pField->setFocus(Qt::ShortcutFocusReason);
+    m_pField->selectAll();
+}
+
+FindQuery CFindBar::Query() const
+{
+    FindQuery query;
+    // A character the program's texts cannot hold can match nothing they hold.
+    query.strText = platform::qt::ToWindows1252(m_pField->text()).value_or(std::string(1, '\x01'));
+    query.bOnlyModified = m_pModified->isChecked();
+    query.bOnlyConflicts = m_pConflicts->isChecked();
+    return query;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "editor/ControlFinder.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QLineEdit;
+class QToolButton;
+
+// The find field and its two toggles (only modified, only conflicting controls). Every change
+// of them hands the query to the editor; Enter in the field selects the first control found.
+class CFindBar final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using QueryHandler = std::function<void(const FindQuery& query)>;
+    using EnterHandler = std::function<void()>;
+
+    CFindBar(QWidget* pParent, QueryHandler onQuery, EnterHandler onEnter);
+
+    // Gives the field the keyboard focus with its text selected (Ctrl+F).
+    void FocusField();
+    QLineEdit* Field() const { return m_pField; }
+    QToolButton* ModifiedToggle() const { return m_pModified; }
+    QToolButton* ConflictsToggle() const { return m_pConflicts; }
+    FindQuery Query() const;
+
+private:
+    QLineEdit* m_pField;
+    QToolButton* m_pModified;
+    QToolButton* m_pConflicts;
+    QueryHandler m_onQuery;
+};
