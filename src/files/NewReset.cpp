@@ -1,7 +1,5 @@
 #include "files/NewReset.h"
 
-#include "device/DeviceAccess.h"
-#include "device/DeviceMessages.h"
 #include "model/ModelTables.h"
 #include "platform/MessageBox.h"
 
@@ -11,10 +9,6 @@
 namespace
 {
 
-constexpr const char* kCaption = "Sorvantine";
-constexpr const char* kNoDevices = "No compatible devices were detected.";
-// The window's own title, shown while no map is open.
-constexpr const char* kEmptyTitle = "Sorvantine";
 constexpr int kNoIsDefault = 1;
 
 bool IsModel(int nModel)
@@ -24,14 +18,9 @@ bool IsModel(int nModel)
 
 bool AskYes(const char* pszText, int nDefaultButton = 0)
 {
-    return platform::ShowMessageBox(pszText, kCaption, platform::MessageBoxButtons::YesNo,
+    return platform::ShowMessageBox(pszText, kMapCaption, platform::MessageBoxButtons::YesNo,
                                     platform::MessageBoxIcon::None,
                                     nDefaultButton) == platform::MessageBoxResult::Yes;
-}
-
-std::string DeviceName(const DeviceState& device)
-{
-    return device.m_strDeviceLabel.empty() ? std::string("the device") : device.m_strDeviceLabel;
 }
 
 } // namespace
@@ -39,7 +28,7 @@ std::string DeviceName(const DeviceState& device)
 CMapCommands::CMapCommands(CSorvantineState& state, IDeviceDiscovery& discovery, CDeviceChooser& chooser,
                            CEditor& editor, IShell& shell, DeviceIoOpener opener)
     : m_state(state), m_map(state.map), m_device(state.device), m_discovery(discovery), m_chooser(chooser),
-      m_editor(editor), m_shell(shell), m_opener(std::move(opener))
+      m_editor(editor), m_shell(shell), m_table(state, discovery, editor, shell, std::move(opener))
 {
 }
 
@@ -47,7 +36,7 @@ bool CMapCommands::OpenDeviceForNew()
 {
     if (!m_device.m_bInterfaceCreated && !m_discovery.BindDJApi())
     {
-        platform::ShowMessageBox(kNoDevices, kCaption);
+        platform::ShowMessageBox(kNoDevicesMessage, kMapCaption);
         return false;
     }
     m_device.m_bInterfaceCreated = true;
@@ -55,50 +44,27 @@ bool CMapCommands::OpenDeviceForNew()
     m_map.m_nDeviceCount = m_discovery.EnumerateDevices(false, false, -1);
     if (m_map.m_nDeviceCount == 0)
     {
-        platform::ShowMessageBox(kNoDevices, kCaption);
+        platform::ShowMessageBox(kNoDevicesMessage, kMapCaption);
         return false;
     }
 
-    bool bOpened = false;
-    if (m_map.m_nDeviceCount == 1)
-    {
-        bOpened = m_discovery.OpenDevice(m_map.m_nDeviceIndex);
-    }
-    else
+    if (m_map.m_nDeviceCount > 1)
     {
         m_chooser.ChooseDevice();
         m_map.m_nDeviceIndex = m_device.m_nSelectedDevice;
-        bOpened = m_map.m_nDeviceIndex != -1 && m_discovery.OpenDevice(m_map.m_nDeviceIndex);
     }
-    if (bOpened)
-    {
-        m_discovery.ReadSymbolicLink();
-    }
-    return bOpened && m_map.m_nDeviceIndex != -1 && IsModel(m_map.m_nModel);
+    return m_table.OpenDeviceInUse() && IsModel(m_map.m_nModel);
 }
 
 void CMapCommands::New()
 {
-    // What the enumeration changes before it is known whether a device opens.
-    const int nModel = m_map.m_nModel;
-    const int nPrevModel = m_map.m_nPrevModel;
-    const int nDeviceIndex = m_map.m_nDeviceIndex;
-    const int nDeviceCount = m_map.m_nDeviceCount;
-    const std::string strLink = m_device.m_strSymbolicLink;
-    const std::string strLabel = m_device.m_strDeviceLabel;
+    const DeviceInUse inUse = DeviceInUse::Of(m_state);
     if (!OpenDeviceForNew())
     {
         // The open map stays the map of its own model and device, so that Reset and Save keep
         // working on the table it shows.
         if (m_map.m_bMapOpen)
-        {
-            m_map.m_nModel = nModel;
-            m_map.m_nPrevModel = nPrevModel;
-            m_map.m_nDeviceIndex = nDeviceIndex;
-            m_map.m_nDeviceCount = nDeviceCount;
-            m_device.m_strSymbolicLink = strLink;
-            m_device.m_strDeviceLabel = strLabel;
-        }
+            inUse.RestoreInto(m_state);
         return;
     }
     // The device was just opened: it is present for the requests that follow, the factory
@@ -112,31 +78,8 @@ void CMapCommands::New()
             m_save();
         }
         SetUntitled();
-        m_editor.ClearSelection();
-        m_map.m_bModified = false;
-        m_editor.HidePanel();
-        EmptyTable();
-
-        const bool bModelChanged = m_map.m_nPrevModel != -1 && m_map.m_nPrevModel != m_map.m_nModel;
-        if (bModelChanged)
-        {
-            m_map.m_aLedButtons.clear();
-            m_editor.EmptyControlSelector();
-            m_editor.DestroyHotSpots();
-        }
-        m_map.SetModelCounts(m_map.m_nModel);
-        if (bModelChanged)
-        {
-            m_editor.BuildEditor();
-        }
-        else
-        {
-            m_editor.ResetMarks();
-            m_map.m_aLedButtons.clear();
-            // The entries carry the device suffix, which follows the number of devices.
-            m_editor.FillControlSelector();
-        }
-        if (!BuildTable() || !FactoryQuestion())
+        m_table.PrepareBuiltEditor();
+        if (!m_table.BuildTable() || !FactoryQuestion())
         {
             return;
         }
@@ -148,7 +91,7 @@ void CMapCommands::New()
     SetUntitled();
     m_shell.EnableFileItems(true);
     m_map.SetModelCounts(m_map.m_nModel);
-    if (!BuildTable())
+    if (!m_table.BuildTable())
     {
         return;
     }
@@ -176,16 +119,6 @@ bool CMapCommands::FactoryQuestion()
     return true;
 }
 
-bool CMapCommands::DeviceInUsePresent() const
-{
-    if (m_device.m_bDeviceAttached)
-    {
-        return true;
-    }
-    platform::ShowMessageBox(DeviceNotConnectedMessage(m_device.m_strDeviceLabel), kCaption);
-    return false;
-}
-
 bool CMapCommands::Reset()
 {
     if (!IsModel(m_map.m_nModel) || m_map.m_aControls.empty())
@@ -197,7 +130,7 @@ bool CMapCommands::Reset()
     {
         return true;
     }
-    if (!DeviceInUsePresent())
+    if (!m_table.DeviceInUsePresent())
     {
         return true;
     }
@@ -208,17 +141,12 @@ bool CMapCommands::Reset()
     const int nNumbers = GetModelTable(m_map.m_nModel).nDriverControlCount;
     for (int k = 0; k < nNumbers; ++k)
     {
-        if (ResetControlMapping(m_device.m_strSymbolicLink, static_cast<std::uint32_t>(k), m_opener) ==
+        if (ResetControlMapping(m_table.Link(), static_cast<std::uint32_t>(k), m_table.Opener()) ==
             ResetResult::Unreachable)
         {
-            // What the driver holds now is unknown: the table shown would no longer be true.
-            m_editor.Empty();
-            m_shell.SetTitle(kEmptyTitle);
-            platform::ShowMessageBox("The driver of " + DeviceName(m_device) +
-                                         " could not be reached: the factory settings were restored for " +
-                                         std::to_string(k) + " of " + std::to_string(nNumbers) + " controls." +
-                                         GoneNote(),
-                                     kCaption);
+            m_table.StopUnreachable("The driver of " + m_table.DeviceName() +
+                                    " could not be reached: the factory settings were restored for " +
+                                    std::to_string(k) + " of " + std::to_string(nNumbers) + " controls.");
             return false;
         }
     }
@@ -226,10 +154,10 @@ bool CMapCommands::Reset()
     m_editor.ClearSelection();
     m_map.m_bModified = false;
     m_editor.HidePanel();
-    EmptyTable();
+    m_table.EmptyTable();
     m_editor.ResetMarks();
     m_map.m_aLedButtons.clear();
-    if (!BuildTable())
+    if (!m_table.BuildTable())
     {
         return false;
     }
@@ -238,34 +166,6 @@ bool CMapCommands::Reset()
     m_map.m_bConsoleChanged = false;
     SetUntitled();
     return true;
-}
-
-void CMapCommands::EmptyTable()
-{
-    m_map.ClearLists();
-    m_editor.ClearMarkerLists();
-}
-
-bool CMapCommands::BuildTable()
-{
-    m_map.m_bConsoleChanged = false;
-    const BuildResult result = BuildControlTable(m_map, m_device.m_strSymbolicLink, m_opener);
-    if (result.Built())
-    {
-        return true;
-    }
-    // No half-built table stays behind: nothing may later look up the rows that are missing.
-    m_editor.Empty();
-    m_shell.SetTitle(kEmptyTitle);
-    const std::string strNote = result.status == BuildResult::Status::Unreachable ? GoneNote() : std::string();
-    platform::ShowMessageBox(BuildErrorText(result, m_device.m_strDeviceLabel) + strNote, kCaption);
-    return false;
-}
-
-std::string CMapCommands::GoneNote()
-{
-    // Found here rather than by the device event that follows, so that one box says it all.
-    return m_discovery.ConfirmDeviceInUse() ? std::string() : std::string("\nThe device is no longer connected.");
 }
 
 void CMapCommands::SetUntitled()

@@ -4,6 +4,7 @@
 #include "device/DeviceDiscovery.h"
 #include "editor/Editor.h"
 #include "editor/Shell.h"
+#include "files/DeviceTable.h"
 #include "model/MappingChannel.h"
 #include "model/SorvantineState.h"
 
@@ -43,16 +44,7 @@ public:
 private:
     // Binds, enumerates, chooses and opens. True when a device was opened.
     bool OpenDeviceForNew();
-    // Empties the control table, its lists and the marker lists.
-    void EmptyTable();
-    // Clears m_bConsoleChanged and builds the table of m_nModel. A build that stops shows why
-    // and leaves the editor empty; false then.
-    bool BuildTable();
-    // False, after a message, when the device in use is not attached: nothing may be sent.
-    bool DeviceInUsePresent() const;
     void SetUntitled();
-    // After a driver that could not be reached: a line saying that the device is gone, when it is.
-    std::string GoneNote();
 
     CSorvantineState& m_state;
     CMapState& m_map;
@@ -61,6 +53,6 @@ private:
     CDeviceChooser& m_chooser;
     CEditor& m_editor;
     IShell& m_shell;
-    DeviceIoOpener m_opener;
+    CDeviceTable m_table;
     std::function<void()> m_save;
 };

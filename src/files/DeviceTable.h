@@ -1,0 +1,76 @@
+#pragma once
+
+#include "device/DeviceDiscovery.h"
+#include "editor/Editor.h"
+#include "editor/Shell.h"
+#include "model/MappingChannel.h"
+#include "model/SorvantineState.h"
+
+#include <string>
+
+// Caption of the map commands' message boxes.
+inline constexpr const char* kMapCaption = "Sorvantine";
+inline constexpr const char* kNoDevicesMessage = "No compatible devices were detected.";
+// The window's own title, shown while no map is open.
+inline constexpr const char* kEmptyMapTitle = "Sorvantine";
+
+// What an enumeration changes of the device in use before it is known whether a device opens,
+// so that a command that opens none can leave the open map the map of its own model and device.
+struct DeviceInUse
+{
+    int nModel = -1;
+    int nPrevModel = -1;
+    int nDeviceIndex = -1;
+    int nDeviceCount = 0;
+    std::string strLink;
+    std::string strLabel;
+
+    static DeviceInUse Of(const CSorvantineState& state);
+    void RestoreInto(CSorvantineState& state) const;
+};
+
+// The steps that New, Reset and Load share: opening the device in use, making a built editor
+// ready for a fresh table, and reading the table from the driver with the messages of a build
+// that stops. The state, the discovery, the editor and the shell must outlive this object.
+// User-interface thread only.
+class CDeviceTable
+{
+public:
+    CDeviceTable(CSorvantineState& state, IDeviceDiscovery& discovery, CEditor& editor, IShell& shell,
+                 DeviceIoOpener opener);
+    CDeviceTable(const CDeviceTable&) = delete;
+    CDeviceTable& operator=(const CDeviceTable&) = delete;
+
+    // Opens the device at m_nDeviceIndex and, when it opens, remembers its symbolic link.
+    bool OpenDeviceInUse();
+    // A built editor before the table of m_nModel is read again: no control shown, not
+    // modified, the panel hidden and the table emptied; the counts of m_nModel; when the model
+    // changed, the editor rebuilt for it, else the plain looks back and the selector refilled.
+    void PrepareBuiltEditor();
+    // Empties the control table, its lists and the marker lists.
+    void EmptyTable();
+    // Clears m_bConsoleChanged and builds the table of m_nModel. A build that stops shows why
+    // and leaves the editor empty; false then.
+    bool BuildTable();
+    // False, after a message, when the device in use is not attached: nothing may be sent.
+    bool DeviceInUsePresent() const;
+    // After a command left the driver in a state the table cannot show (its driver stopped
+    // answering): the editor goes back to the start, then strText is shown, followed by a line
+    // saying that the device is gone when it is.
+    void StopUnreachable(const std::string& strText);
+    // The display text of the device in use, or "the device".
+    std::string DeviceName() const;
+
+    const std::string& Link() const { return m_device.m_strSymbolicLink; }
+    const DeviceIoOpener& Opener() const { return m_opener; }
+
+private:
+    std::string GoneNote();
+
+    CMapState& m_map;
+    DeviceState& m_device;
+    IDeviceDiscovery& m_discovery;
+    CEditor& m_editor;
+    IShell& m_shell;
+    DeviceIoOpener m_opener;
+};

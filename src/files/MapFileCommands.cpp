@@ -1,0 +1,388 @@
+#include "files/MapFileCommands.h"
+
+#include "device/DeviceAccess.h"
+#include "device/DeviceMessages.h"
+#include "files/BmpFile.h"
+#include "files/NewReset.h"
+#include "model/MidiText.h"
+#include "platform/FileDialog.h"
+#include "platform/MessageBox.h"
+#include "platform/System.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <span>
+#include <utility>
+#include <variant>
+
+namespace
+{
+
+constexpr const char* kTitlePrefix = "Sorvantine - ";
+
+bool IsModel(int nModel)
+{
+    return nModel == 0 || nModel == 1;
+}
+
+void ShowMessage(const std::string& strText, platform::MessageBoxIcon icon = platform::MessageBoxIcon::None)
+{
+    platform::ShowMessageBox(strText, kMapCaption, platform::MessageBoxButtons::Ok, icon);
+}
+
+// The whole file, or no value when it cannot be opened or read.
+std::optional<std::string> ReadWholeFile(const std::string& strPath)
+{
+    std::ifstream stream(platform::ToFileSystemPath(strPath), std::ios::binary);
+    if (!stream)
+        return std::nullopt;
+    std::string strBytes{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+    if (stream.bad())
+        return std::nullopt;
+    return strBytes;
+}
+
+// A text as a map line's field reads back: without the white space around it.
+std::string AsReadBack(const std::string& strText)
+{
+    constexpr const char* kWhiteSpace = " \t\r\n\v\f";
+    const std::size_t nFirst = strText.find_first_not_of(kWhiteSpace);
+    if (nFirst == std::string::npos)
+        return {};
+    return strText.substr(nFirst, strText.find_last_not_of(kWhiteSpace) - nFirst + 1);
+}
+
+// Hex digits in lower case, as the table holds them; a map file may hold either case.
+std::string LowerHex(std::string strText)
+{
+    std::transform(strText.begin(), strText.end(), strText.begin(),
+                   [](char c) { return c >= 'A' && c <= 'F' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return strText;
+}
+
+// The byte of the two hex digits at nFirst of a checked message text.
+int HexByteAt(const std::string& strMidi, std::size_t nFirst)
+{
+    return HexDigitValue(strMidi[nFirst]) * 16 + HexDigitValue(strMidi[nFirst + 1]);
+}
+
+// A value of the file (hex) in the notation of the view.
+std::string ViewValue(const std::string& strHex, bool bDecimalView)
+{
+    return bDecimalView ? HexValueToDecimal(strHex) : strHex;
+}
+
+// Stores a value of the file into a held value text when they differ; true then.
+bool StoreChangedValue(std::string& strHeld, const std::string& strHex, bool bDecimalView)
+{
+    const std::string strHeldHex = bDecimalView ? DecimalValueToHex(strHeld) : LowerHex(strHeld);
+    if (strHeldHex == strHex)
+        return false;
+    strHeld = ViewValue(strHex, bDecimalView);
+    return true;
+}
+
+} // namespace
+
+std::string MapsFolder()
+{
+    return platform::ExpandEnvironmentStrings("%ProgramFiles%") + kMapsFolderBelowProgramFiles;
+}
+
+std::string FileNameOfPath(const std::string& strPath)
+{
+    const std::size_t nSeparator = strPath.find_last_of("/\\");
+    return nSeparator == std::string::npos ? strPath : strPath.substr(nSeparator + 1);
+}
+
+CMapFileCommands::CMapFileCommands(CSorvantineState& state, IDeviceDiscovery& discovery,
+                                   CDeviceChooser& chooser, CEditor& editor, IShell& shell,
+                                   DeviceIoOpener opener)
+    : m_state(state), m_map(state.map), m_device(state.device), m_discovery(discovery), m_chooser(chooser),
+      m_editor(editor), m_shell(shell), m_table(state, discovery, editor, shell, std::move(opener))
+{
+}
+
+bool CMapFileCommands::HasTable() const
+{
+    return m_map.m_bMapOpen && IsModel(m_map.m_nModel) && m_map.m_nControlCount > 0 &&
+           m_map.m_aControls.size() == static_cast<std::size_t>(m_map.m_nControlCount);
+}
+
+bool CMapFileCommands::Save()
+{
+    if (m_map.m_strMapPath.empty())
+        return SaveAs();
+    if (!WriteMapFile(m_map.m_strMapPath))
+        return false;
+    m_shell.SetTitle(kTitlePrefix + m_map.m_strMapName);
+    m_map.m_bModified = false;
+    return true;
+}
+
+bool CMapFileCommands::SaveAs()
+{
+    if (!HasTable())
+        return false;
+    platform::FileDialogRequest request;
+    request.strFilter = kMapFileFilter;
+    request.strDefaultExtension = kMapFileExtension;
+    request.strFileName = m_map.m_strMapName;
+    request.strFolder = MapsFolder();
+    request.bOverwritePrompt = true;
+    // The dialog opens there only when the folder exists; a folder that cannot be made is the
+    // dialog's to fall back from.
+    platform::CreateFolders(request.strFolder);
+    const platform::FileDialogResult path = platform::ShowSaveFileDialog(request);
+    if (!path || !WriteMapFile(*path))
+        return false;
+    m_map.m_strMapName = FileNameOfPath(*path);
+    m_map.m_strMapPath = *path;
+    m_shell.SetTitle(kTitlePrefix + m_map.m_strMapName);
+    m_map.m_bModified = false;
+    return true;
+}
+
+bool CMapFileCommands::WriteMapFile(const std::string& strPath)
+{
+    // A table cut short by a failed build would replace a whole map with a part of one.
+    if (!HasTable())
+        return false;
+    const auto text = MapFileText(m_map.m_nModel, m_map.m_aControls, m_map.m_bDecimalView);
+    if (const auto* pError = std::get_if<MapFileWriteError>(&text))
+    {
+        ShowMessage(pError->strMessage + "\nThe map was not saved.", platform::MessageBoxIcon::Warning);
+        return false;
+    }
+    const std::string& strText = std::get<std::string>(text);
+    const std::span<const std::uint8_t> aBytes(reinterpret_cast<const std::uint8_t*>(strText.data()),
+                                               strText.size());
+    if (!WriteFileReplacing(platform::ToFileSystemPath(strPath), aBytes))
+    {
+        ShowMessage("The map could not be saved to \"" + strPath +
+                        "\".\n\nA file already there is unchanged. Check that the folder exists, that you "
+                        "may write to it and that the disk has room, then save again.",
+                    platform::MessageBoxIcon::Error);
+        return false;
+    }
+    return true;
+}
+
+void CMapFileCommands::Load()
+{
+    platform::FileDialogRequest request;
+    request.strFilter = kMapFileFilter;
+    request.strDefaultExtension = kMapFileExtension;
+    request.bHideReadOnly = true;
+    request.bOverwritePrompt = true;
+    const platform::FileDialogResult path = platform::ShowOpenFileDialog(request);
+    if (!path)
+        return;
+    const std::optional<std::string> fileBytes = ReadWholeFile(*path);
+    if (!fileBytes)
+        return;
+    const int nMapModel = MapFileHeaderModel(*fileBytes);
+
+    const bool bWasModified = m_map.m_bModified;
+    const DeviceInUse inUse = DeviceInUse::Of(m_state);
+    if (!OpenDeviceForLoad(nMapModel) || !ModelMatches(nMapModel))
+    {
+        // An open map stays the map of its own model and device; without one, no device is in use.
+        if (m_map.m_bMapOpen)
+            inUse.RestoreInto(m_state);
+        return;
+    }
+    // The device was just opened or found again by its link.
+    m_device.m_bDeviceAttached = true;
+
+    if (m_map.m_bMapOpen)
+    {
+        m_table.PrepareBuiltEditor();
+    }
+    else
+    {
+        m_map.m_bModified = false;
+        m_map.SetModelCounts(m_map.m_nModel);
+        m_editor.BuildEditor();
+        m_map.m_bMapOpen = true;
+    }
+    m_shell.EnableFileItems(false);
+    if (!m_table.BuildTable())
+        return;
+    // What the build found of user settings is the factory question's, which Load does not ask:
+    // a later Reset asks its own question.
+    m_map.m_bConsoleChanged = false;
+
+    const std::string strName = FileNameOfPath(*path);
+    const MapFile file = ParseMapFile(*fileBytes, m_map.m_nModel);
+    const LoadStop stop = ApplyLines(file);
+    if (stop.bUnreachable)
+    {
+        m_table.StopUnreachable("The driver of " + m_table.DeviceName() +
+                                " could not be reached: " + std::to_string(stop.nApplied) + " of " +
+                                std::to_string(stop.nApplicable) + " lines of " + strName + " were loaded.");
+        return;
+    }
+    m_editor.RecomputeMarkers();
+    if (stop.bInvalidLine)
+    {
+        // The current file stays the one named in the title, which no longer holds this table
+        // when lines of the other were applied.
+        if (stop.nApplied > 0 || bWasModified)
+        {
+            m_map.m_bModified = true;
+            m_shell.SetTitle(m_map.m_strMapName.empty() ? std::string(kUntitledMapTitle)
+                                                        : kTitlePrefix + m_map.m_strMapName + "*");
+        }
+        ShowMessage(kMapLoadStopMessage, platform::MessageBoxIcon::Error);
+        return;
+    }
+    m_shell.SetTitle(kTitlePrefix + strName);
+    m_map.m_strMapName = strName;
+    m_map.m_strMapPath = *path;
+    m_map.m_bModified = false;
+}
+
+bool CMapFileCommands::OpenDeviceForLoad(int nMapModel)
+{
+    const bool bBound = m_device.m_bInterfaceCreated || m_discovery.BindDJApi();
+    // With several devices an open map keeps its device, which the enumeration finds again by
+    // its link; without one the device of the map's model is preferred.
+    const bool bKeepInUse = m_map.m_bMapOpen;
+    const int nCount = bBound ? m_discovery.EnumerateDevices(false, !bKeepInUse, nMapModel) : 0;
+    if (nCount == 0)
+    {
+        ShowMessage(kNoDevicesMessage);
+        return false;
+    }
+    m_device.m_bInterfaceCreated = true;
+    m_map.m_nDeviceCount = nCount;
+
+    if (nCount > 1 && bKeepInUse)
+    {
+        if (m_map.m_nDeviceIndex == -1)
+        {
+            ShowMessage(DeviceNotConnectedMessage(m_device.m_strDeviceLabel));
+            return false;
+        }
+        return IsModel(m_map.m_nModel);
+    }
+    if (nCount > 1 && m_map.m_nDeviceIndex == -1)
+    {
+        m_chooser.ChooseDevice();
+        m_map.m_nDeviceIndex = m_device.m_nSelectedDevice;
+    }
+    else if (nCount > 1)
+    {
+        // The preferred device: its model is that of its line in the enumeration.
+        const auto& aIndices = m_device.m_aDeviceIndices;
+        const auto line = std::find(aIndices.begin(), aIndices.end(), m_map.m_nDeviceIndex);
+        if (line != aIndices.end())
+        {
+            m_map.m_nPrevModel = m_map.m_nModel;
+            m_map.m_nModel =
+                ModelOfName(m_device.m_aDeviceNames[static_cast<std::size_t>(line - aIndices.begin())]);
+        }
+    }
+    return m_table.OpenDeviceInUse() && IsModel(m_map.m_nModel);
+}
+
+bool CMapFileCommands::ModelMatches(int nMapModel)
+{
+    const char* pszText = nullptr;
+    if (nMapModel == 0 && m_map.m_nModel == 1)
+        pszText = "Load failed.\n\nYou are trying to load a Ardo map on a Belvik device";
+    else if (nMapModel == 1 && m_map.m_nModel == 0)
+        pszText = "Load failed.\n\nYou are trying to load a Belvik map on a Ardo device";
+    if (pszText == nullptr)
+        return true;
+    ShowMessage(pszText);
+    if (!m_map.m_bMapOpen)
+    {
+        m_map.m_nDeviceIndex = -1;
+        m_map.m_nModel = -1;
+    }
+    return false;
+}
+
+CMapFileCommands::LoadStop CMapFileCommands::ApplyLines(const MapFile& file)
+{
+    LoadStop stop;
+    stop.nApplicable = static_cast<int>(std::count_if(
+        file.aLines.begin(), file.aLines.end(), [](const MapFileLine& line) { return line.Applicable(); }));
+    for (const MapFileLine& line : file.aLines)
+    {
+        if (line.StopsLoad())
+        {
+            stop.bInvalidLine = true;
+            return stop;
+        }
+        const auto* pLine = std::get_if<MapControlLine>(&line.content);
+        if (pLine == nullptr)
+            continue;
+        if (!ApplyLine(*pLine))
+        {
+            stop.bUnreachable = true;
+            return stop;
+        }
+        ++stop.nApplied;
+    }
+    return stop;
+}
+
+bool CMapFileCommands::ApplyLine(const MapControlLine& line)
+{
+    // The row is looked up in the table that was built, which a parse of the model's rows may
+    // name past when the build stopped short.
+    const int nRow = m_map.FindRowByDriverIndex(line.nDriverIndex);
+    if (nRow < 0 || static_cast<std::size_t>(nRow) >= m_map.m_aControls.size())
+        return true;
+    Control& control = m_map.m_aControls[static_cast<std::size_t>(nRow)];
+    const bool bDecimalView = m_map.m_bDecimalView;
+
+    // A name the line cannot carry as held (a factory name may end in a blank) is not a change.
+    if (AsReadBack(control.m_strUserName) != line.strName)
+        control.m_strUserName = line.strName;
+    // The driver holds no message for the clockwise values: they are only stored.
+    if (line.bJogValues)
+    {
+        control.m_strUserCwSlow = ViewValue(line.strCwSlow, bDecimalView);
+        control.m_strUserCwFast = ViewValue(line.strCwFast, bDecimalView);
+    }
+
+    const std::string strMidi = LowerHex(line.strMidi);
+    const std::string strFirst = LowerHex(line.strFirstValue);
+    const std::string strSecond = LowerHex(line.strSecondValue);
+    bool bFirstChanged = false;
+    bool bSecondChanged = false;
+    if (strMidi != control.m_strUserMidi)
+    {
+        const int nStatus = HexByteAt(strMidi, 0);
+        const int nData1 = HexByteAt(strMidi, 3);
+        control.m_strUserMidi = strMidi;
+        control.m_strUserMsgType = MessageTypeName(nStatus);
+        control.m_strUserData1 = Data1Text(nStatus, nData1);
+        control.m_strUserReleased = ViewValue(strFirst, bDecimalView);
+        control.m_strUserPressed = ViewValue(strSecond, bDecimalView);
+        bFirstChanged = true;
+        bSecondChanged = true;
+    }
+    else
+    {
+        bFirstChanged = StoreChangedValue(control.m_strUserReleased, strFirst, bDecimalView);
+        bSecondChanged = StoreChangedValue(control.m_strUserPressed, strSecond, bDecimalView);
+    }
+    if (!bFirstChanged && !bSecondChanged)
+        return true;
+
+    // The first value goes to the driver as the released message, the second as the pressed one.
+    const auto released = bFirstChanged ? std::optional(PackMessage(strMidi, strFirst, false)) : std::nullopt;
+    const auto pressed =
+        bSecondChanged ? std::optional(PackMessage(strMidi, strSecond, false)) : std::nullopt;
+    // The write's own result is not looked at: the read-back shows what the driver holds.
+    return WriteAndReadBack(m_map, m_table.Link(), nRow, pressed, released, WriteCheck::Ignore,
+                            m_table.Opener()) != WriteReadBackResult::Unreachable;
+}
