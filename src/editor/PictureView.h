@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include <string>
-
 enum class Deck
 {
     A,

@@ -40,6 +40,13 @@ void COutput::Save(const QImage& image, const QString& strRelPath, bool bListed)
     m_aListed.push_back({strResource, strPixels});
 }
 
+void COutput::SaveEncoded(const QImage& image, const QString& strRelPath)
+{
+    Save(image, strRelPath, false);
+    if (!m_bFailed)
+        m_aListed.push_back({strRelPath, strRelPath});
+}
+
 bool COutput::WriteQrc(const QString& strName) const
 {
     QFile file(m_strDir + "/" + strName);

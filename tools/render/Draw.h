@@ -22,6 +22,9 @@ public:
     // Writes the image under strRelPath (e.g. "png/600.png"); a listed image is also stored as
     // pixels and listed for the .qrc under its kind and number ("png/600").
     void Save(const QImage& image, const QString& strRelPath, bool bListed = true);
+    // Writes the image under strRelPath and lists that file itself, encoded as its name says, as the
+    // resource strRelPath: for large images that are seldom shown.
+    void SaveEncoded(const QImage& image, const QString& strRelPath);
     bool WriteQrc(const QString& strName) const;
     bool Failed() const { return m_bFailed; }
 
@@ -54,5 +57,6 @@ void DrawText(QPainter& p, const QRectF& rc, const QString& str, const QFont& fo
 void RenderControllerPictures(COutput& out);
 void RenderHotSpotImages(COutput& out);
 void RenderSkins(COutput& out);
+void RenderNamesTemplates(COutput& out);
 // Debugging previews composed from the written images (not resources).
 void RenderPreviews(COutput& out, const QString& strDir);

@@ -19,6 +19,7 @@ int main(int argc, char** argv)
     RenderControllerPictures(out);
     RenderHotSpotImages(out);
     RenderSkins(out);
+    RenderNamesTemplates(out);
     RenderPreviews(out, QString::fromLocal8Bit(argv[1]));
     if (out.Failed() || !out.WriteQrc("sorvantine.qrc"))
         return 1;
