@@ -1,6 +1,7 @@
 #include "ConsoleCommands.h"
 
 #include "ConsoleEvents.h"
+#include "ConsoleMidi.h"
 #include "ConsoleProtocol.h"
 #include "device/PropertyNames.h"
 #include "model/ModelTables.h"
@@ -231,6 +232,22 @@ std::string CheckCommandArguments(const std::vector<std::string>& aFields)
             if (std::string strNumber = CheckControlNumber(aFields[2]); !strNumber.empty())
                 return strNumber;
         return ParseFaultSetting(aFields, strError) ? std::string() : strError;
+    }
+    if (strCommand == "midi")
+    {
+        // The command line's form is "midi N BYTES [COUNT [MS]]".
+        std::int64_t nNumber = 0;
+        if (!CountIn(nArgs, 2, 4))
+            return strCount;
+        if (std::string strDevice = CheckDevice(aFields[1]); !strDevice.empty())
+            return strDevice;
+        if (!ParseMidiBytes(aFields[2], strError))
+            return strError;
+        if (nArgs > 2 && (!ParseInteger(aFields[3], nNumber) || nNumber < 1 || nNumber > kMaxMidiRepeat))
+            return "the repeat count must be a number from 1 to " + std::to_string(kMaxMidiRepeat);
+        if (nArgs > 3 && (!ParseInteger(aFields[4], nNumber) || nNumber < 0 || nNumber > kMaxMidiSpreadMs))
+            return "the time to spread over must be 0 to " + std::to_string(kMaxMidiSpreadMs) + " milliseconds";
+        return {};
     }
     if (strCommand == "burst")
     {

@@ -30,6 +30,10 @@ std::optional<int> ParseDeviceNumber(std::string_view text);
 // No value, and strError set, for anything else.
 std::optional<std::uint32_t> ParseMessageBytes(std::string_view text, std::string& strError);
 
+// Most messages of one midi request and the longest time it may spread them over.
+inline constexpr std::int64_t kMaxMidiRepeat = 1'000'000;
+inline constexpr std::int64_t kMaxMidiSpreadMs = 30'000;
+
 // Longest delay of the fault "slow MS".
 inline constexpr std::chrono::milliseconds kMaxFaultDelay{3'600'000};
 

@@ -79,7 +79,9 @@ constexpr CommandHelp kCommands[] = {
     {"touch",
      {"\"NAME [INSTANCE]\" STATE [--device N]"},
      "a control is used: e.g. touch \"PLAY_PAUSE 1\" 127,\n"
-     "touch \"KILL TREBLE 1\" 127; STATE 0..65535"},
+     "touch \"KILL TREBLE 1\" 127; STATE 0..65535. The device's MIDI\n"
+     "port sends the message its driver holds for the control: the\n"
+     "pressed one for a STATE above 0, the released one for 0"},
     {"shift", {"A|B on|off [--device N]"}, "shift of deck A or B (SHIFT_STATE, instance 0 or 1)"},
     {"ctrl", {"1|2|3 [--device N]"}, "ctrl button (CTRL_STATE 0, 1 or 2)"},
     {"table",
@@ -109,6 +111,15 @@ constexpr CommandHelp kCommands[] = {
      "state = sequence % 65536) in one burst and writes one line per\n"
      "event: \"sequence wParam lParam send-time\", the send time in\n"
      "CLOCK_MONOTONIC nanoseconds (to FILE, else standard output)"},
+    {"midi",
+     {"N BYTES [--repeat COUNT] [--over MS]"},
+     "sends raw bytes from the MIDI port of device N, e.g. midi 1\n"
+     "\"92 3c 64\" (hex, blanks optional; \"f8\" and system exclusive\n"
+     "too); --repeat sends them COUNT times, spread evenly over MS\n"
+     "milliseconds (0..30000). Prints the time of the last send in\n"
+     "CLOCK_MONOTONIC nanoseconds and the JACK period (frames, sample\n"
+     "rate). Each device's port, on the JACK server, is named after its\n"
+     "display text (see list); without a JACK server there is none"},
     {"stop", {""}, "stops the console and waits until it has ended"},
 };
 
@@ -435,6 +446,20 @@ int main(int argc, char** argv)
         if (device)
             aRequest.push_back(*device);
         return Run(strFolder, aRequest);
+    }
+    if (strCommand == "midi")
+    {
+        std::optional<std::string> count;
+        std::optional<std::string> spread;
+        if (!TakeOption(aArgs, "--repeat", count) || !TakeOption(aArgs, "--over", spread))
+            return Usage("--repeat and --over need a number", strCommand);
+        if (aArgs.size() != 2)
+            return Usage("wrong number of arguments", strCommand);
+        aRequest.insert(aRequest.end(), aArgs.begin(), aArgs.end());
+        aRequest.push_back(count.value_or("1"));
+        aRequest.push_back(spread.value_or("0"));
+        return Run(strFolder, aRequest, std::chrono::milliseconds(sim::kMaxMidiSpreadMs) + kCommandTimeout,
+                   std::cout, " ");
     }
     if (strCommand == "burst")
     {

@@ -2,11 +2,13 @@
 
 #include "ConsoleCommands.h"
 #include "ConsoleProtocol.h"
+#include "device/LiveControls.h"
 #include "device/PropertyNames.h"
 #include "model/MappingRecords.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -457,6 +459,8 @@ void CConsoleServer::Shutdown()
         for (Device& device : m_aDevices)
             device.pDriver->Stop();
         m_aDevices.clear();
+        // Before the lock goes: whoever waits for the console's end may stop the JACK server next.
+        m_midi.Close();
     }
     platform::RemoveUnixSocketFile(ControlSocketPath(m_strFolder), m_listenFileId);
     m_lock.Reset();
@@ -475,6 +479,7 @@ std::string CConsoleServer::AddDevice(const DeviceSetup& setup, std::string& str
         return {};
     }
     m_aDevices.push_back(std::move(device));
+    m_midi.AddPort(m_aDevices.back().pDevice->DisplayText());
     return std::to_string(nNumber);
 }
 
@@ -560,6 +565,45 @@ std::string CConsoleServer::Burst(const std::vector<std::string>& aFields)
     return strAnswer + Ok();
 }
 
+std::string CConsoleServer::Midi(const Device& device, const std::vector<std::string>& aFields)
+{
+    // The arguments are checked already.
+    std::string strError;
+    const std::vector<std::uint8_t> aBytes = *ParseMidiBytes(aFields[2], strError);
+    std::int64_t nCount = 1;
+    std::int64_t nSpreadMs = 0;
+    if (aFields.size() > 3)
+        ParseInteger(aFields[3], nCount);
+    if (aFields.size() > 4)
+        ParseInteger(aFields[4], nSpreadMs);
+    const auto start = std::chrono::steady_clock::now();
+    std::int64_t nSent = 0;
+    for (std::int64_t i = 0; i < nCount; ++i)
+    {
+        std::this_thread::sleep_until(start + std::chrono::microseconds(nSpreadMs * 1000 * i / nCount));
+        nSent = MonotonicNanoseconds();
+        if (strError = m_midi.Send(device.pDevice->Number(), aBytes); !strError.empty())
+            return Error(strError);
+    }
+    const std::optional<MidiPeriod> period = m_midi.Period();
+    return Data({std::to_string(nSent), std::to_string(period ? period->nFrames : 0),
+                 std::to_string(period ? period->nRate : 0)}) +
+           Ok();
+}
+
+void CConsoleServer::SendTouchMessage(const Device& device, const ControlName& control, std::uint16_t nState)
+{
+    const std::string strEvent = LiveEventText(MakeEvent(control.nId, control.nInstance, nState).wParam);
+    for (const TouchableControl& touchable : TouchableControls(device.pDevice->Model()))
+    {
+        if (touchable.strEvent != strEvent)
+            continue;
+        if (const auto driverControl = device.pDriver->Control(static_cast<std::uint32_t>(touchable.nDriverIndex)))
+            m_midi.Send(device.pDevice->Number(), MessageBytes(TouchedMessage(*driverControl, nState)));
+        return;
+    }
+}
+
 std::string CConsoleServer::Handle(const std::vector<std::string>& aFields, bool& bStop)
 {
     std::lock_guard lock(m_commandMutex);
@@ -625,7 +669,9 @@ std::string CConsoleServer::Handle(const std::vector<std::string>& aFields, bool
         if (strCommand == "touch")
         {
             const auto control = ParseControlName(aFields[1], strError);
-            Broadcast(MakeEvent(control->nId, control->nInstance, *ParseState(aFields[2])));
+            const std::uint16_t nState = *ParseState(aFields[2]);
+            Broadcast(MakeEvent(control->nId, control->nInstance, nState));
+            SendTouchMessage(*pDevice, *control, nState);
         }
         else if (strCommand == "shift")
         {
@@ -690,6 +736,15 @@ std::string CConsoleServer::Handle(const std::vector<std::string>& aFields, bool
     }
     if (strCommand == "burst")
         return Burst(aFields);
+    if (strCommand == "midi")
+    {
+        const Device* pDevice = FindDevice(aFields[1], strError);
+        if (pDevice == nullptr)
+            return Error(strError, ConsoleFault::NoSuchDevice);
+        if (!pDevice->pDevice->IsPlugged())
+            return Error("device " + aFields[1] + " is unplugged");
+        return Midi(*pDevice, aFields);
+    }
 
     // The library's requests. Devices are addressed by enumeration index (plugged devices in
     // number order) until opened, then by number.

@@ -6,6 +6,7 @@
 
 #include "ConsoleDevice.h"
 #include "ConsoleEvents.h"
+#include "ConsoleMidi.h"
 #include "SimSocket.h"
 #include "sim/driver/SimDriver.h"
 
@@ -80,6 +81,10 @@ private:
     Device* TargetDevice(const std::vector<std::string>& aFields, std::size_t nField, std::string& strError,
                          bool& bNoSuchDevice);
     std::string Burst(const std::vector<std::string>& aFields);
+    // The midi request: its bytes from the device's MIDI port, once or repeated over a time.
+    std::string Midi(const Device& device, const std::vector<std::string>& aFields);
+    // The message the driver holds for a control touched, from the device's MIDI port.
+    void SendTouchMessage(const Device& device, const ControlName& control, std::uint16_t nState);
 
     const std::string m_strFolder;
     CUniqueFd m_lock;
@@ -90,6 +95,7 @@ private:
 
     std::mutex m_commandMutex; // serializes requests: devices and the events they send
     std::vector<Device> m_aDevices;
+    CConsoleMidi m_midi; // a port per device, by number
 
     std::mutex m_subscriberMutex;
     std::vector<int> m_aSubscribers;

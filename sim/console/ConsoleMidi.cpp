@@ -1,0 +1,257 @@
+#include "ConsoleMidi.h"
+
+#include "model/MidiText.h"
+
+#include <jack/jack.h>
+#include <jack/midiport.h>
+#include <jack/ringbuffer.h>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+namespace sim
+{
+
+namespace
+{
+
+constexpr const char* kClientName = "sorvantine-console";
+constexpr std::size_t kMaxPorts = 64;
+// Each port's queue: records of a 16-bit length and the bytes. Room for thousands of messages,
+// far more than a cycle sends.
+constexpr std::size_t kQueueBytes = 1 << 17;
+constexpr std::chrono::milliseconds kFullWait{1000};
+
+void IgnoreJackMessage(const char*) {}
+
+// Opens a client of the server without starting one, keeping the library's complaints about a
+// missing server off the error stream.
+jack_client_t* OpenClient(const char* pszName)
+{
+    void (*const previous)(const char*) = jack_error_callback;
+    jack_set_error_function(&IgnoreJackMessage);
+    jack_status_t status{};
+    jack_client_t* pClient = jack_client_open(pszName, JackNoStartServer, &status);
+    jack_set_error_function(previous);
+    return pClient;
+}
+
+bool ServerRuns()
+{
+    jack_client_t* pProbe = OpenClient("sorvantine-console probe");
+    if (pProbe == nullptr)
+        return false;
+    jack_client_close(pProbe);
+    return true;
+}
+
+} // namespace
+
+std::optional<std::vector<std::uint8_t>> ParseMidiBytes(std::string_view text, std::string& strError)
+{
+    std::vector<std::uint8_t> aBytes;
+    std::size_t i = 0;
+    for (;;)
+    {
+        while (i < text.size() && text[i] == ' ')
+            ++i;
+        if (i == text.size())
+            break;
+        const int nHigh = HexDigitValue(text[i]);
+        const int nLow = i + 1 < text.size() ? HexDigitValue(text[i + 1]) : -1;
+        if (nHigh < 0 || nLow < 0 || aBytes.size() == kMaxMidiBytes)
+        {
+            aBytes.clear();
+            break;
+        }
+        aBytes.push_back(static_cast<std::uint8_t>(nHigh << 4 | nLow));
+        i += 2;
+    }
+    if (aBytes.empty())
+    {
+        strError = "\"" + std::string(text) + "\" is not 1 to " + std::to_string(kMaxMidiBytes) +
+                   " hex bytes, e.g. \"92 3c 64\"";
+        return std::nullopt;
+    }
+    return aBytes;
+}
+
+std::uint32_t TouchedMessage(const DriverControl& control, std::uint16_t nState)
+{
+    if (nState > 0)
+        return control.userPressed.bPresent ? control.userPressed.nMessage : control.nFactoryPressed;
+    return control.userReleased.bPresent ? control.userReleased.nMessage : control.nFactoryReleased;
+}
+
+std::vector<std::uint8_t> MessageBytes(std::uint32_t nPacked)
+{
+    const auto nStatus = static_cast<std::uint8_t>(nPacked >> 16 & 0xFF);
+    std::vector<std::uint8_t> aBytes = {nStatus, static_cast<std::uint8_t>(nPacked >> 8 & 0xFF)};
+    if (nStatus < 0xC0 || nStatus > 0xDF)
+        aBytes.push_back(static_cast<std::uint8_t>(nPacked & 0xFF));
+    return aBytes;
+}
+
+// One JACK client and its ports. Ports are filled in before they are published to the process
+// thread by nPorts, and never move or go while the client runs.
+struct CConsoleMidi::Client
+{
+    struct Port
+    {
+        jack_port_t* pPort = nullptr;
+        jack_ringbuffer_t* pQueue = nullptr;
+    };
+
+    jack_client_t* pClient = nullptr;
+    std::array<Port, kMaxPorts> aPorts{};
+    std::atomic<std::size_t> nPorts{0};
+    std::atomic<bool> bServerGone{false};
+
+    bool Register(const std::string& strName)
+    {
+        const std::size_t n = nPorts.load(std::memory_order_relaxed);
+        if (n == kMaxPorts)
+            return false;
+        Port& port = aPorts[n];
+        port.pQueue = jack_ringbuffer_create(kQueueBytes);
+        port.pPort = jack_port_register(pClient, strName.c_str(), JACK_DEFAULT_MIDI_TYPE,
+                                        JackPortIsOutput | JackPortIsTerminal, 0);
+        if (port.pQueue == nullptr || port.pPort == nullptr)
+        {
+            if (port.pQueue != nullptr)
+                jack_ringbuffer_free(port.pQueue);
+            port = {};
+            return false;
+        }
+        nPorts.store(n + 1, std::memory_order_release);
+        return true;
+    }
+
+    // JACK's process thread: every port sends what its queue holds, as much as its buffer takes.
+    static int Process(jack_nframes_t nFrames, void* pArg)
+    {
+        auto* pSelf = static_cast<Client*>(pArg);
+        const std::size_t nCount = pSelf->nPorts.load(std::memory_order_acquire);
+        for (std::size_t i = 0; i < nCount; ++i)
+        {
+            const Port& port = pSelf->aPorts[i];
+            void* pBuffer = jack_port_get_buffer(port.pPort, nFrames);
+            jack_midi_clear_buffer(pBuffer);
+            for (;;)
+            {
+                // A record may be half written where the queue wraps: it waits for its rest.
+                std::uint16_t nLength = 0;
+                const std::size_t nReadable = jack_ringbuffer_read_space(port.pQueue);
+                if (nReadable < sizeof(nLength))
+                    break;
+                jack_ringbuffer_peek(port.pQueue, reinterpret_cast<char*>(&nLength), sizeof(nLength));
+                if (nReadable < sizeof(nLength) + nLength)
+                    break;
+                jack_midi_data_t* pData = jack_midi_event_reserve(pBuffer, 0, nLength);
+                if (pData == nullptr)
+                    break; // the buffer is full: the rest goes in the next cycle
+                jack_ringbuffer_read_advance(port.pQueue, sizeof(nLength));
+                jack_ringbuffer_read(port.pQueue, reinterpret_cast<char*>(pData), nLength);
+            }
+        }
+        return 0;
+    }
+
+    static void OnShutdown(void* pArg) { static_cast<Client*>(pArg)->bServerGone.store(true); }
+
+    // Closes the client when its server still runs; false when it has to be left as it is.
+    bool Close()
+    {
+        if (bServerGone.load() || !ServerRuns())
+            return false;
+        jack_deactivate(pClient);
+        jack_client_close(pClient);
+        for (std::size_t i = 0; i < nPorts.load(); ++i)
+            jack_ringbuffer_free(aPorts[i].pQueue);
+        return true;
+    }
+};
+
+CConsoleMidi::CConsoleMidi() = default;
+
+CConsoleMidi::~CConsoleMidi()
+{
+    Close();
+}
+
+void CConsoleMidi::Close()
+{
+    if (m_pClient && !m_pClient->Close())
+        (void)m_pClient.release(); // its server has gone; see the class comment
+    m_pClient.reset();
+}
+
+bool CConsoleMidi::Connect()
+{
+    if (m_pClient && !m_pClient->bServerGone.load())
+        return true;
+    if (m_pClient)
+        (void)m_pClient.release();
+    jack_client_t* pJack = OpenClient(kClientName);
+    if (pJack == nullptr)
+        return false;
+    auto pClient = std::make_unique<Client>();
+    pClient->pClient = pJack;
+    jack_set_process_callback(pJack, &Client::Process, pClient.get());
+    jack_on_shutdown(pJack, &Client::OnShutdown, pClient.get());
+    if (jack_activate(pJack) != 0)
+    {
+        jack_client_close(pJack);
+        return false;
+    }
+    for (const std::string& strName : m_aNames)
+        pClient->Register(strName);
+    m_pClient = std::move(pClient);
+    return true;
+}
+
+void CConsoleMidi::AddPort(const std::string& strName)
+{
+    m_aNames.push_back(strName);
+    if (m_pClient && !m_pClient->bServerGone.load())
+        m_pClient->Register(strName);
+    else
+        Connect();
+}
+
+std::string CConsoleMidi::Send(int nNumber, std::span<const std::uint8_t> bytes)
+{
+    if (!Connect())
+        return "no JACK server runs, so the devices have no MIDI ports";
+    const std::size_t nIndex = static_cast<std::size_t>(nNumber - 1);
+    if (nNumber < 1 || nIndex >= m_pClient->nPorts.load())
+        return "device " + std::to_string(nNumber) + " has no MIDI port";
+    if (bytes.empty() || bytes.size() > kMaxMidiBytes)
+        return "a message has 1 to " + std::to_string(kMaxMidiBytes) + " bytes";
+    jack_ringbuffer_t* pQueue = m_pClient->aPorts[nIndex].pQueue;
+    const auto nLength = static_cast<std::uint16_t>(bytes.size());
+    std::vector<char> aRecord(sizeof(nLength) + bytes.size());
+    std::memcpy(aRecord.data(), &nLength, sizeof(nLength));
+    std::memcpy(aRecord.data() + sizeof(nLength), bytes.data(), bytes.size());
+    const auto end = std::chrono::steady_clock::now() + kFullWait;
+    while (jack_ringbuffer_write_space(pQueue) < aRecord.size())
+    {
+        if (std::chrono::steady_clock::now() >= end || m_pClient->bServerGone.load())
+            return "the MIDI port of device " + std::to_string(nNumber) + " does not send";
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    jack_ringbuffer_write(pQueue, aRecord.data(), aRecord.size());
+    return {};
+}
+
+std::optional<MidiPeriod> CConsoleMidi::Period()
+{
+    if (!Connect())
+        return std::nullopt;
+    return MidiPeriod{jack_get_buffer_size(m_pClient->pClient), jack_get_sample_rate(m_pClient->pClient)};
+}
+
+} // namespace sim
