@@ -1,0 +1,189 @@
+#include "ManualPdf.h"
+
+#include <QFile>
+#include <QAbstractTextDocumentLayout>
+#include <QColor>
+#include <QFont>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QUrl>
+
+#include <algorithm>
+#include <vector>
+
+namespace
+{
+
+constexpr const char* kTitle = "Sorvantine User Manual";
+constexpr const char* kFontFamily = "Liberation Sans";
+constexpr int kFontPoints = 10;
+constexpr int kResolution = 300;
+constexpr QMarginsF kPageMargins(20, 18, 20, 15);
+constexpr double kFooterMillimetres = 10;
+constexpr double kMillimetresPerInch = 25.4;
+// In the document's own pixels (96 per inch): 150 mm, inside the 170 mm of text width that
+// the page margins leave.
+constexpr double kMaxImageWidth = 567.0;
+constexpr double kTableBorder = 0.5;
+constexpr double kTableCellPadding = 3.0;
+constexpr double kTableMargin = 6.0;
+constexpr QRgb kTableBorderColour = 0xFF808080;
+
+struct ImageAt
+{
+    int nPosition;
+    QTextImageFormat format;
+};
+
+void ScaleImages(QTextDocument& doc, const QMap<QString, QImage>& images)
+{
+    std::vector<ImageAt> aImages;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                aImages.push_back({it.fragment().position(), it.fragment().charFormat().toImageFormat()});
+    for (ImageAt& image : aImages)
+    {
+        const QImage picture = images.value(image.format.name());
+        if (picture.isNull())
+            continue;
+        const double dScale = std::min(1.0, kMaxImageWidth / picture.width());
+        image.format.setWidth(picture.width() * dScale);
+        image.format.setHeight(picture.height() * dScale);
+        QTextCursor cursor(&doc);
+        cursor.setPosition(image.nPosition);
+        cursor.setPosition(image.nPosition + 1, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(image.format);
+        // The figure and the caption that follows it are centred.
+        QTextBlockFormat centred = cursor.blockFormat();
+        centred.setAlignment(Qt::AlignHCenter);
+        cursor.setBlockFormat(centred);
+        if (cursor.movePosition(QTextCursor::NextBlock))
+        {
+            centred = cursor.blockFormat();
+            centred.setAlignment(Qt::AlignHCenter);
+            cursor.setBlockFormat(centred);
+        }
+    }
+}
+
+void BreakBeforeChapters(QTextDocument& doc)
+{
+    bool bFirst = true;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+    {
+        QTextBlockFormat format = block.blockFormat();
+        if (format.headingLevel() != 1)
+            continue;
+        if (!bFirst)
+        {
+            format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            QTextCursor(block).setBlockFormat(format);
+        }
+        bFirst = false;
+    }
+}
+
+void FrameTables(QTextDocument& doc)
+{
+    std::vector<QTextTable*> aTables;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+    {
+        QTextTable* pTable = QTextCursor(block).currentTable();
+        if (pTable != nullptr && std::find(aTables.begin(), aTables.end(), pTable) == aTables.end())
+            aTables.push_back(pTable);
+    }
+    for (QTextTable* pTable : aTables)
+    {
+        QTextTableFormat format = pTable->format();
+        format.setBorder(kTableBorder);
+        format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        format.setBorderBrush(QColor::fromRgb(kTableBorderColour));
+        format.setBorderCollapse(true);
+        format.setCellPadding(kTableCellPadding);
+        format.setCellSpacing(0);
+        format.setTopMargin(kTableMargin);
+        format.setBottomMargin(kTableMargin);
+        format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+        pTable->setFormat(format);
+        // Collapsed borders are the cells' own.
+        for (int nRow = 0; nRow < pTable->rows(); ++nRow)
+            for (int nColumn = 0; nColumn < pTable->columns(); ++nColumn)
+            {
+                QTextTableCell cell = pTable->cellAt(nRow, nColumn);
+                QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
+                cellFormat.setBorder(kTableBorder);
+                cellFormat.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+                cellFormat.setBorderBrush(QColor::fromRgb(kTableBorderColour));
+                cell.setFormat(cellFormat);
+            }
+    }
+}
+
+} // namespace
+
+bool WriteManualPdf(const QString& strMarkdown, const QMap<QString, QImage>& images, const QString& strPdfPath)
+{
+    QTextDocument doc;
+    doc.setDefaultFont(QFont(QString::fromLatin1(kFontFamily), kFontPoints));
+    doc.setMetaInformation(QTextDocument::DocumentTitle, QString::fromLatin1(kTitle));
+    doc.setMarkdown(strMarkdown, QTextDocument::MarkdownDialectGitHub);
+    // After the text: setting it empties the document's resources.
+    for (auto it = images.begin(); it != images.end(); ++it)
+        doc.addResource(QTextDocument::ImageResource, QUrl(it.key()), it.value());
+    ScaleImages(doc, images);
+    BreakBeforeChapters(doc);
+    FrameTables(doc);
+
+    // Written beside the target and renamed, so that a failed run leaves no half file that the
+    // build would take as up to date.
+    const QString strPartial = strPdfPath + QStringLiteral(".partial");
+    {
+        QPdfWriter writer(strPartial);
+        writer.setTitle(QString::fromLatin1(kTitle));
+        writer.setCreator(QStringLiteral("Sorvantine"));
+        writer.setResolution(kResolution);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(kPageMargins, QPageLayout::Millimeter);
+        // The document is laid out for the writer itself (its fonts and image sizes at its
+        // resolution) and paginated here: each page is the part of the layout below the
+        // previous one, with its number at the foot.
+        QPainter painter(&writer);
+        if (!painter.isActive())
+            return false;
+        doc.documentLayout()->setPaintDevice(&writer);
+        const double dFooter = kFooterMillimetres * kResolution / kMillimetresPerInch;
+        const QSizeF page(writer.width(), writer.height() - dFooter);
+        doc.setPageSize(page);
+        const QFont footerFont(QString::fromLatin1(kFontFamily), kFontPoints - 1);
+        for (int nPage = 0; nPage < doc.pageCount(); ++nPage)
+        {
+            if (nPage > 0)
+                writer.newPage();
+            const QRectF rcPage(0, nPage * page.height(), page.width(), page.height());
+            painter.save();
+            painter.translate(0, -rcPage.top());
+            painter.setClipRect(rcPage);
+            QAbstractTextDocumentLayout::PaintContext context;
+            context.clip = rcPage;
+            doc.documentLayout()->draw(&painter, context);
+            painter.restore();
+            painter.setFont(footerFont);
+            const QRectF rcFooter(0, page.height(), page.width(), dFooter);
+            painter.drawText(rcFooter, Qt::AlignLeft | Qt::AlignBottom, QString::fromLatin1(kTitle));
+            painter.drawText(rcFooter, Qt::AlignRight | Qt::AlignBottom, QString::number(nPage + 1));
+        }
+    }
+    QFile partial(strPartial);
+    if (!partial.exists() || partial.size() == 0)
+        return false;
+    QFile::remove(strPdfPath);
+    return partial.rename(strPdfPath);
+}
