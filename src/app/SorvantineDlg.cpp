@@ -121,6 +121,7 @@ CSorvantineDlg::~CSorvantineDlg()
     // editor's widgets, then the records.
     m_pDevice->Shutdown();
     m_hDJApiDll.reset();
+    m_pMapFileCommands.reset();
     m_pMapCommands.reset();
     m_pEditor.reset();
     m_pPanelWidgets.reset();
@@ -171,6 +172,8 @@ bool CSorvantineDlg::OnInitDialog()
     m_pChooser = std::make_unique<CDeviceChooser>(m_state.map, m_state.device, *m_pDevice, *m_pDeviceSelection);
     m_pMapCommands =
         std::make_unique<CMapCommands>(m_state, *m_pDevice, *m_pChooser, *m_pEditor, *this);
+    m_pMapFileCommands =
+        std::make_unique<CMapFileCommands>(m_state, *m_pDevice, *m_pChooser, *m_pEditor, *this);
     m_pMapCommands->SetSaveCommand([this] { OnFileSave(); });
     m_pMidiInputs = platform::CreateMidiInputService();
     m_pLearnWindows = std::make_unique<CLearnWindows>(this);
@@ -438,6 +441,21 @@ void CSorvantineDlg::OnFileReset()
     m_pMapCommands->Reset();
 }
 
+void CSorvantineDlg::OnFileLoad()
+{
+    m_pMapFileCommands->Load();
+}
+
+void CSorvantineDlg::OnFileSave()
+{
+    m_pMapFileCommands->Save();
+}
+
+void CSorvantineDlg::OnFileSaveAs()
+{
+    m_pMapFileCommands->SaveAs();
+}
+
 void CSorvantineDlg::OnResetAll()
 {
     m_pMapCommands->Reset();
@@ -454,9 +472,6 @@ void CSorvantineDlg::EnableFileItems(bool bWithLoad)
 }
 
 // Commands built by later work do nothing yet.
-void CSorvantineDlg::OnFileLoad() {}
-void CSorvantineDlg::OnFileSave() {}
-void CSorvantineDlg::OnFileSaveAs() {}
 void CSorvantineDlg::OnFilePrint() {}
 
 void CSorvantineDlg::OnOptionsLearn()

@@ -9,6 +9,7 @@
 #include "editor/panel/FindBar.h"
 #include "editor/panel/PanelWidgets.h"
 #include "editor/Shell.h"
+#include "files/MapFileCommands.h"
 #include "files/NewReset.h"
 #include "learn/LearnController.h"
 #include "learn/ui/LearnWindows.h"
@@ -111,6 +112,7 @@ private:
     CFindBar* m_pFindBar = nullptr; // owned by the menu bar
     std::unique_ptr<CEditor> m_pEditor;
     std::unique_ptr<CMapCommands> m_pMapCommands;
+    std::unique_ptr<CMapFileCommands> m_pMapFileCommands;
     // Destroyed before the state and the hand-over thread its port's messages reach.
     std::unique_ptr<platform::IMidiInputService> m_pMidiInputs;
     std::unique_ptr<CLearnWindows> m_pLearnWindows;
