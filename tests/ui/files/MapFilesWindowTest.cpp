@@ -11,6 +11,8 @@
 #include "support/ConsoleProcess.h"
 #include "support/DriverFixture.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QTest>
 
@@ -147,6 +149,16 @@ protected:
             aTexts.push_back(box.strText);
         return aTexts;
     }
+    // Keeps a picture of the window in the artifacts folder, when the run names one.
+    void SaveScreenshot(const QString& strName)
+    {
+        const QString strFolder = qEnvironmentVariable("SORVANTINE_ARTIFACTS_DIR");
+        if (strFolder.isEmpty())
+            return;
+        QDir().mkpath(strFolder);
+        QApplication::processEvents();
+        Dlg().grab().save(strFolder + "/" + strName);
+    }
     // The rows of a marker list, once each.
     static std::set<int> Rows(const std::vector<int>& aRows) { return {aRows.begin(), aRows.end()}; }
 
@@ -278,6 +290,7 @@ TEST_F(MapFilesWindowTest, SaveResetLoadRestoresTheDriversTableAndTheMarks)
     EXPECT_EQ(Dlg().windowTitle(), "Sorvantine - round.ms");
     EXPECT_EQ(Map().m_strMapPath, m_folder.File("round.ms"));
     EXPECT_FALSE(Map().m_bModified);
+    SaveScreenshot("window-belvik-loaded.png");
     EXPECT_EQ(SaveAs("again.ms"), strSaved);
 }
 

@@ -1,0 +1,251 @@
+// File > Load and File > Save on the Belvik, in the real main window on the offscreen platform,
+// against a console of its own, with the file dialog answered through the platform's hook.
+//
+// Load: two map files that differ from each other, and from the factory settings, in every
+// control are loaded in turn, so that every load writes all 186 controls (one write and the two
+// reads of its read-back each) after reading the driver's table. Timed from the command until it
+// returns. Beside it, in the same run and interleaved, the bare round trips of the same driver
+// requests to a server that answers at once: one connection with the table's 372 reads, then one
+// connection per control with its write and two reads. The ratio of the medians is the figure.
+// The same requests sent through the mapping channel alone (table build and WriteAndReadBack on a
+// copy of the state) show how much of the load is the channel's.
+//
+// Save: the loaded map saved again under its name, from the command until it returns.
+//
+// Usage: bench_mapfile [--runs N]
+
+#include "app/SorvantineDlg.h"
+#include "model/MappingChannel.h"
+#include "model/MappingRecords.h"
+#include "model/MidiText.h"
+#include "model/ModelTables.h"
+#include "platform/ScriptedFileDialog.h"
+#include "platform/ScriptedMessageBox.h"
+#include "res/ResourceIds.h"
+#include "res/ResourceInit.h"
+#include "support/ConsoleProcess.h"
+
+#include "BareRoundTrips.h"
+
+#include <QApplication>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr int kDefaultRuns = 20;
+constexpr int kWarmUpRuns = 3;
+constexpr double kTargetRatio = 1.5;
+constexpr double kSaveTargetMs = 5.0;
+constexpr int kBelvik = 1;
+
+using Clock = std::chrono::steady_clock;
+
+double Milliseconds(Clock::duration duration)
+{
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+[[noreturn]] void Fail(const std::string& strWhy)
+{
+    std::fprintf(stderr, "bench_mapfile: %s\n", strWhy.c_str());
+    std::exit(1);
+}
+
+std::string Hex2(unsigned nByte)
+{
+    char szText[8];
+    std::snprintf(szText, sizeof(szText), "%02x", nByte & 0xFFu);
+    return szText;
+}
+
+// The message and values of control nRow in variant nVariant (0 or 1) of the map: no two
+// controls share a message, and the variants share none with each other or with the factory
+// settings.
+struct RowMapping
+{
+    std::string strMidi;
+    std::string strFirst;
+    std::string strSecond;
+};
+
+RowMapping VariantRow(int nVariant, int nRow)
+{
+    const unsigned nStatus = (nVariant == 0 ? 0xA0u : 0xE0u) + static_cast<unsigned>(nRow) / 128;
+    return {Hex2(nStatus) + " " + Hex2(static_cast<unsigned>(nRow) % 128),
+            Hex2(1u + static_cast<unsigned>(nVariant)), Hex2(0x7Eu - static_cast<unsigned>(nVariant))};
+}
+
+std::string MapFileOf(int nVariant)
+{
+    const ModelTable& table = GetModelTable(kBelvik);
+    std::string strFile = "Velmaran Device Name: Mixdeck Belvik\r\n";
+    for (int nRow = 0; nRow < table.ControlCount(); ++nRow)
+    {
+        const auto r = static_cast<std::size_t>(nRow);
+        const RowMapping row = VariantRow(nVariant, nRow);
+        const std::string strKind = table.aKinds[r];
+        strFile += std::to_string(table.aDriverIndices[r]) + " | " + strKind + " | " +
+                   table.aRows[r].pszName + " | " + row.strMidi + " | " + row.strFirst + " | " +
+                   row.strSecond + " |";
+        if (strKind == kKindJog)
+            strFile += " 01 | 3f |";
+        strFile += "\r\n";
+    }
+    return strFile;
+}
+
+// The driver requests of a load through the channel alone, on a copy of the map's state: the
+// table read, then the write and read-back of every control with what the driver holds already.
+double TimeChannelAlone(const CMapState& map, const std::string& strLink, int nVariant)
+{
+    CMapState copy = map;
+    copy.ClearLists();
+    const auto start = Clock::now();
+    if (!BuildControlTable(copy, strLink).Built())
+        Fail("the table read through the channel failed");
+    for (int nRow = 0; nRow < copy.m_nControlCount; ++nRow)
+    {
+        const RowMapping row = VariantRow(nVariant, nRow);
+        if (WriteAndReadBack(copy, strLink, nRow, PackMessage(row.strMidi, row.strSecond, false),
+                             PackMessage(row.strMidi, row.strFirst, false)) != WriteReadBackResult::Success)
+            Fail("a write through the channel failed");
+    }
+    return Milliseconds(Clock::now() - start);
+}
+
+int ParseRuns(int argc, char** argv)
+{
+    if (argc == 1)
+        return kDefaultRuns;
+    if (argc == 3 && std::strcmp(argv[1], "--runs") == 0 && std::atoi(argv[2]) > 0)
+        return std::atoi(argv[2]);
+    std::fprintf(stderr, "usage: bench_mapfile [--runs N]\n");
+    std::exit(2);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int nRuns = ParseRuns(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    InitSorvantineResources();
+    // Nothing may ask or complain: a box would mean the load did not go through.
+    std::vector<std::string> aBoxes;
+    auto pBoxes = std::make_shared<platform::CScriptedMessageBoxes>();
+    pBoxes->SetUnscriptedHandler(
+        [&aBoxes](const platform::MessageBoxRequest& request)
+        {
+            aBoxes.push_back(request.strText);
+            return platform::MessageBoxResult::No;
+        });
+    platform::CMessageBoxPresenterScope boxScope(pBoxes);
+    auto pDialogs = std::make_shared<platform::CScriptedFileDialogs>();
+    platform::CFileDialogPresenterScope dialogScope(pDialogs);
+
+    CConsoleProcess console;
+    if (!console.Serve("belvik"))
+        Fail("the console did not start");
+    const std::string strAnswerPath = (console.Folder() / "answer.sock").string();
+    bench::CAnsweringServer answering(strAnswerPath);
+    const bench::BareRequest read =
+        bench::MakeBareRequest(kReadControlMapping, kMappingReadRecordSize, kMappingReadRecordSize);
+    const bench::BareRequest write = bench::MakeBareRequest(kWriteControlMapping, kMappingWriteRecordSize, 0);
+    const int nRows = GetModelTable(kBelvik).ControlCount();
+    const std::vector<bench::BareRequest> aTableReads(static_cast<std::size_t>(2 * nRows), read);
+    const std::vector<bench::BareRequest> aRowWrite = {write, read, read};
+
+    std::string aPaths[2];
+    for (int nVariant = 0; nVariant < 2; ++nVariant)
+    {
+        aPaths[nVariant] = (console.Folder() / ("variant" + std::to_string(nVariant) + ".ms")).string();
+        std::ofstream(aPaths[nVariant], std::ios::binary) << MapFileOf(nVariant);
+    }
+
+    CSorvantineDlg dlg;
+    if (!dlg.Create())
+        Fail("the main window did not open");
+    dlg.OnCommand(kCmdFileNew);
+    const CMapState& map = dlg.State().map;
+    if (map.m_aControls.size() != static_cast<std::size_t>(nRows))
+        Fail("New did not build the Belvik map");
+
+    std::vector<double> aLoad, aChannel, aBare, aSave;
+    for (int nRun = 0; nRun < kWarmUpRuns + nRuns; ++nRun)
+    {
+        const int nVariant = nRun % 2;
+        pDialogs->Answer(aPaths[nVariant]);
+        const auto start = Clock::now();
+        dlg.OnCommand(kCmdFileLoad);
+        const double nLoad = Milliseconds(Clock::now() - start);
+        if (!aBoxes.empty())
+            Fail("Load said: " + aBoxes.front());
+        if (map.m_strMapPath != aPaths[nVariant] ||
+            map.m_aControls.size() != static_cast<std::size_t>(nRows) ||
+            map.m_aControls.back().m_strUserMidi != VariantRow(nVariant, nRows - 1).strMidi)
+            Fail("the load of variant " + std::to_string(nVariant) + " did not take");
+
+        const double nChannel = TimeChannelAlone(map, dlg.State().device.m_strSymbolicLink, nVariant);
+
+        const auto bareStart = Clock::now();
+        bench::TimeBareRoundTrips(strAnswerPath, aTableReads);
+        for (int nRow = 0; nRow < nRows; ++nRow)
+            bench::TimeBareRoundTrips(strAnswerPath, aRowWrite);
+        const double nBare = Milliseconds(Clock::now() - bareStart);
+
+        const auto saveStart = Clock::now();
+        dlg.OnCommand(kCmdFileSave);
+        const double nSave = Milliseconds(Clock::now() - saveStart);
+        if (!aBoxes.empty() || map.m_bModified)
+            Fail("Save did not take");
+        if (nRun < kWarmUpRuns)
+            continue;
+        aLoad.push_back(nLoad);
+        aChannel.push_back(nChannel);
+        aBare.push_back(nBare);
+        aSave.push_back(nSave);
+    }
+
+    // Every load wrote every control, each once.
+    if (console.Run("log 1") != 0)
+        Fail("the driver's log cannot be read");
+    std::size_t nWrites = 0;
+    for (std::size_t nAt = console.Output().find("  write "); nAt != std::string::npos;
+         nAt = console.Output().find("  write ", nAt + 1))
+        ++nWrites;
+    if (nWrites != static_cast<std::size_t>(2 * (kWarmUpRuns + nRuns) * nRows))
+        Fail("the driver served " + std::to_string(nWrites) + " writes, not one per control and load");
+
+    const double nLoad = bench::Median(aLoad);
+    const double nBare = bench::Median(aBare);
+    const double nRatio = nLoad / nBare;
+    const double nSave = bench::Median(aSave);
+    std::printf("Load of a Belvik map differing from the driver in every control, %d runs, medians:\n",
+                nRuns);
+    std::printf("  Load (table read, %d writes with read-backs)  %8.2f ms\n", nRows, nLoad);
+    std::printf(
+        "  the same requests through the channel alone  %8.2f ms  (table read and WriteAndReadBack)\n",
+        bench::Median(aChannel));
+    std::printf(
+        "  bare round trips of the same requests        %8.2f ms  (1 + %d connections, %d requests)\n", nBare,
+        nRows, 2 * nRows + 3 * nRows);
+    std::printf("  writes the driver served: %zu (%d loads and as many channel runs)\n", nWrites,
+                kWarmUpRuns + nRuns);
+    std::printf("  Load over the channel alone: %.2f (what Load adds to its driver requests)\n",
+                nLoad / bench::Median(aChannel));
+    std::printf("Ratio: %.2f (target at most %.1f): %s\n", nRatio, kTargetRatio,
+                nRatio <= kTargetRatio ? "met" : "not met");
+    std::printf("Save of the Belvik map: median %.3f ms (target under %.0f ms): %s\n", nSave, kSaveTargetMs,
+                nSave < kSaveTargetMs ? "met" : "not met");
+    return 0;
+}
