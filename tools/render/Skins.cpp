@@ -260,7 +260,8 @@ QImage StartPicture(QSize size)
     DrawText(p, QRectF(0, 400, size.width(), 20),
              "Connect your controller and choose File > New to read its mapping.", PixelFont(kSansFamily, 12),
              QColor(0xb4, 0xbc, 0xc6));
-    DrawText(p, QRectF(0, 420, size.width(), 20), "File > Load opens a saved map.",
+    DrawText(p, QRectF(0, 420, size.width(), 20),
+             "Once New has found your controller, File > Load opens a saved map on it.",
              PixelFont(kSansFamily, 12), QColor(0x8d, 0x97, 0xa3));
     return image;
 }
