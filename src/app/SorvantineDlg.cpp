@@ -2,6 +2,8 @@
 
 #include "device/ui/DetectDlg.h"
 #include "editor/picture/ControllerPicture.h"
+#include "editor/picture/NamesPicture.h"
+#include "files/PictureExport.h"
 #include "model/MidiText.h"
 #include "platform/MessageBox.h"
 #include "platform/System.h"
@@ -175,6 +177,8 @@ bool CSorvantineDlg::OnInitDialog()
     m_pMapFileCommands =
         std::make_unique<CMapFileCommands>(m_state, *m_pDevice, *m_pChooser, *m_pEditor, *this);
     m_pMapCommands->SetSaveCommand([this] { OnFileSave(); });
+    m_pNamesPicture = std::make_unique<CNamesPicture>();
+    m_pPictureExport = std::make_unique<CPictureExport>(m_state, *m_pPicture, *m_pPicture, *m_pNamesPicture);
     m_pMidiInputs = platform::CreateMidiInputService();
     m_pLearnWindows = std::make_unique<CLearnWindows>(this);
     m_pLearn = std::make_unique<CLearnController>(m_state.map, m_state.learn, *m_pMidiInputs, *m_pUiThread,
@@ -461,6 +465,11 @@ void CSorvantineDlg::OnResetAll()
     m_pMapCommands->Reset();
 }
 
+void CSorvantineDlg::OnFilePrint()
+{
+    m_pPictureExport->Print();
+}
+
 void CSorvantineDlg::EnableFileItems(bool bWithLoad)
 {
     for (int nCommand : {kCmdFileSave, kCmdFileSaveAs, kCmdFilePrint, kCmdFileReset})
@@ -470,9 +479,6 @@ void CSorvantineDlg::EnableFileItems(bool bWithLoad)
         if (QAction* pItem = MenuItem(kCmdFileLoad))
             pItem->setEnabled(true);
 }
-
-// Commands built by later work do nothing yet.
-void CSorvantineDlg::OnFilePrint() {}
 
 void CSorvantineDlg::OnOptionsLearn()
 {

@@ -27,6 +27,8 @@
 #include <string>
 
 class CControllerPicture;
+class CNamesPicture;
+class CPictureExport;
 class QAction;
 class QMenuBar;
 class QScrollBar;
@@ -113,6 +115,8 @@ private:
     std::unique_ptr<CEditor> m_pEditor;
     std::unique_ptr<CMapCommands> m_pMapCommands;
     std::unique_ptr<CMapFileCommands> m_pMapFileCommands;
+    std::unique_ptr<CNamesPicture> m_pNamesPicture;
+    std::unique_ptr<CPictureExport> m_pPictureExport;
     // Destroyed before the state and the hand-over thread its port's messages reach.
     std::unique_ptr<platform::IMidiInputService> m_pMidiInputs;
     std::unique_ptr<CLearnWindows> m_pLearnWindows;

@@ -143,7 +143,8 @@ void Fader(QPainter& p, const HotSpotLayout& hs)
     else
         p.drawLine(QPointF(dSlotStart, c.y()), QPointF(dSlotEnd, c.y()));
     const double dMiddle = (dSlotStart + dSlotEnd) / 2;
-    const QRectF rcCap = bVertical ? QRectF(c.x() - 36, dMiddle - 18, 72, 36) : QRectF(dMiddle - 18, c.y() - 36, 36, 72);
+    const QRectF rcCap =
+        bVertical ? QRectF(c.x() - 36, dMiddle - 18, 72, 36) : QRectF(dMiddle - 18, c.y() - 36, 36, 72);
     Outline(p, RoundRect(rcCap, 6), kControlFill, kControl);
 }
 
@@ -212,7 +213,9 @@ void Controls(QPainter& p, const ModelLayout& layout, const NamesLayout& names)
 {
     // Members that share a place are drawn once, by the first of them.
     std::set<std::tuple<int, int, int, int>> drawn;
-    auto First = [&drawn](const PixelRect& rc) { return drawn.insert({rc.nLeft, rc.nTop, rc.nRight, rc.nBottom}).second; };
+    auto First = [&drawn](const PixelRect& rc) {
+        return drawn.insert({rc.nLeft, rc.nTop, rc.nRight, rc.nBottom}).second;
+    };
     for (const HotSpotLayout& hs : layout.aButtons)
         if (First(hs.rc))
             Button(p, hs);

@@ -9,6 +9,7 @@
 #include "res/StringTable.h"
 #include "widgets/PNGResource.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -26,6 +27,8 @@ constexpr int kDefaultCharSet = 1;
 constexpr int kLookPlain = static_cast<int>(Look::Plain);
 constexpr int kOverlayShiftOff = 0;
 constexpr int kOverlayShiftOn = 1;
+// Room beside a caption's text, so that a text measured to fit is not wrapped.
+constexpr int kCaptionSlack = 2;
 
 QRect ToQRect(const PixelRect& rc)
 {
@@ -506,8 +509,47 @@ void CControllerPicture::ShowViewTab(int nTab)
 
 void CControllerPicture::SetCaptionText(const std::string& strKind, int nNumber, const std::string& strText)
 {
-    if (CLabel* pCaption = Caption(strKind, nNumber))
-        pCaption->SetText(platform::qt::FromWindows1252(strText));
+    CLabel* pCaption = Caption(strKind, nNumber);
+    const std::optional<QRect> rcPlace = CaptionPlace(strKind, nNumber);
+    if (pCaption == nullptr || !rcPlace)
+        return;
+    const QString str = platform::qt::FromWindows1252(strText);
+    // A text wider than the caption's place would be wrapped, and the caption is one line high:
+    // the caption grows to the text's width, away from the side it is aligned to, and goes back
+    // to its place with a text that fits.
+    QRect rc = *rcPlace;
+    const int nWidth = QFontMetrics(pCaption->font()).horizontalAdvance(str) + kCaptionSlack;
+    if (nWidth > rc.width())
+    {
+        if (pCaption->GetTextStyle() == CLabel::TextStyle::Right)
+            rc.setLeft(rc.right() + 1 - nWidth);
+        else
+            rc.setWidth(nWidth);
+    }
+    pCaption->setGeometry(rc);
+    pCaption->SetText(str);
+}
+
+std::optional<QRect> CControllerPicture::CaptionPlace(const std::string& strKind, int nNumber) const
+{
+    if (!IsBuilt())
+        return std::nullopt;
+    const ModelLayout& layout = GetModelLayout(m_nBuiltModel);
+    if (strKind == kKindLed)
+    {
+        const ModelTable& table = GetModelTable(m_nBuiltModel);
+        if (nNumber < 1 || nNumber > static_cast<int>(table.aLedButtons.size()))
+            return std::nullopt;
+        return ToQRect(LedCaptionRect(layout, table.aLedButtons[static_cast<std::size_t>(nNumber - 1)]));
+    }
+    const std::span<const HotSpotLayout> aPlaces = strKind == kKindButton  ? layout.aButtons
+                                                   : strKind == kKindPot   ? layout.aPots
+                                                   : strKind == kKindFader ? layout.aFaders
+                                                   : strKind == kKindJog   ? layout.aJogs
+                                                                           : std::span<const HotSpotLayout>();
+    if (nNumber < 1 || nNumber > static_cast<int>(aPlaces.size()))
+        return std::nullopt;
+    return ToQRect(aPlaces[static_cast<std::size_t>(nNumber - 1)].rcCaption);
 }
 
 void CControllerPicture::ShowCaption(const std::string& strKind, int nNumber, bool bShown)

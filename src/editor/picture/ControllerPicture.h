@@ -106,8 +106,9 @@ public:
     void ShowCtrlLayer() override;
     void ShowViewTab(int nTab) override;
 
-    // The picture export (IPictureExportView). The pixels are those the client widget and its
-    // children paint, rendered into an image.
+    // The picture export (IPictureExportView). A caption grows to show a text wider than its
+    // place on one line. The pixels are those the client widget and its children paint,
+    // rendered into an image.
     void SetCaptionText(const std::string& strKind, int nNumber, const std::string& strText) override;
     void ShowCaption(const std::string& strKind, int nNumber, bool bShown) override;
     PicturePixels RenderPictureArea(int nWidth, int nHeight) override;
@@ -156,6 +157,8 @@ private:
     const std::vector<HotSpotWidgets>* Collection(const std::string& strKind) const;
     HotSpotWidgets* Find(const std::string& strKind, int nNumber);
     const HotSpotWidgets* Find(const std::string& strKind, int nNumber) const;
+    // The rectangle a caption is built at; none for a control without a caption.
+    std::optional<QRect> CaptionPlace(const std::string& strKind, int nNumber) const;
     void SetShown(HotSpotWidgets& hotSpot, bool bShown);
     void SetButtonShown(int nButton, bool bShown);
     void SetPotShown(int nPot, bool bShown);

@@ -20,7 +20,8 @@ inline PicturePixels ImagePixels(const QImage& image)
     pixels.aPixels.resize(static_cast<std::size_t>(pixels.nWidth) * static_cast<std::size_t>(pixels.nHeight));
     const std::size_t nRowBytes = static_cast<std::size_t>(pixels.nWidth) * sizeof(std::uint32_t);
     for (int y = 0; y < pixels.nHeight; ++y)
-        std::memcpy(pixels.aPixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(pixels.nWidth),
+        std::memcpy(pixels.aPixels.data() +
+                        static_cast<std::size_t>(y) * static_cast<std::size_t>(pixels.nWidth),
                     argb.constScanLine(y), nRowBytes);
     return pixels;
 }

@@ -1,0 +1,238 @@
+#include "files/PictureExport.h"
+
+#include "files/BmpFile.h"
+#include "files/MapFileCommands.h"
+#include "files/NameBreaks.h"
+#include "model/MidiText.h"
+#include "model/ModelTables.h"
+#include "platform/FileDialog.h"
+#include "res/Layout.h"
+#include "res/NamesLayout.h"
+#include "res/StringTable.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <optional>
+
+namespace
+{
+
+constexpr const char* kHotSpotKinds[] = {kKindButton, kKindPot, kKindFader, kKindJog};
+
+bool IsModel(int nModel)
+{
+    return nModel == 0 || nModel == 1;
+}
+
+int CountOf(const CMapState& map, const std::string& strKind)
+{
+    if (strKind == kKindButton)
+        return map.m_nButtonCount;
+    if (strKind == kKindPot)
+        return map.m_nPotCount;
+    if (strKind == kKindFader)
+        return map.m_nFaderCount;
+    if (strKind == kKindJog)
+        return map.m_nJogCount;
+    return map.m_nLedCount;
+}
+
+// The rows of the table that exist, each with its kind and number.
+template <class Visit> void ForEachControl(const CMapState& map, Visit visit)
+{
+    const int nRows = std::min(map.m_nControlCount, static_cast<int>(map.m_aControls.size()));
+    for (int nRow = 0; nRow < nRows; ++nRow)
+        if (const std::optional<ControlSelection> selection = map.SelectionOfRow(nRow))
+            visit(map.m_aControls[static_cast<std::size_t>(nRow)], *selection);
+}
+
+// The Belvik's buttons that start hidden: the members of the shift pairs shown with shift and
+// the two state switches that share a place with a push button.
+bool StartsHidden(const ModelLayout& layout, int nButton)
+{
+    for (const auto& aPairs : {layout.aShiftPairsA, layout.aShiftPairsB, layout.aStateTwins})
+        for (const ButtonPair& pair : aPairs)
+            if (pair.nSecond == nButton)
+                return true;
+    return false;
+}
+
+std::optional<AnchorPoint> AnchorOf(const NamesLayout& layout, const CMapState& map,
+                                    const ControlSelection& control)
+{
+    const auto At = [&control](std::span<const AnchorPoint> aPoints) -> std::optional<AnchorPoint>
+    {
+        if (control.nNumber < 1 || control.nNumber > static_cast<int>(aPoints.size()))
+            return std::nullopt;
+        return aPoints[static_cast<std::size_t>(control.nNumber - 1)];
+    };
+    if (control.strKind == kKindButton)
+        return At(layout.aButtons);
+    if (control.strKind == kKindPot)
+        return At(layout.aPots);
+    if (control.strKind == kKindFader)
+        return At(layout.aFaders);
+    if (control.strKind == kKindJog)
+        return At(layout.aJogs);
+    if (control.nNumber < 1 || control.nNumber > static_cast<int>(map.m_aLedButtons.size()))
+        return std::nullopt;
+    const ControlSelection owner{kKindButton,
+                                 map.m_aLedButtons[static_cast<std::size_t>(control.nNumber - 1)]};
+    return AnchorOf(layout, map, owner);
+}
+
+} // namespace
+
+std::string CommandCaptionText(const Control& control, bool bDecimalView)
+{
+    if (!bDecimalView)
+        return control.m_strUserMidi;
+    return std::string(MessageTypeAbbrev(control.m_strUserMsgType)) + " " + control.m_strUserData1;
+}
+
+std::string NamesPictureTitle(int nViewTab)
+{
+    switch (nViewTab)
+    {
+    case 2:
+        return "LEDS";
+    case 3:
+        return "BLINKING LEDS";
+    default:
+        return "BUTTONS";
+    }
+}
+
+std::vector<PlacedText> NamesPictureTexts(const CMapState& map, int nViewTab)
+{
+    std::vector<PlacedText> aTexts;
+    if (!IsModel(map.m_nModel))
+        return aTexts;
+    const NamesLayout& layout = GetNamesLayout(map.m_nModel);
+    aTexts.push_back({kNamesTitleAnchor.nX, kNamesTitleAnchor.nY, NamesPictureTitle(nViewTab)});
+    ForEachControl(map,
+                   [&](const Control& control, const ControlSelection& selection)
+                   {
+                       std::optional<std::string> strText =
+                           NamePictureText(map.m_nModel, nViewTab, selection.strKind, selection.nNumber,
+                                           control.m_strUserName);
+                       const std::optional<AnchorPoint> anchor = AnchorOf(layout, map, selection);
+                       if (strText && anchor)
+                           aTexts.push_back({anchor->nX, anchor->nY, std::move(*strText)});
+                   });
+    return aTexts;
+}
+
+CPictureExport::CPictureExport(const CSorvantineState& state, IPictureView& picture,
+                               IPictureExportView& captions, INamesPictureView& names)
+    : m_state(state), m_picture(picture), m_captions(captions), m_names(names)
+{
+}
+
+void CPictureExport::Print()
+{
+    const CMapState& map = m_state.map;
+    if (!map.m_bMapOpen || !IsModel(map.m_nModel))
+        return;
+    platform::FileDialogRequest request;
+    request.strFilter = kPictureFileFilter;
+    request.strDefaultExtension = kPictureFileExtension;
+    request.strFolder = MapsFolder();
+    request.bOverwritePrompt = true;
+    platform::CreateFolders(request.strFolder);
+
+    request.strTitle = kCommandsDialogTitle;
+    if (const platform::FileDialogResult strPath = platform::ShowSaveFileDialog(request))
+        ExportCommandsPicture(platform::ToFileSystemPath(*strPath));
+    request.strTitle = kNamesDialogTitle;
+    if (const platform::FileDialogResult strPath = platform::ShowSaveFileDialog(request))
+        ExportNamesPicture(platform::ToFileSystemPath(*strPath));
+}
+
+bool CPictureExport::ExportCommandsPicture(const std::filesystem::path& path)
+{
+    if (!IsModel(m_state.map.m_nModel))
+        return false;
+    // The captions come back whatever happens while they show the messages.
+    struct CRestore
+    {
+        CPictureExport& export_;
+        ~CRestore() { export_.RestoreCaptions(); }
+    } restore{*this};
+    ShowMessageCaptions();
+    // The window's own drawing of the area, not a copy of the screen: nothing painted over the
+    // window and no part of it beyond the screen's edge gets into the picture.
+    const PicturePixels pixels = m_captions.RenderPictureArea(kCommandsPictureWidth, kCommandsPictureHeight);
+    return !pixels.IsEmpty() &&
+           WriteBmpFile(path, pixels.aPixels, pixels.nWidth, pixels.nHeight, kPictureBitDepth);
+}
+
+bool CPictureExport::ExportNamesPicture(const std::filesystem::path& path)
+{
+    const CMapState& map = m_state.map;
+    if (!IsModel(map.m_nModel))
+        return false;
+    const std::vector<PlacedText> aTexts = NamesPictureTexts(map, m_state.panel.m_nViewTab);
+    const PicturePixels pixels = m_names.DrawNamesPicture(map.m_nModel, aTexts);
+    return !pixels.IsEmpty() &&
+           WriteBmpFile(path, pixels.aPixels, pixels.nWidth, pixels.nHeight, kPictureBitDepth);
+}
+
+void CPictureExport::ShowMessageCaptions()
+{
+    const CMapState& map = m_state.map;
+    ForEachControl(map,
+                   [&](const Control& control, const ControlSelection& selection)
+                   {
+                       m_captions.SetCaptionText(selection.strKind, selection.nNumber,
+                                                 CommandCaptionText(control, map.m_bDecimalView));
+                   });
+    const int nViewTab = m_state.panel.m_nViewTab;
+    if (nViewTab != 2 && nViewTab != 3)
+    {
+        // Hidden members of the shift pairs, state twins and encoder pairs included.
+        for (const char* pszKind : {kKindButton, kKindPot})
+            for (int n = 1; n <= CountOf(map, pszKind); ++n)
+                m_captions.ShowCaption(pszKind, n, true);
+        return;
+    }
+    for (const char* pszKind : kHotSpotKinds)
+        for (int n = 1; n <= CountOf(map, pszKind); ++n)
+            m_captions.ShowCaption(pszKind, n, false);
+    const int nHalf = map.m_nLedCount / 2;
+    const int nFirst = nViewTab == 2 ? 1 : nHalf + 1;
+    for (int n = nFirst; n < nFirst + nHalf; ++n)
+        m_captions.ShowCaption(kKindLed, n, true);
+}
+
+void CPictureExport::RestoreCaptions()
+{
+    const CMapState& map = m_state.map;
+    const int nModel = map.m_nModel;
+    const ModelLayout& layout = GetModelLayout(nModel);
+    for (const char* pszKind : kHotSpotKinds)
+        for (int n = 1; n <= CountOf(map, pszKind); ++n)
+            m_captions.SetCaptionText(pszKind, n, LoadResString(CaptionStringId(pszKind, n - 1)));
+    for (int n = 1; n <= map.m_nLedCount; ++n)
+    {
+        m_captions.SetCaptionText(kKindLed, n, {});
+        m_captions.ShowCaption(kKindLed, n, false);
+    }
+    for (const char* pszKind : {kKindPot, kKindFader, kKindJog})
+        for (int n = 1; n <= CountOf(map, pszKind); ++n)
+            m_captions.ShowCaption(
+                pszKind, n, !(std::string(pszKind) == kKindPot && n > 2 && n <= 2 * layout.nEncoderPairs));
+    for (int n = 1; n <= map.m_nButtonCount; ++n)
+        m_captions.ShowCaption(kKindButton, n, !StartsHidden(layout, n));
+    if (nModel != 1)
+        return;
+    // The live layers again.
+    m_picture.ShowShiftLayer(Deck::A);
+    m_picture.ShowShiftLayer(Deck::B);
+    m_picture.ShowCtrlLayer();
+    // The layers leave the state twins alone: a twin shown in place of its push button (the
+    // last one selected) keeps its caption, and the hidden one loses it.
+    for (const ButtonPair& twin : layout.aStateTwins)
+        for (int nButton : {twin.nFirst, twin.nSecond})
+            m_captions.ShowCaption(kKindButton, nButton, m_captions.IsHotSpotVisible(kKindButton, nButton));
+}
