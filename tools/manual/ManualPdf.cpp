@@ -16,6 +16,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace
@@ -25,10 +26,13 @@ constexpr const char* kTitle = "Sorvantine User Manual";
 constexpr const char* kFontFamily = "Liberation Sans";
 constexpr int kFontPoints = 10;
 constexpr int kResolution = 300;
+constexpr double kDocumentDpi = 96.0;
 constexpr QMarginsF kPageMargins(20, 18, 20, 15);
 constexpr double kFooterMillimetres = 10;
 constexpr double kMillimetresPerInch = 25.4;
-// In the document's own pixels (96 per inch): 150 mm, inside the 170 mm of text width that
+// Where the page numbers of the contents end, as a share of the text width.
+constexpr double kContentsTabShare = 0.8;
+// In the document's own pixels (kDocumentDpi): 150 mm, inside the 170 mm of text width that
 // the page margins leave.
 constexpr double kMaxImageWidth = 567.0;
 constexpr double kTableBorder = 0.5;
@@ -127,11 +131,56 @@ void FrameTables(QTextDocument& doc)
     }
 }
 
-} // namespace
-
-bool WriteManualPdf(const QString& strMarkdown, const QMap<QString, QImage>& images, const QString& strPdfPath)
+bool IsChapter(const QTextBlock& block)
 {
-    QTextDocument doc;
+    return block.blockFormat().headingLevel() == 1;
+}
+
+// The page of every chapter of a paginated document, by its title.
+QMap<QString, int> ChapterPages(const QTextDocument& doc, double dPageHeight)
+{
+    QMap<QString, int> pages;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+        if (IsChapter(block))
+        {
+            const double dTop = doc.documentLayout()->blockBoundingRect(block).top();
+            pages.insert(block.text(), static_cast<int>(dTop / dPageHeight) + 1);
+        }
+    return pages;
+}
+
+// The contents list: the list entries between the title and the first chapter whose text is a
+// chapter's title get that chapter's page, at a right tab at the end of the line.
+void NumberContents(QTextDocument& doc, const QMap<QString, int>& pages, double dTabPosition)
+{
+    int nChapters = 0;
+    std::vector<QTextBlock> aEntries;
+    for (QTextBlock block = doc.begin(); block.isValid() && nChapters < 2; block = block.next())
+    {
+        if (IsChapter(block))
+            ++nChapters;
+        else if (nChapters == 1 && block.textList() != nullptr && pages.contains(block.text()))
+            aEntries.push_back(block);
+    }
+    for (const QTextBlock& block : aEntries)
+    {
+        const int nPage = pages.value(block.text());
+        QTextCursor cursor(block);
+        QTextBlockFormat format = block.blockFormat();
+        format.setTabPositions({QTextOption::Tab(dTabPosition, QTextOption::RightTab)});
+        cursor.setBlockFormat(format);
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        cursor.insertText(QStringLiteral("\t") + QString::number(nPage));
+    }
+}
+
+// The document laid out for the writer (its fonts and image sizes at its resolution) on pages
+// of the given size, with the contents numbered from pages.
+std::unique_ptr<QTextDocument> LayOut(const QString& strMarkdown, const QMap<QString, QImage>& images,
+                                      const QMap<QString, int>& pages, QPdfWriter& writer, const QSizeF& page)
+{
+    auto pDoc = std::make_unique<QTextDocument>();
+    QTextDocument& doc = *pDoc;
     doc.setDefaultFont(QFont(QString::fromLatin1(kFontFamily), kFontPoints));
     doc.setMetaInformation(QTextDocument::DocumentTitle, QString::fromLatin1(kTitle));
     doc.setMarkdown(strMarkdown, QTextDocument::MarkdownDialectGitHub);
@@ -141,7 +190,19 @@ bool WriteManualPdf(const QString& strMarkdown, const QMap<QString, QImage>& ima
     ScaleImages(doc, images);
     BreakBeforeChapters(doc);
     FrameTables(doc);
+    // Tab positions are in the document's own pixels, not the writer's.
+    NumberContents(doc, pages, page.width() * kContentsTabShare * kDocumentDpi / kResolution);
+    // Every change comes before the layout: a change to a laid-out document is laid out again
+    // only in part until an event loop finishes it.
+    doc.documentLayout()->setPaintDevice(&writer);
+    doc.setPageSize(page);
+    return pDoc;
+}
 
+} // namespace
+
+bool WriteManualPdf(const QString& strMarkdown, const QMap<QString, QImage>& images, const QString& strPdfPath)
+{
     // Written beside the target and renamed, so that a failed run leaves no half file that the
     // build would take as up to date.
     const QString strPartial = strPdfPath + QStringLiteral(".partial");
@@ -152,18 +213,20 @@ bool WriteManualPdf(const QString& strMarkdown, const QMap<QString, QImage>& ima
         writer.setResolution(kResolution);
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageMargins(kPageMargins, QPageLayout::Millimeter);
-        // The document is laid out for the writer itself (its fonts and image sizes at its
-        // resolution) and paginated here: each page is the part of the layout below the
-        // previous one, with its number at the foot.
         QPainter painter(&writer);
         if (!painter.isActive())
             return false;
-        doc.documentLayout()->setPaintDevice(&writer);
         const double dFooter = kFooterMillimetres * kResolution / kMillimetresPerInch;
         const QSizeF page(writer.width(), writer.height() - dFooter);
-        doc.setPageSize(page);
+        // The first layout finds the chapters' pages for the contents. Chapters start on pages
+        // of their own and the numbers add no line to the contents, so the second layout keeps
+        // every chapter where the first put it.
+        const auto pFirst = LayOut(strMarkdown, images, {}, writer, page);
+        const auto pDoc = LayOut(strMarkdown, images, ChapterPages(*pFirst, page.height()), writer, page);
+        // Each page is the part of the layout below the previous one, with its number at the foot.
         const QFont footerFont(QString::fromLatin1(kFontFamily), kFontPoints - 1);
-        for (int nPage = 0; nPage < doc.pageCount(); ++nPage)
+        const int nPages = pDoc->pageCount();
+        for (int nPage = 0; nPage < nPages; ++nPage)
         {
             if (nPage > 0)
                 writer.newPage();
@@ -173,7 +236,7 @@ bool WriteManualPdf(const QString& strMarkdown, const QMap<QString, QImage>& ima
             painter.setClipRect(rcPage);
             QAbstractTextDocumentLayout::PaintContext context;
             context.clip = rcPage;
-            doc.documentLayout()->draw(&painter, context);
+            pDoc->documentLayout()->draw(&painter, context);
             painter.restore();
             painter.setFont(footerFont);
             const QRectF rcFooter(0, page.height(), page.width(), dFooter);

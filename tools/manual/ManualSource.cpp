@@ -70,8 +70,6 @@ std::string ContentsList(const std::vector<std::string>& aLines, std::size_t nFr
             continue;
         if (StartsWith(strLine, "# "))
             strList += "- " + Trim(strLine.substr(2)) + "\n";
-        else if (StartsWith(strLine, "## "))
-            strList += "    - " + Trim(strLine.substr(3)) + "\n";
     }
     return strList;
 }

@@ -30,8 +30,7 @@ struct ExpandedManual
 };
 
 // Expands the manual's source:
-// - a line "@contents" becomes a list of the chapters ("# " headings) with their sections
-//   ("## " headings), as they follow;
+// - a line "@contents" becomes a list of the chapters ("# " headings) that follow it;
 // - a line "@figure NAME" becomes the image NAME and its numbered caption when isPresent(NAME),
 //   and is left out otherwise.
 // Lines inside fenced code blocks are copied as they are. The error text names a figure that is
