@@ -86,8 +86,14 @@ protected:
                 return platform::MessageBoxResult::Cancel;
             });
         ::setenv("SORVANTINE_PROGRAM_FILES", m_console.Folder().c_str(), 1);
+        // A blinking text cursor would tell two screenshots apart.
+        QApplication::setCursorFlashTime(0);
     }
-    ~ExportWindowTest() override { ::unsetenv("SORVANTINE_PROGRAM_FILES"); }
+    ~ExportWindowTest() override
+    {
+        QApplication::setCursorFlashTime(m_nCursorFlashTime);
+        ::unsetenv("SORVANTINE_PROGRAM_FILES");
+    }
 
     // A console with one device of the model (its shift and ctrl state set first) and a window
     // with its map open in the view tab.
@@ -214,6 +220,7 @@ protected:
         image.save(strFolder + "/" + strName);
     }
 
+    const int m_nCursorFlashTime = QApplication::cursorFlashTime();
     CConsoleProcess m_console;
     std::shared_ptr<platform::CScriptedMessageBoxes> m_pBoxes =
         std::make_shared<platform::CScriptedMessageBoxes>();
