@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMap>
@@ -37,12 +38,12 @@ int main(int argc, char** argv)
         return 2;
     }
     // Fonts and images need a GUI application, never a display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QString strSource = QString::fromLocal8Bit(argv[1]);
     const QString strFigures = QString::fromLocal8Bit(argv[2]);
-    const QString strArtifacts = QString::fromLocal8Bit(argv[3]);
+    // Absolute, as the test binaries run in the artifacts folder.
+    const QString strArtifacts = QFileInfo(QString::fromLocal8Bit(argv[3])).absoluteFilePath();
     const QString strOutput = QString::fromLocal8Bit(argv[4]);
 
     const std::optional<std::string> source = ReadText(strSource);
@@ -60,7 +61,7 @@ int main(int argc, char** argv)
     }
     const auto& aFigures = std::get<std::vector<Figure>>(parsed);
     if (argc == 6)
-        MakeScreenshots(aFigures, QString::fromLocal8Bit(argv[5]), strArtifacts);
+        MakeScreenshots(aFigures, QFileInfo(QString::fromLocal8Bit(argv[5])).absoluteFilePath(), strArtifacts);
 
     QMap<QString, QImage> images;
     const auto isPresent = [&](const std::string& strFile)
