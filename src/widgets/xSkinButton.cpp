@@ -17,7 +17,10 @@ QImage WithTransparentColour(const QImage& image)
 {
     if (image.isNull())
         return QImage();
-    QImage converted = image.convertToFormat(QImage::Format_ARGB32);
+    // Opaque pixels are the same premultiplied or not: one conversion does. Others are compared
+    // by their colour before the alpha is multiplied in.
+    const bool bOpaque = !image.hasAlphaChannel();
+    QImage converted = image.convertToFormat(bOpaque ? QImage::Format_ARGB32_Premultiplied : QImage::Format_ARGB32);
     for (int y = 0; y < converted.height(); ++y)
     {
         auto* pRow = reinterpret_cast<QRgb*>(converted.scanLine(y));
@@ -27,19 +30,14 @@ QImage WithTransparentColour(const QImage& image)
                 pRow[x] = 0;
         }
     }
-    return converted.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return bOpaque ? converted : converted.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-QImage LoadBitmap(int nId, bool& bOk)
+QImage LoadBitmap(int nId)
 {
-    if (nId == 0)
-        return QImage();
     CPNGResource bitmap;
-    if (!bitmap.Load(nId, QString::fromLatin1(CPNGResource::kTypeBitmap)))
-    {
-        bOk = false;
+    if (nId == 0 || !bitmap.Load(nId, QString::fromLatin1(CPNGResource::kTypeBitmap)))
         return QImage();
-    }
     return bitmap.Image();
 }
 
@@ -77,20 +75,20 @@ CxSkinButton::CxSkinButton(QWidget* pParent, int nCommandId, const QString& strC
             });
 }
 
-bool CxSkinButton::SetSkin(int nNormal, int nPressed, int nHover, int nDisabled)
+void CxSkinButton::SetSkin(int nNormal, int nPressed, int nHover, int nDisabled)
 {
-    bool bOk = true;
-    const QImage normal = LoadBitmap(nNormal, bOk);
-    const QImage pressed = LoadBitmap(nPressed, bOk);
-    const QImage hover = LoadBitmap(nHover, bOk);
-    const QImage disabled = LoadBitmap(nDisabled, bOk);
-    SetSkin(normal, pressed, hover, disabled);
-    return bOk;
+    m_aPendingSkin = {nNormal, nPressed, nHover, nDisabled};
+    m_bSkinPending = true;
+    m_nFocusMargin = 3;
+    m_bEdge = false;
+    EnableBackground(true);
+    update();
 }
 
 void CxSkinButton::SetSkin(const QImage& normal, const QImage& pressed, const QImage& hover,
                            const QImage& disabled)
 {
+    m_bSkinPending = false;
     m_normal = WithTransparentColour(normal);
     m_pressed = WithTransparentColour(pressed);
     m_hover = WithTransparentColour(hover);
@@ -99,6 +97,22 @@ void CxSkinButton::SetSkin(const QImage& normal, const QImage& pressed, const QI
     m_bEdge = false;
     EnableBackground(true);
     update();
+}
+
+void CxSkinButton::LoadPendingSkin()
+{
+    if (!m_bSkinPending)
+        return;
+    m_bSkinPending = false;
+    std::array<QImage*, 4> aSlots = {&m_normal, &m_pressed, &m_hover, &m_disabled};
+    for (std::size_t i = 0; i < aSlots.size(); ++i)
+    {
+        // The first slot naming a bitmap reads it; the others share its pixels.
+        std::size_t nFirst = 0;
+        while (m_aPendingSkin[nFirst] != m_aPendingSkin[i])
+            ++nFirst;
+        *aSlots[i] = nFirst < i ? *aSlots[nFirst] : WithTransparentColour(LoadBitmap(m_aPendingSkin[i]));
+    }
 }
 
 void CxSkinButton::SetFocusSkin(const QImage& focus)
@@ -211,8 +225,9 @@ void CxSkinButton::DrawFace(QPainter& painter) const
                      strCaption);
 }
 
-QImage CxSkinButton::RenderFace() const
+QImage CxSkinButton::RenderFace()
 {
+    LoadPendingSkin();
     const qreal dRatio = devicePixelRatioF();
     QImage face(size() * dRatio, QImage::Format_ARGB32_Premultiplied);
     face.setDevicePixelRatio(dRatio);
@@ -224,6 +239,7 @@ QImage CxSkinButton::RenderFace() const
 
 void CxSkinButton::paintEvent(QPaintEvent*)
 {
+    LoadPendingSkin();
     QPainter painter(this);
     if (const QImage* pBackground = PaintParentBackground())
         painter.drawImage(QPoint(0, 0), *pBackground);

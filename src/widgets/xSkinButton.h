@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QTimer>
 
+#include <array>
+
 // A push button drawn from bitmaps chosen by its state, with a hover bitmap that fades in while
 // the mouse is over the button and out when it leaves, and a caption.
 //
@@ -37,10 +39,13 @@ public:
     int RadioGroup() const { return m_nRadioGroup; }
     void SetRadioGroup(int nGroup) { m_nRadioGroup = nGroup; }
 
-    // Loads the four bitmaps by resource ID (0 = none), switches on the transparent drawing over
-    // the parent's pixels, resets the focus margin and the edge. False when a non-zero ID does
-    // not load; the other bitmaps are set all the same.
-    bool SetSkin(int nNormal, int nPressed, int nHover, int nDisabled);
+    // Takes the four bitmaps by resource ID (0 = none), switches on the transparent drawing over
+    // the parent's pixels, resets the focus margin and the edge. The bitmaps are read at the next
+    // paint, once per distinct ID, so that a button not yet shown touches none of their bytes
+    // and a button showing one bitmap in every state holds it once. An ID that names no bitmap
+    // leaves its state without one.
+    void SetSkin(int nNormal, int nPressed, int nHover, int nDisabled);
+    // The images are copied: they may go once the call returns.
     void SetSkin(const QImage& normal, const QImage& pressed, const QImage& hover, const QImage& disabled);
     void SetFocusSkin(const QImage& focus);
     void SetEdge(bool bEdge);
@@ -61,7 +66,7 @@ public:
     bool IsFadingOut() const { return m_timerFadeOut.isActive(); }
 
     // The button's face for its present state, without what lies behind it.
-    QImage RenderFace() const;
+    QImage RenderFace();
 
 signals:
     void CommandClicked(int nCommandId);
@@ -82,6 +87,8 @@ private:
     void OnFadeOut();
     void StartFadeOut();
     bool ShowsHover() const;
+    // Reads the bitmaps SetSkin named, if it has not been done since.
+    void LoadPendingSkin();
     void DrawFace(QPainter& painter) const;
 
     int m_nCommandId;
@@ -89,6 +96,8 @@ private:
     CheckStyle m_checkStyle;
     int m_nRadioGroup = 0;
     QImage m_normal, m_pressed, m_hover, m_disabled, m_focus;
+    std::array<int, 4> m_aPendingSkin{}; // normal, pressed, hover and disabled bitmap IDs
+    bool m_bSkinPending = false;
     bool m_bEdge = false;
     int m_nFocusMargin = 3;
     QFont m_font;
