@@ -1,17 +1,33 @@
 #include "res/ResourceImage.h"
 
-#include "res/PixelImage.h"
-
+#include <QPainter>
 #include <QResource>
 #include <QSysInfo>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <vector>
 
 namespace
 {
+
+// Rows decoded at a time when a row-run picture is drawn: a band of the widest picture (716
+// pixels) stays well under a hundred kilobytes.
+constexpr int kBandRows = 16;
+
+std::span<std::uint32_t> Row(QImage& image, int y)
+{
+    return std::span(reinterpret_cast<std::uint32_t*>(image.scanLine(y)), static_cast<std::size_t>(image.width()));
+}
+
+std::span<const std::uint8_t> ResourceBytes(const QResource& resource)
+{
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression || !resource.data())
+        return {};
+    return std::span(resource.data(), static_cast<std::size_t>(resource.size()));
+}
 
 QImage::Format QtFormat(PixelFormat eFormat)
 {
@@ -31,6 +47,13 @@ QImage::Format QtFormat(PixelFormat eFormat)
 
 QImage PixelImageFromBytes(std::span<const std::uint8_t> bytes)
 {
+    if (const auto runs = ParsePixelRuns(bytes))
+    {
+        QImage image(static_cast<int>(runs->nWidth), static_cast<int>(runs->nHeight), QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y)
+            DecodePixelRunRow(*runs, static_cast<std::uint32_t>(y), Row(image, y));
+        return image;
+    }
     const auto header = ParsePixelImageHeader(bytes);
     if (!header)
         return QImage();
@@ -56,12 +79,8 @@ QImage PixelImageFromBytes(std::span<const std::uint8_t> bytes)
 
 QImage LoadResourceImage(const QString& strPath)
 {
-    // The pixels of a compiled-in resource stay where they are for the program's whole life.
-    const QResource resource(strPath);
-    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression ||
-        !resource.data())
-        return QImage();
-    return PixelImageFromBytes(std::span(resource.data(), static_cast<std::size_t>(resource.size())));
+    // The bytes of a compiled-in resource stay where they are for the program's whole life.
+    return PixelImageFromBytes(ResourceBytes(QResource(strPath)));
 }
 
 QByteArray PixelImageBytes(const QImage& image)
@@ -98,4 +117,55 @@ QByteArray PixelImageBytes(const QImage& image)
         }
     }
     return bytes;
+}
+
+QByteArray PixelRunBytes(const QImage& image)
+{
+    const QImage pixels = image.convertToFormat(QImage::Format_RGB32);
+    std::vector<std::uint32_t> aPixels;
+    aPixels.reserve(static_cast<std::size_t>(pixels.width()) * static_cast<std::size_t>(pixels.height()));
+    for (int y = 0; y < pixels.height(); ++y)
+    {
+        const auto* pRow = reinterpret_cast<const std::uint32_t*>(pixels.constScanLine(y));
+        aPixels.insert(aPixels.end(), pRow, pRow + pixels.width());
+    }
+    const std::vector<std::uint8_t> bytes = FormatPixelRuns(aPixels, static_cast<std::uint32_t>(pixels.width()));
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+QByteArray StoredImageBytes(const QImage& image)
+{
+    QByteArray pixels = PixelImageBytes(image);
+    if (image.hasAlphaChannel())
+        return pixels;
+    QByteArray runs = PixelRunBytes(image);
+    return runs.size() < pixels.size() ? runs : pixels;
+}
+
+std::optional<CPixelRunPicture> CPixelRunPicture::FromResource(const QString& strPath)
+{
+    auto runs = ParsePixelRuns(ResourceBytes(QResource(strPath)));
+    if (!runs)
+        return std::nullopt;
+    return CPixelRunPicture(std::move(*runs));
+}
+
+QSize CPixelRunPicture::Size() const
+{
+    return QSize(static_cast<int>(m_runs.nWidth), static_cast<int>(m_runs.nHeight));
+}
+
+void CPixelRunPicture::Draw(QPainter& painter, const QRect& rcArea) const
+{
+    const QRect rcDrawn = rcArea & QRect(QPoint(0, 0), Size());
+    if (rcDrawn.isEmpty())
+        return;
+    QImage band(Size().width(), std::min(kBandRows, rcDrawn.height()), QImage::Format_RGB32);
+    for (int nTop = rcDrawn.top(); nTop <= rcDrawn.bottom(); nTop += band.height())
+    {
+        const int nRows = std::min(band.height(), rcDrawn.bottom() + 1 - nTop);
+        for (int y = 0; y < nRows; ++y)
+            DecodePixelRunRow(m_runs, static_cast<std::uint32_t>(nTop + y), Row(band, y));
+        painter.drawImage(QPoint(rcDrawn.left(), nTop), band, QRect(rcDrawn.left(), 0, rcDrawn.width(), nRows));
+    }
 }

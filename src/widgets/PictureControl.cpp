@@ -3,6 +3,8 @@
 #include "widgets/ResourcePath.h"
 
 #include <QImage>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPixmap>
 
 #include <utility>
@@ -30,6 +32,13 @@ void CPictureControl::SetImagePath(const QString& strPath, bool bIcon)
 
 void CPictureControl::ShowImage(const QString& strPath, bool bIcon)
 {
+    m_runPicture = bIcon ? std::nullopt : CPixelRunPicture::FromResource(strPath);
+    if (m_runPicture)
+    {
+        setPixmap(QPixmap());
+        update();
+        return;
+    }
     QImage image = LoadResourceImage(strPath);
     if (bIcon && !image.isNull() && image.size() != kIconSize)
         image = image.scaled(kIconSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -44,4 +53,18 @@ void CPictureControl::showEvent(QShowEvent* pEvent)
         m_strPendingPath.clear();
     }
     QLabel::showEvent(pEvent);
+}
+
+void CPictureControl::paintEvent(QPaintEvent* pEvent)
+{
+    if (!m_runPicture)
+    {
+        QLabel::paintEvent(pEvent);
+        return;
+    }
+    // Where the label puts a pixmap aligned top-left: the corner of its contents.
+    const QPoint origin = contentsRect().topLeft();
+    QPainter painter(this);
+    painter.translate(origin);
+    m_runPicture->Draw(painter, pEvent->rect().translated(-origin));
 }

@@ -1,12 +1,17 @@
 #pragma once
 
+#include "res/ResourceImage.h"
+
 #include <QLabel>
 #include <QSize>
 #include <QString>
 
+#include <optional>
+
 // A picture control of a dialog template: shows one image resource. An image given while the
 // control is hidden is loaded when the control is first shown, so start-up pays only for the
-// pictures it shows.
+// pictures it shows. A bitmap stored as row runs is drawn from its runs, the rows each paint
+// needs, so the control holds no pixels of it.
 class CPictureControl final : public QLabel
 {
     Q_OBJECT
@@ -24,10 +29,12 @@ public:
 
 protected:
     void showEvent(QShowEvent* pEvent) override;
+    void paintEvent(QPaintEvent* pEvent) override;
 
 private:
     void ShowImage(const QString& strPath, bool bIcon);
 
     QString m_strPendingPath;
     bool m_bPendingIcon = false;
+    std::optional<CPixelRunPicture> m_runPicture;
 };

@@ -23,12 +23,13 @@ void COutput::Save(const QImage& image, const QString& strRelPath, bool bListed)
     }
     if (!bListed)
         return;
-    // Listed images go into the resources as pixels, named by kind and number ("bmp/131").
+    // Listed images go into the resources as pixels, or as row runs where those are smaller,
+    // named by kind and number ("bmp/131").
     const QString strResource = strRelPath.left(strRelPath.lastIndexOf(QLatin1Char('.')));
     const QString strPixels = "pixels/" + strResource;
     // The pixels are those the written file decodes to, so that using them changes nothing drawn.
     const QImage decoded(strPath);
-    const QByteArray pixels = decoded.isNull() ? QByteArray() : PixelImageBytes(decoded);
+    const QByteArray pixels = decoded.isNull() ? QByteArray() : StoredImageBytes(decoded);
     QFile file(m_strDir + "/" + strPixels);
     if (pixels.isEmpty() || !QDir().mkpath(QFileInfo(file.fileName()).path()) ||
         !file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(pixels) != pixels.size())

@@ -19,8 +19,9 @@ class COutput
 public:
     explicit COutput(QString strDir);
 
-    // Writes the image under strRelPath (e.g. "png/600.png"); a listed image is also stored as
-    // pixels and listed for the .qrc under its kind and number ("png/600").
+    // Writes the image under strRelPath (e.g. "png/600.png"); a listed image is also stored in
+    // the program's form (StoredImageBytes) and listed for the .qrc under its kind and number
+    // ("png/600").
     void Save(const QImage& image, const QString& strRelPath, bool bListed = true);
     // Writes the image under strRelPath and lists that file itself, encoded as its name says, as the
     // resource strRelPath: for large images that are seldom shown.

@@ -7,6 +7,7 @@
 #include "widgets/ResourcePath.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QResource>
 #include <QString>
 
@@ -107,15 +108,49 @@ TEST(Images, PicturesAndWindowBitmapsExist)
         EXPECT_FALSE(Bitmap(nId).isNull()) << nId;
     EXPECT_GT(Bitmap(kIdbPanel).height(), Bitmap(kIdbPanelShort).height());
     EXPECT_EQ(Bitmap(kIdbPanel).width(), Bitmap(kIdbPanelShort).width());
-    // Bitmaps are opaque, as 24-bit bitmaps decode, and shown from the program's own bytes.
-    const QImage start = Bitmap(kIdbStartPicture);
-    EXPECT_EQ(start.format(), QImage::Format_RGB32);
-    EXPECT_EQ(start.constBits(),
-              QResource(BitmapResourcePath(kIdbStartPicture)).data() + kPixelImageHeaderSize);
+    // Bitmaps are opaque, as 24-bit bitmaps decode. The icon, which has transparency, is shown
+    // from the program's own bytes.
+    EXPECT_EQ(Bitmap(kIdbStartPicture).format(), QImage::Format_RGB32);
     InitSorvantineResources();
     const QImage icon = LoadResourceImage(IconResourcePath(kIdiMain));
     ASSERT_FALSE(icon.isNull());
     EXPECT_EQ(icon.width(), icon.height());
+    EXPECT_EQ(icon.constBits(), QResource(IconResourcePath(kIdiMain)).data() + kPixelImageHeaderSize);
+}
+
+TEST(Images, LargePicturesAreRowRunsThatDrawTheirPixelsInBands)
+{
+    for (int nId : {kIdbStartPicture, kIdbPanel, kIdbDialog, kIdbBelvikPicture})
+    {
+        SCOPED_TRACE(nId);
+        const QImage decoded = Bitmap(nId);
+        const auto picture = CPixelRunPicture::FromResource(BitmapResourcePath(nId));
+        ASSERT_TRUE(picture.has_value());
+        ASSERT_EQ(picture->Size(), decoded.size());
+        EXPECT_LE(5 * QResource(BitmapResourcePath(nId)).size(), decoded.sizeInBytes());
+
+        // An area that starts and ends inside bands of rows and leaves columns out on both sides
+        // gets the picture's pixels; nothing around it is touched.
+        const QRect rcArea(13, 7, decoded.width() - 40, decoded.height() - 30);
+        const QRgb nUntouched = qRgb(255, 0, 255);
+        QImage drawn(decoded.size(), QImage::Format_RGB32);
+        drawn.fill(nUntouched);
+        QPainter painter(&drawn);
+        picture->Draw(painter, rcArea);
+        painter.end();
+        int nWrong = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+        {
+            for (int x = 0; x < drawn.width(); ++x)
+            {
+                const QRgb nExpected = rcArea.contains(x, y) ? decoded.pixel(x, y) : nUntouched;
+                nWrong += drawn.pixel(x, y) != nExpected ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(nWrong, 0);
+    }
+    EXPECT_FALSE(CPixelRunPicture::FromResource(IconResourcePath(kIdiMain)).has_value());
+    EXPECT_FALSE(CPixelRunPicture::FromResource(BitmapResourcePath(4242)).has_value());
 }
 
 // Share of the picture's pixels under rc (in percent) whose shade is too close to the caption's
