@@ -127,15 +127,23 @@ std::optional<PixelRuns> ParsePixelRuns(std::span<const std::uint8_t> bytes)
     return image;
 }
 
-void DecodePixelRunRow(const PixelRuns& image, std::uint32_t nRow, std::span<std::uint32_t> row)
+void DecodePixelRunRow(const PixelRuns& image, std::uint32_t nRow, std::uint32_t nFirst,
+                       std::span<std::uint32_t> row)
 {
     const std::uint8_t* pRun = image.runs.data() + image.aRowStarts[nRow];
     const std::uint8_t* pEnd = image.runs.data() + image.aRowStarts[nRow + 1];
+    const auto nLast = static_cast<std::uint32_t>(nFirst + row.size());
     std::uint32_t* pPixel = row.data();
-    for (; pRun != pEnd; pRun += kPixelRunSize)
+    // x is the column where the run at pRun starts.
+    for (std::uint32_t x = 0; pRun != pEnd && x < nLast; pRun += kPixelRunSize)
     {
-        const std::uint32_t nColour = 0xFF000000u | static_cast<std::uint32_t>(pRun[3]) << 16 |
-                                      static_cast<std::uint32_t>(pRun[2]) << 8 | pRun[1];
-        pPixel = std::fill_n(pPixel, pRun[0], nColour);
+        const std::uint32_t nRunEnd = x + pRun[0];
+        if (nRunEnd > nFirst)
+        {
+            const std::uint32_t nColour = 0xFF000000u | static_cast<std::uint32_t>(pRun[3]) << 16 |
+                                          static_cast<std::uint32_t>(pRun[2]) << 8 | pRun[1];
+            pPixel = std::fill_n(pPixel, std::min(nRunEnd, nLast) - std::max(x, nFirst), nColour);
+        }
+        x = nRunEnd;
     }
 }

@@ -60,5 +60,7 @@ struct PixelRuns
 // follow than the header counts.
 std::optional<PixelRuns> ParsePixelRuns(std::span<const std::uint8_t> bytes);
 
-// Writes row nRow of parsed runs into row (nWidth words, 0xFFRRGGBB).
-void DecodePixelRunRow(const PixelRuns& image, std::uint32_t nRow, std::span<std::uint32_t> row);
+// Writes the pixels of row nRow of parsed runs from column nFirst on into row (0xFFRRGGBB
+// words), as many as row holds; nFirst + row.size() is at most the width.
+void DecodePixelRunRow(const PixelRuns& image, std::uint32_t nRow, std::uint32_t nFirst,
+                       std::span<std::uint32_t> row);

@@ -14,7 +14,7 @@ namespace
 {
 
 // Rows decoded at a time when a row-run picture is drawn: a band of the widest picture (716
-// pixels) stays well under a hundred kilobytes.
+// pixels) stays under fifty kilobytes.
 constexpr int kBandRows = 16;
 
 std::span<std::uint32_t> Row(QImage& image, int y)
@@ -51,7 +51,7 @@ QImage PixelImageFromBytes(std::span<const std::uint8_t> bytes)
     {
         QImage image(static_cast<int>(runs->nWidth), static_cast<int>(runs->nHeight), QImage::Format_RGB32);
         for (int y = 0; y < image.height(); ++y)
-            DecodePixelRunRow(*runs, static_cast<std::uint32_t>(y), Row(image, y));
+            DecodePixelRunRow(*runs, static_cast<std::uint32_t>(y), 0, Row(image, y));
         return image;
     }
     const auto header = ParsePixelImageHeader(bytes);
@@ -160,12 +160,14 @@ void CPixelRunPicture::Draw(QPainter& painter, const QRect& rcArea) const
     const QRect rcDrawn = rcArea & QRect(QPoint(0, 0), Size());
     if (rcDrawn.isEmpty())
         return;
-    QImage band(Size().width(), std::min(kBandRows, rcDrawn.height()), QImage::Format_RGB32);
+    // Only the columns drawn are decoded.
+    QImage band(rcDrawn.width(), std::min(kBandRows, rcDrawn.height()), QImage::Format_RGB32);
     for (int nTop = rcDrawn.top(); nTop <= rcDrawn.bottom(); nTop += band.height())
     {
         const int nRows = std::min(band.height(), rcDrawn.bottom() + 1 - nTop);
         for (int y = 0; y < nRows; ++y)
-            DecodePixelRunRow(m_runs, static_cast<std::uint32_t>(nTop + y), Row(band, y));
-        painter.drawImage(QPoint(rcDrawn.left(), nTop), band, QRect(rcDrawn.left(), 0, rcDrawn.width(), nRows));
+            DecodePixelRunRow(m_runs, static_cast<std::uint32_t>(nTop + y), static_cast<std::uint32_t>(rcDrawn.left()),
+                              Row(band, y));
+        painter.drawImage(rcDrawn.topLeft() + QPoint(0, nTop - rcDrawn.top()), band, QRect(0, 0, rcDrawn.width(), nRows));
     }
 }
