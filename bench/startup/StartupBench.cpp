@@ -1,6 +1,7 @@
 // Times the program from process start to its main window's first processed paint, beside a bare
 // QDialog of the same size, in the same run and alternating, and reports both medians, their
-// ratio and the peak memory (ru_maxrss) of each. A third subject, the bare dialog with one line
+// ratio and the peak memory (ru_maxrss) of each, with the ratio of the peak memories. Both ratios
+// have a target, and each is said to be met or not. A third subject, the bare dialog with one line
 // of text, shows how much of the difference is the font system's start, which any window with
 // text pays and the empty dialog does not. The program runs against a simulated console
 // and with a private runtime folder, so a copy that is already running does not stop it.
@@ -12,6 +13,9 @@
 // font system's first load (some 8 ms) weighs far more in the ratio.
 // The program, the bare dialog and the console are taken from FOLDER (default: this
 // executable's folder).
+// Peak memory includes the pages of the executable and its libraries that are mapped in. A kernel
+// that keeps files in large page-cache folios maps a whole folio for one byte read, so these
+// pages also follow how the files were read into the cache: compare figures of one session.
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -38,7 +42,8 @@ namespace
 
 constexpr int kDefaultRuns = 25; // window-system start times vary by a third from run to run
 constexpr int kWarmUpRuns = 2;
-constexpr double kTargetRatio = 1.3;
+constexpr double kTargetRatio = 1.3;       // start-up time against the empty dialog
+constexpr double kTargetMemoryRatio = 1.3; // peak memory against the empty dialog
 constexpr int kRunTimeoutMs = 30000;
 
 using Clock = std::chrono::steady_clock;
@@ -372,9 +377,13 @@ int main(int argc, char** argv)
                     *std::max_element(subject.aMs.begin(), subject.aMs.end()), Median(subject.aKiB) / 1024,
                     *std::max_element(subject.aKiB.begin(), subject.aKiB.end()) / 1024);
     const double nProgram = Median(aSubjects[0].aMs);
-    std::printf("Ratio: %.2f (target at most %.1f) against the empty dialog\n",
-                nProgram / Median(aSubjects[1].aMs), kTargetRatio);
+    const double nRatio = nProgram / Median(aSubjects[1].aMs);
+    std::printf("Ratio: %.2f (target at most %.1f) against the empty dialog: %s\n", nRatio, kTargetRatio,
+                nRatio <= kTargetRatio ? "met" : "not met");
     std::printf("Ratio: %.2f against the dialog with text (the font system's start taken out)\n",
                 nProgram / Median(aSubjects[2].aMs));
+    const double nMemoryRatio = Median(aSubjects[0].aKiB) / Median(aSubjects[1].aKiB);
+    std::printf("Peak memory ratio: %.2f (target at most %.1f) against the empty dialog: %s\n", nMemoryRatio,
+                kTargetMemoryRatio, nMemoryRatio <= kTargetMemoryRatio ? "met" : "not met");
     return 0;
 }
