@@ -1,0 +1,265 @@
+// Learning mode in the real main window: the port list, messages from the console's MIDI ports
+// in the popup, their copy into the selected control's fields, changing ports, stopping and
+// closing the popup.
+#include "LearnWindowFixture.h"
+
+#include "widgets/xSkinButton.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLineEdit>
+
+#include <sstream>
+
+namespace
+{
+
+using platform::MessageBoxResult;
+
+class LearnWindowPanelTest : public LearnWindowTest
+{
+protected:
+    QLineEdit* Edit(int nId) { return Dlg().Item<QLineEdit>(nId); }
+    // A value field gets the focus, as a click gives it.
+    void FocusField(int nId)
+    {
+        QFocusEvent focus(QEvent::FocusIn, Qt::MouseFocusReason);
+        QApplication::sendEvent(Edit(nId), &focus);
+    }
+    bool ApplyEnabled() { return Dlg().GetDlgItem(kIdcApply)->isEnabled(); }
+    std::string ConsoleOutput(const std::string& strCommand)
+    {
+        EXPECT_EQ(m_console.Run(strCommand), 0);
+        return m_console.Output();
+    }
+};
+
+TEST_F(LearnWindowTest, LearnWithoutAMapShowsItsMessageAndNoDialog)
+{
+    Open("belvik", false);
+    m_pBoxes->Answer(MessageBoxResult::Ok);
+    bool bDialog = false;
+    QTimer::singleShot(0,
+                       [&bDialog]
+                       {
+                           if (auto* pDlg = qobject_cast<CLearnDialog*>(QApplication::activeModalWidget()))
+                           {
+                               bDialog = true;
+                               pDlg->OnCommand(kIdCancel);
+                           }
+                       });
+    Dlg().OnCommand(kCmdOptionsLearn);
+    QTest::qWait(20);
+    EXPECT_FALSE(bDialog);
+    const auto aShown = m_pBoxes->TakeShown();
+    ASSERT_EQ(aShown.size(), 1u);
+    EXPECT_EQ(aShown[0].strText, "Please open a map before starting the learning mode");
+    EXPECT_FALSE(Learning().m_bLearning);
+    EXPECT_EQ(Popup(), nullptr);
+}
+
+// A control used while no map is open selects nothing.
+TEST_F(LearnWindowTest, ALiveEventWithNoMapOpenIsIgnored)
+{
+    // The device refuses to open, so New binds the library and opens no map.
+    m_pBoxes->SetUnscriptedHandler([](const platform::MessageBoxRequest&) { return MessageBoxResult::Ok; });
+    Open("belvik:fail-open", false);
+    Dlg().OnCommand(kCmdFileNew);
+    ASSERT_FALSE(Dlg().State().map.m_bMapOpen);
+    ASSERT_FALSE(m_pBoxes->TakeShown().empty());
+    const std::uint64_t nDelivered = Dlg().Device().Stats().nDelivered;
+    ASSERT_EQ(m_console.Run("touch \"PLAY_PAUSE 1\" 127 --device 1"), 0) << m_console.Output();
+    EXPECT_TRUE(WaitFor([&] { return Dlg().Device().Stats().nDelivered > nDelivered; }));
+    EXPECT_FALSE(Dlg().State().panel.HasControl());
+    EXPECT_TRUE(Dlg().State().map.m_strLastEvent.empty());
+    EXPECT_TRUE(m_pBoxes->TakeShown().empty());
+}
+
+TEST_F(LearnWindowTest, ThePortDialogListsTheConsolesPortsAndStartsLearning)
+{
+    Open("belvik,ardo");
+    LearnWith(
+        [](CLearnDialog& dlg)
+        {
+            EXPECT_EQ(dlg.windowTitle(), "Sorvantine");
+            EXPECT_EQ(dlg.Item<CLabel>(kIdcLearnLabel)->StoredText(),
+                      "Please select the MIDI device you want\nto use as source from the list below :");
+            EXPECT_EQ(dlg.Item<CxSkinButton>(kIdOk)->text(), "Start Learning");
+            EXPECT_TRUE(dlg.GetDlgItem(kIdCancel)->isHidden());
+            EXPECT_TRUE(dlg.GetDlgItem(kIdcLearnStatus)->isHidden());
+            // Laid out from the template at 96 dpi: 201 x 118 dialog units.
+            EXPECT_EQ(dlg.size(), dlg.TemplateSize());
+            EXPECT_EQ(dlg.TemplateSize(), QSize(dlg.Units().X(201), dlg.Units().Y(118)));
+            // OK with no line chosen does nothing.
+            dlg.OnCommand(kIdOk);
+            EXPECT_FALSE(dlg.HasEnded());
+            auto* pList = dlg.Item<QListWidget>(kIdcLearnPortList);
+            pList->setCurrentRow(0);
+            dlg.OnCommand(kIdOk);
+            EXPECT_EQ(dlg.Result(), 0);
+        });
+    EXPECT_EQ(m_aListed, (std::vector<std::string>{kBelvikPort, kArdoPort}));
+    EXPECT_TRUE(Learning().m_bLearning);
+    ASSERT_NE(Popup(), nullptr);
+    EXPECT_TRUE(Popup()->isVisible());
+    EXPECT_EQ(Popup()->windowTitle(), "Message received");
+    EXPECT_EQ(PopupText(kIdcLearnLabel), "Message received");
+    EXPECT_EQ(PopupText(kIdcLearningHint),
+              "Select one of the controls on the controller, then click the field you want to map.");
+    EXPECT_TRUE(PopupShows("", ""));
+}
+
+// Note On, channel 3, note 60, velocity 100 in Hex View: "92 3C" and "64", which a selection and
+// a focus copy into the fields, and Apply writes into the driver.
+TEST_F(LearnWindowPanelTest, HexViewShowsTheBytesAndApplyWritesThem)
+{
+    Open("belvik");
+    Dlg().OnCommand(kIdcButtonHotSpotFirst + 1);
+    Dlg().OnCommand(kIdcHexView);
+    ASSERT_FALSE(Dlg().State().map.m_bDecimalView);
+    Learn(kBelvikPort);
+    Midi(1, "92 3c 64");
+    ASSERT_TRUE(WaitFor([this] { return PopupShows("92 3C", "64"); })) << PopupText(kIdcLearningMidi).toStdString();
+    EXPECT_TRUE(Learning().m_bLearnPending);
+    EXPECT_FALSE(ApplyEnabled());
+
+    Dlg().OnCommand(kIdcButtonHotSpotFirst + 1); // the control shown: only the learnt message goes in
+    EXPECT_EQ(Edit(kIdcUserMidi)->text(), "92 3c");
+    EXPECT_FALSE(Learning().m_bLearnPending);
+    EXPECT_TRUE(ApplyEnabled());
+    FocusField(kIdcUserFirstValue);
+    EXPECT_EQ(Edit(kIdcUserFirstValue)->text(), "64");
+
+    const std::string strLogBefore = ConsoleOutput("log 1");
+    Dlg().OnCommand(kIdcApply);
+    EXPECT_TRUE(m_pBoxes->TakeShown().empty());
+    EXPECT_GT(ConsoleOutput("log 1").size(), strLogBefore.size());
+    EXPECT_NE(ConsoleOutput("log 1").find("write control"), std::string::npos);
+    EXPECT_NE(ConsoleOutput("table 1").find("/ 92 3c 64"), std::string::npos) << m_console.Output();
+}
+
+// Dec View: the type with the note name of 60 and the value in decimal, "05" below 10; the
+// real-time byte and a system exclusive message change nothing.
+TEST_F(LearnWindowPanelTest, DecViewShowsTheTypeNoteAndDecimalValue)
+{
+    Open("belvik");
+    Dlg().OnCommand(kIdcButtonHotSpotFirst + 1);
+    ASSERT_TRUE(Dlg().State().map.m_bDecimalView);
+    Learn(kBelvikPort);
+    const QString note60 = QString::fromStdString(Dlg().State().map.m_aNoteNames.at(60));
+    Midi(1, "92 3c 64");
+    ASSERT_TRUE(WaitFor([&] { return PopupShows("Note On " + note60, "100"); }))
+        << PopupText(kIdcLearningMidi).toStdString();
+
+    Dlg().OnCommand(kIdcButtonHotSpotFirst + 1);
+    auto* pType = Dlg().Item<QComboBox>(kIdcUserMsgType);
+    EXPECT_EQ(pType->currentText(), "Note On");
+    EXPECT_EQ(Edit(kIdcUserData1)->text(), note60);
+    FocusField(kIdcUserSecondValue);
+    EXPECT_EQ(Edit(kIdcUserSecondValue)->text(), "100");
+    EXPECT_TRUE(ApplyEnabled());
+
+    Midi(1, "92 3c 05");
+    ASSERT_TRUE(WaitFor([&] { return PopupShows("Note On " + note60, "05"); }));
+    Dlg().OnCommand(kIdcButtonHotSpotFirst + 1);
+    ASSERT_FALSE(Learning().m_bLearnPending);
+
+    Midi(1, "f8");
+    Midi(1, "f0 7e 7f 06 01 f7");
+    QTest::qWait(200);
+    EXPECT_TRUE(PopupShows("Note On " + note60, "05"));
+    EXPECT_FALSE(Learning().m_bLearnPending);
+    Midi(1, "b0 07 7f"); // the port still plays
+    EXPECT_TRUE(WaitFor([&] { return PopupShows("CC 7", "127"); }));
+}
+
+TEST_F(LearnWindowTest, AnotherPortWhileLearningKeepsThePopup)
+{
+    Open("belvik,ardo");
+    Learn(kBelvikPort);
+    CLearningDlg* pPopup = Popup();
+    ASSERT_NE(pPopup, nullptr);
+    Midi(1, "90 01 01");
+    ASSERT_TRUE(WaitFor([this] { return PopupShows("Note On C#-1", "01"); }));
+
+    LearnWith(
+        [](CLearnDialog& dlg)
+        {
+            EXPECT_EQ(dlg.Item<CxSkinButton>(kIdOk)->text(), "Stop Learning");
+            dlg.EndDialog(1); // the Ardo's line, as a double click would choose it
+        });
+    EXPECT_EQ(Popup(), pPopup);
+    EXPECT_TRUE(pPopup->isVisible());
+    EXPECT_TRUE(Learning().m_bLearning);
+    EXPECT_TRUE(PopupShows("Note On C#-1", "01"));
+    Midi(1, "90 02 02");
+    Midi(2, "b1 03 03");
+    ASSERT_TRUE(WaitFor([this] { return PopupShows("CC 3", "03"); }));
+    QTest::qWait(100);
+    EXPECT_TRUE(PopupShows("CC 3", "03"));
+}
+
+// The close box asks; No keeps learning, Yes hides the popup and no message arrives after it.
+TEST_F(LearnWindowTest, ClosingThePopupAsksAndYesStopsTheMessages)
+{
+    Open("belvik");
+    Learn(kBelvikPort);
+    ASSERT_NE(Popup(), nullptr);
+    m_pBoxes->Answer(MessageBoxResult::No);
+    Popup()->close();
+    auto aShown = m_pBoxes->TakeShown();
+    ASSERT_EQ(aShown.size(), 1u);
+    EXPECT_EQ(aShown[0].strText, "Are you sure you want to quit learning mode ?");
+    EXPECT_EQ(aShown[0].strCaption, "Sorvantine");
+    EXPECT_EQ(aShown[0].buttons, platform::MessageBoxButtons::YesNo);
+    EXPECT_TRUE(Popup()->isVisible());
+    Midi(1, "90 01 01");
+    ASSERT_TRUE(WaitFor([this] { return PopupShows("Note On C#-1", "01"); }));
+
+    m_pBoxes->Answer(MessageBoxResult::Yes);
+    QTest::keyClick(Popup(), Qt::Key_Escape);
+    EXPECT_EQ(m_pBoxes->TakeShown().size(), 1u);
+    EXPECT_FALSE(Popup()->isVisible());
+    EXPECT_FALSE(Learning().m_bLearning);
+    EXPECT_TRUE(Learning().m_bLearningDlgClosed);
+    Midi(1, "90 02 02");
+    QTest::qWait(200);
+    EXPECT_TRUE(PopupShows("Note On C#-1", "01"));
+
+    // The next Learn replaces the hidden popup by a new, empty one.
+    Learn(kBelvikPort);
+    ASSERT_NE(Popup(), nullptr);
+    EXPECT_TRUE(Popup()->isVisible());
+    EXPECT_TRUE(PopupShows("", ""));
+    EXPECT_TRUE(Learning().m_bLearning);
+}
+
+// "Stop Learning" closes the port and deletes the popup; the dialog stays open, reading "Start
+// Learning" again.
+TEST_F(LearnWindowTest, StopLearningInThePortDialogEndsLearningAndKeepsTheDialog)
+{
+    Open("belvik");
+    Learn(kBelvikPort);
+    ASSERT_NE(Popup(), nullptr);
+    bool bStayed = false;
+    QString status;
+    QString button;
+    LearnWith(
+        [&](CLearnDialog& dlg)
+        {
+            dlg.OnCommand(kIdOk);
+            bStayed = !dlg.HasEnded();
+            status = dlg.Item<CLabel>(kIdcLearnStatus)->StoredText();
+            button = dlg.Item<CxSkinButton>(kIdOk)->text();
+            dlg.OnCommand(kIdCancel);
+            EXPECT_EQ(dlg.Result(), -1);
+        });
+    EXPECT_TRUE(bStayed);
+    EXPECT_EQ(status, "Start learning mode");
+    EXPECT_EQ(button, "Start Learning");
+    EXPECT_EQ(Popup(), nullptr);
+    EXPECT_FALSE(Learning().m_bLearning);
+    EXPECT_TRUE(Learning().m_strMidiText.empty());
+}
+
+} // namespace
