@@ -6,6 +6,7 @@
 
 #include "platform/FontConfiguration.h"
 #include "platform/MessageBox.h"
+#include "platform/qt/QtFileDialog.h"
 #include "platform/qt/QtMessageBox.h"
 #include "res/ResourceInit.h"
 
@@ -41,6 +42,7 @@ bool CSorvantineApp::InitInstance()
     fonts.Wait();
     InitSorvantineResources();
     platform::SetMessageBoxPresenter(std::make_shared<platform::qt::CQtMessageBoxPresenter>());
+    platform::SetFileDialogPresenter(std::make_shared<platform::qt::CQtFileDialogPresenter>());
     {
         CSorvantineDlg dlg;
         dlg.m_bXPStyle = m_bXPStyle;

@@ -414,8 +414,11 @@ void CSorvantineDlg::OnCancel()
                                      "Sorvantine", platform::MessageBoxButtons::YesNoCancel);
         if (answer == platform::MessageBoxResult::Cancel)
             return;
-        if (answer == platform::MessageBoxResult::Yes)
-            OnFileSave();
+        // A save that failed has said why; the window stays, so that the map is not lost. A
+        // cancelled file dialog still closes.
+        if (answer == platform::MessageBoxResult::Yes &&
+            m_pMapFileCommands->Save() == CMapFileCommands::SaveResult::Failed)
+            return;
     }
     EndDialog(0);
 }

@@ -112,21 +112,21 @@ bool CMapFileCommands::HasTable() const
            m_map.m_aControls.size() == static_cast<std::size_t>(m_map.m_nControlCount);
 }
 
-bool CMapFileCommands::Save()
+CMapFileCommands::SaveResult CMapFileCommands::Save()
 {
     if (m_map.m_strMapPath.empty())
         return SaveAs();
     if (!WriteMapFile(m_map.m_strMapPath))
-        return false;
+        return HasTable() ? SaveResult::Failed : SaveResult::Cancelled;
     m_shell.SetTitle(kTitlePrefix + m_map.m_strMapName);
     m_map.m_bModified = false;
-    return true;
+    return SaveResult::Saved;
 }
 
-bool CMapFileCommands::SaveAs()
+CMapFileCommands::SaveResult CMapFileCommands::SaveAs()
 {
     if (!HasTable())
-        return false;
+        return SaveResult::Cancelled;
     platform::FileDialogRequest request;
     request.strFilter = kMapFileFilter;
     request.strDefaultExtension = kMapFileExtension;
@@ -137,13 +137,15 @@ bool CMapFileCommands::SaveAs()
     // dialog's to fall back from.
     platform::CreateFolders(request.strFolder);
     const platform::FileDialogResult path = platform::ShowSaveFileDialog(request);
-    if (!path || !WriteMapFile(*path))
-        return false;
+    if (!path)
+        return SaveResult::Cancelled;
+    if (!WriteMapFile(*path))
+        return SaveResult::Failed;
     m_map.m_strMapName = FileNameOfPath(*path);
     m_map.m_strMapPath = *path;
     m_shell.SetTitle(kTitlePrefix + m_map.m_strMapName);
     m_map.m_bModified = false;
-    return true;
+    return SaveResult::Saved;
 }
 
 bool CMapFileCommands::WriteMapFile(const std::string& strPath)

@@ -38,12 +38,18 @@ public:
     CMapFileCommands(const CMapFileCommands&) = delete;
     CMapFileCommands& operator=(const CMapFileCommands&) = delete;
 
-    // Saves under m_strMapPath, or runs Save As when the map is untitled. True when the file
-    // was written; otherwise the title, name, path and modified flag are as they were.
-    bool Save();
-    // Asks for a file (starting in the Maps folder, created when missing) and saves there. True
-    // when the file was written; a cancelled dialog changes nothing.
-    bool SaveAs();
+    enum class SaveResult
+    {
+        Saved,
+        Cancelled, // the dialog was cancelled, or there is no whole table to save
+        Failed,    // the file could not be written; the message has been shown
+    };
+    // Saves under m_strMapPath, or runs Save As when the map is untitled. Unless saved, the
+    // title, name, path and modified flag are as they were.
+    SaveResult Save();
+    // Asks for a file (starting in the Maps folder, created when missing) and saves there; a
+    // cancelled dialog changes nothing.
+    SaveResult SaveAs();
     // Asks for a map file, finds and opens the controller it is loaded into, reads the driver's
     // table and writes every line of the file that differs from it. A line that cannot be
     // loaded stops the load there, with the lines before it applied.

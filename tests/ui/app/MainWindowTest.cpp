@@ -4,6 +4,7 @@
 #include "app/SorvantineApp.h"
 #include "app/SorvantineDlg.h"
 #include "device/DeviceMessages.h"
+#include "platform/ScriptedFileDialog.h"
 #include "platform/ScriptedMessageBox.h"
 #include "platform/qt/QtMessageBox.h"
 #include "platform/System.h"
@@ -167,6 +168,34 @@ TEST_F(MainWindowTest, CloseAsksOnlyForAModifiedOpenMap)
         EXPECT_EQ(box.strCaption, "Sorvantine");
         EXPECT_EQ(box.buttons, MessageBoxButtons::YesNoCancel);
     }
+}
+
+TEST_F(MainWindowTest, ASaveThatFailsOnClosingKeepsTheWindowACancelledOneCloses)
+{
+    auto pDialogs = std::make_shared<platform::CScriptedFileDialogs>();
+    platform::CFileDialogPresenterScope dialogScope(pDialogs);
+    ASSERT_TRUE(m_console.Serve("ardo"));
+    CSorvantineDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    dlg.OnCommand(kCmdFileNew);
+    ASSERT_TRUE(dlg.State().map.m_bMapOpen);
+    dlg.State().map.m_bModified = true;
+
+    // Yes, then a file that cannot be written: the save says so and the map stays open.
+    m_pBoxes->Answer(MessageBoxResult::Yes);
+    m_pBoxes->Answer(MessageBoxResult::Ok);
+    pDialogs->Answer((m_console.Folder() / "no-such-folder" / "mine.ms").string());
+    dlg.close();
+    EXPECT_FALSE(dlg.HasEnded());
+    const auto aShown = m_pBoxes->TakeShown();
+    ASSERT_EQ(aShown.size(), 2u);
+    EXPECT_NE(aShown[1].strText.find("could not be saved"), std::string::npos) << aShown[1].strText;
+
+    // Yes, then the file dialog cancelled: the window closes, as it always did.
+    m_pBoxes->Answer(MessageBoxResult::Yes);
+    pDialogs->Cancel();
+    dlg.close();
+    EXPECT_TRUE(dlg.HasEnded());
 }
 
 TEST_F(MainWindowTest, MissingLibraryShowsTheDriverMessageAndEnds)

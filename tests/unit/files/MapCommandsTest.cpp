@@ -191,7 +191,7 @@ TEST_F(MapCommandsTest, SaveAsStartsInTheMapsFolderAndSaveThenKeepsToTheFile)
 
     // Untitled: Save runs Save As, whose folder is made when it is missing.
     m_pDialogs->Answer(m_folder.File("mine"));
-    EXPECT_TRUE(rig.files.Save());
+    EXPECT_EQ(rig.files.Save(), CMapFileCommands::SaveResult::Saved);
     ::unsetenv("ProgramFiles");
 
     const auto aShown = m_pDialogs->TakeShown();
@@ -212,14 +212,14 @@ TEST_F(MapCommandsTest, SaveAsStartsInTheMapsFolderAndSaveThenKeepsToTheFile)
     // Titled: Save writes the same file without asking; Save As offers the current name.
     rig.map.m_aControls[0].m_strUserName = "Changed";
     rig.map.m_bModified = true;
-    EXPECT_TRUE(rig.files.Save());
+    EXPECT_EQ(rig.files.Save(), CMapFileCommands::SaveResult::Saved);
     EXPECT_TRUE(m_pDialogs->TakeShown().empty());
     EXPECT_NE(ReadFile(strPath).find("18 | Button | Changed | 90 12 | 00 | 7f |\r\n"), std::string::npos);
     EXPECT_FALSE(rig.map.m_bModified);
 
     m_pDialogs->Cancel();
     rig.map.m_bModified = true;
-    EXPECT_FALSE(rig.files.SaveAs());
+    EXPECT_EQ(rig.files.SaveAs(), CMapFileCommands::SaveResult::Cancelled);
     EXPECT_EQ(m_pDialogs->TakeShown().at(0).strFileName, "mine.ms");
     EXPECT_TRUE(rig.map.m_bModified);
     EXPECT_EQ(rig.map.m_strMapPath, strPath);
@@ -271,11 +271,11 @@ TEST_F(MapCommandsTest, ASaveThatCannotBeWrittenKeepsTheOldFileAndTheMapAsItWas)
             small.rlim_cur = 1000;
             ::setrlimit(RLIMIT_FSIZE, &small);
         }
-        const bool bSaved = rig.files.Save();
+        const CMapFileCommands::SaveResult result = rig.files.Save();
         ::setrlimit(RLIMIT_FSIZE, &previous);
         std::signal(SIGXFSZ, previousHandler);
 
-        EXPECT_FALSE(bSaved);
+        EXPECT_EQ(result, CMapFileCommands::SaveResult::Failed);
         const auto aBoxes = m_pBoxes->TakeShown();
         ASSERT_EQ(aBoxes.size(), 1u);
         EXPECT_EQ(aBoxes[0], (MessageBoxRequest{c.strText, "Sorvantine", MessageBoxButtons::Ok, c.icon}));
@@ -303,8 +303,8 @@ TEST_F(MapCommandsTest, ATableCutShortSavesNothing)
     WriteFile(strPath, "a whole map");
     rig.map.m_strMapPath = strPath;
 
-    EXPECT_FALSE(rig.files.Save());
-    EXPECT_FALSE(rig.files.SaveAs());
+    EXPECT_EQ(rig.files.Save(), CMapFileCommands::SaveResult::Cancelled);
+    EXPECT_EQ(rig.files.SaveAs(), CMapFileCommands::SaveResult::Cancelled);
     EXPECT_EQ(ReadFile(strPath), "a whole map");
     EXPECT_TRUE(m_pDialogs->Shown().empty());
     EXPECT_TRUE(Texts().empty());
