@@ -28,7 +28,7 @@ namespace
 constexpr std::uint32_t kDriverMessageLength = 3;
 // A client silent this long (or not reading its answers) is considered gone.
 constexpr std::chrono::milliseconds kIdleTimeout{60000};
-// Connections served at once; each has a thread.
+// Connections served at once; each has a worker thread of its own while it lasts.
 constexpr std::size_t kMaxConnections = 64;
 
 static_assert(kDriverLogInputBytes == kMappingReadRecordSize);
@@ -125,9 +125,9 @@ struct CSimDriver::Server
 
 struct CSimDriver::Connection
 {
-    platform::CUniqueFd socket; // closed by the connection's thread, under m_mutex
+    platform::CUniqueFd socket; // the connection the worker serves; changed under m_mutex
     std::thread thread;
-    bool bDone = false; // under m_mutex: the thread has finished with the connection
+    bool bIdle = false; // under m_mutex: waiting for a connection
 };
 
 CSimDriver::CSimDriver(int nModel, std::string strSocketPath, DriverLogLimits logLimits)
@@ -190,13 +190,15 @@ void CSimDriver::Stop()
     {
         std::lock_guard lock(m_mutex);
         m_bStopping = true;
-        // Connection threads close their sockets only under this lock, so these descriptors are
-        // still theirs here.
+        // Workers close their sockets only under this lock, so these descriptors are still theirs
+        // here.
         for (Connection& connection : m_aConnections)
             if (connection.socket.IsValid())
                 ::shutdown(connection.socket.Get(), SHUT_RDWR);
+        m_aAccepted.clear();
     }
     m_wake.notify_all();
+    m_work.notify_all();
     const std::uint8_t nWake = 1;
     while (::write(m_pServer->wakeWrite.Get(), &nWake, 1) < 0 && errno == EINTR)
     {
@@ -242,35 +244,50 @@ void CSimDriver::Serve(int hListen, int hWake)
             continue;
         }
         platform::SetSocketTimeouts(socket.Get(), kIdleTimeout);
-        std::list<Connection> aFinished;
+        std::lock_guard lock(m_mutex);
+        if (m_bStopping)
+            return;
+        const auto nIdle = static_cast<std::size_t>(
+            std::count_if(m_aConnections.begin(), m_aConnections.end(), [](const Connection& c) { return c.bIdle; }));
+        if (nIdle > m_aAccepted.size())
         {
-            std::lock_guard lock(m_mutex);
-            if (m_bStopping)
-                return;
-            for (auto it = m_aConnections.begin(); it != m_aConnections.end();)
-            {
-                const auto next = std::next(it);
-                if (it->bDone)
-                    aFinished.splice(aFinished.end(), m_aConnections, it);
-                it = next;
-            }
-            // Beyond the bound a client is hung up on at once: its open fails.
-            if (m_aConnections.size() < kMaxConnections)
-            {
-                Connection& connection = m_aConnections.emplace_back();
-                connection.socket = std::move(socket);
-                try
-                {
-                    connection.thread = std::thread([this, &connection] { ServeConnection(connection); });
-                }
-                catch (const std::system_error&)
-                {
-                    m_aConnections.pop_back();
-                }
-            }
+            m_aAccepted.push_back(std::move(socket));
+            m_work.notify_one();
+            continue;
         }
-        for (Connection& connection : aFinished)
-            connection.thread.join();
+        // Beyond the bound a client is hung up on at once: its open fails.
+        if (m_aConnections.size() >= kMaxConnections)
+            continue;
+        Connection& worker = m_aConnections.emplace_back();
+        try
+        {
+            worker.thread = std::thread([this, &worker] { Work(worker); });
+            m_aAccepted.push_back(std::move(socket));
+        }
+        catch (const std::system_error&)
+        {
+            m_aConnections.pop_back();
+        }
+    }
+}
+
+void CSimDriver::Work(Connection& worker)
+{
+    std::unique_lock lock(m_mutex);
+    for (;;)
+    {
+        worker.bIdle = true;
+        m_work.wait(lock, [this] { return m_bStopping || !m_aAccepted.empty(); });
+        if (m_bStopping)
+            return;
+        worker.socket = std::move(m_aAccepted.front());
+        m_aAccepted.pop_front();
+        worker.bIdle = false;
+        const int hConnection = worker.socket.Get();
+        lock.unlock();
+        ServeConnection(hConnection);
+        lock.lock();
+        worker.socket.Reset();
     }
 }
 
@@ -290,9 +307,8 @@ bool CSimDriver::WaitToAnswer(std::optional<std::uint32_t> nDriverIndex)
     return !m_bStopping;
 }
 
-void CSimDriver::ServeConnection(Connection& connection)
+void CSimDriver::ServeConnection(int hConnection)
 {
-    const int hConnection = connection.socket.Get();
     platform::CFrameReader reader;
     std::vector<std::uint8_t> aFrame;
     std::vector<std::uint8_t> aOutput;
@@ -359,9 +375,6 @@ void CSimDriver::ServeConnection(Connection& connection)
                     bSuccess ? std::span<const std::uint8_t>(aOutput) : std::span<const std::uint8_t>()))
             break;
     }
-    std::lock_guard lock(m_mutex);
-    connection.socket.Reset();
-    connection.bDone = true;
 }
 
 bool CSimDriver::HandleRequest(std::uint32_t nCode, std::span<const std::uint8_t> input,

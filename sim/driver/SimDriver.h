@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/DeviceIo.h"
+#include "platform/posix/DeviceIoSocket.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -187,8 +188,10 @@ private:
 
     // The accept loop, on the serving thread; ends when hWake becomes readable.
     void Serve(int hListen, int hWake);
-    // On the connection's own thread.
-    void ServeConnection(Connection& connection);
+    // A worker: serves the accepted connections one after another until the driver stops.
+    void Work(Connection& worker);
+    // One connection, on a worker's thread, until its client goes or the driver stops.
+    void ServeConnection(int hConnection);
     // Waits while the driver hangs, then for the delay of nDriverIndex; false when the driver
     // stops meanwhile.
     bool WaitToAnswer(std::optional<std::uint32_t> nDriverIndex);
@@ -213,7 +216,11 @@ private:
     bool m_bHanging = false;
     std::deque<DriverLogEntry> m_aLog; // the newest entries, within m_logLimits
     std::size_t m_nLogBytes = 0;
-    std::list<Connection> m_aConnections; // the connections being served
+    // The workers, each serving one connection at a time; they stay for the next connection, so
+    // that a client's open costs no thread start. A client beyond the bound is hung up on.
+    std::list<Connection> m_aConnections;
+    std::deque<platform::CUniqueFd> m_aAccepted; // connections waiting for a worker
+    std::condition_variable m_work;              // a connection waits or the driver stops
     bool m_bStopping = false;
 
     std::unique_ptr<Server> m_pServer; // owned by the controlling thread
