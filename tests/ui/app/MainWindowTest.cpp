@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -96,6 +97,12 @@ TEST_F(MainWindowTest, TemplateIsLaidOutAt96DotsPerInch)
     EXPECT_EQ(dlg.GetDlgItem(kIdcResetAll)->toolTip(), "Reset all controls to factory settings");
     // Nothing but the start picture and the menu shows before a map is open.
     EXPECT_TRUE(dlg.GetDlgItem(kIdcStartPicture)->isVisible());
+    if (const QString strFolder = qEnvironmentVariable("SORVANTINE_ARTIFACTS_DIR"); !strFolder.isEmpty())
+    {
+        QDir().mkpath(strFolder);
+        QApplication::processEvents();
+        dlg.grab().save(strFolder + "/window-start.png");
+    }
     for (int nId : {kIdcPicture, kIdcPanelPicture, kIdcApply, kIdcUserMidi, kIdcControlSelector})
         EXPECT_FALSE(dlg.GetDlgItem(nId)->isVisible()) << nId;
 }

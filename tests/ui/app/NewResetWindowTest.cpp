@@ -76,6 +76,7 @@ protected:
                                for (int i = 0; i < pList->count(); ++i)
                                    m_aListed.push_back(pList->item(i)->text());
                                m_nFirstSelected = pList->currentRow();
+                               SaveScreenshot(*pDetect, "device-selection.png");
                                // OK without a selection keeps the dialog open.
                                pList->clearSelection();
                                pList->setCurrentRow(-1);
