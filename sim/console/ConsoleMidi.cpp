@@ -4,12 +4,11 @@
 
 #include <jack/jack.h>
 #include <jack/midiport.h>
-#include <jack/ringbuffer.h>
 
 #include <array>
+#include <cstddef>
 #include <atomic>
 #include <chrono>
-#include <cstring>
 #include <thread>
 
 namespace sim
@@ -47,6 +46,57 @@ bool ServerRuns()
     jack_client_close(pProbe);
     return true;
 }
+
+// The records queued on one port, from the console's command thread to JACK's process thread:
+// a ring of bytes whose two positions only grow. Each record is its length (16 bits, little
+// endian) and its bytes; the writer moves its position past a record only once the record is
+// whole, so the reader never sees half of one.
+class CRecordQueue
+{
+public:
+    explicit CRecordQueue(std::size_t nSize) : m_aBytes(nSize) {}
+
+    // Writer only: false when there is no room for the record now.
+    bool Write(std::span<const std::uint8_t> bytes)
+    {
+        const std::size_t nWrite = m_nWrite.load(std::memory_order_relaxed);
+        const std::size_t nFree = m_aBytes.size() - (nWrite - m_nRead.load(std::memory_order_acquire));
+        if (nFree < 2 + bytes.size())
+            return false;
+        At(nWrite) = static_cast<std::uint8_t>(bytes.size() & 0xFF);
+        At(nWrite + 1) = static_cast<std::uint8_t>(bytes.size() >> 8);
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            At(nWrite + 2 + i) = bytes[i];
+        m_nWrite.store(nWrite + 2 + bytes.size(), std::memory_order_release);
+        return true;
+    }
+
+    // Reader only: hands each whole record, oldest first, to take(pointer, length), which
+    // returns false to keep it (and the rest) for later.
+    template <class TTake> void Read(TTake take)
+    {
+        std::size_t nRead = m_nRead.load(std::memory_order_relaxed);
+        const std::size_t nWrite = m_nWrite.load(std::memory_order_acquire);
+        while (nWrite - nRead >= 2)
+        {
+            const std::size_t nLength = At(nRead) | std::size_t{At(nRead + 1)} << 8;
+            std::uint8_t* pData = take(nLength);
+            if (pData == nullptr)
+                break;
+            for (std::size_t i = 0; i < nLength; ++i)
+                pData[i] = At(nRead + 2 + i);
+            nRead += 2 + nLength;
+            m_nRead.store(nRead, std::memory_order_release);
+        }
+    }
+
+private:
+    std::uint8_t& At(std::size_t nPosition) { return m_aBytes[nPosition % m_aBytes.size()]; }
+
+    std::vector<std::uint8_t> m_aBytes;
+    std::atomic<std::size_t> m_nWrite{0};
+    std::atomic<std::size_t> m_nRead{0};
+};
 
 } // namespace
 
@@ -102,7 +152,7 @@ struct CConsoleMidi::Client
     struct Port
     {
         jack_port_t* pPort = nullptr;
-        jack_ringbuffer_t* pQueue = nullptr;
+        std::unique_ptr<CRecordQueue> pQueue;
     };
 
     jack_client_t* pClient = nullptr;
@@ -116,16 +166,11 @@ struct CConsoleMidi::Client
         if (n == kMaxPorts)
             return false;
         Port& port = aPorts[n];
-        port.pQueue = jack_ringbuffer_create(kQueueBytes);
         port.pPort = jack_port_register(pClient, strName.c_str(), JACK_DEFAULT_MIDI_TYPE,
                                         JackPortIsOutput | JackPortIsTerminal, 0);
-        if (port.pQueue == nullptr || port.pPort == nullptr)
-        {
-            if (port.pQueue != nullptr)
-                jack_ringbuffer_free(port.pQueue);
-            port = {};
+        if (port.pPort == nullptr)
             return false;
-        }
+        port.pQueue = std::make_unique<CRecordQueue>(kQueueBytes);
         nPorts.store(n + 1, std::memory_order_release);
         return true;
     }
@@ -140,22 +185,9 @@ struct CConsoleMidi::Client
             const Port& port = pSelf->aPorts[i];
             void* pBuffer = jack_port_get_buffer(port.pPort, nFrames);
             jack_midi_clear_buffer(pBuffer);
-            for (;;)
-            {
-                // A record may be half written where the queue wraps: it waits for its rest.
-                std::uint16_t nLength = 0;
-                const std::size_t nReadable = jack_ringbuffer_read_space(port.pQueue);
-                if (nReadable < sizeof(nLength))
-                    break;
-                jack_ringbuffer_peek(port.pQueue, reinterpret_cast<char*>(&nLength), sizeof(nLength));
-                if (nReadable < sizeof(nLength) + nLength)
-                    break;
-                jack_midi_data_t* pData = jack_midi_event_reserve(pBuffer, 0, nLength);
-                if (pData == nullptr)
-                    break; // the buffer is full: the rest goes in the next cycle
-                jack_ringbuffer_read_advance(port.pQueue, sizeof(nLength));
-                jack_ringbuffer_read(port.pQueue, reinterpret_cast<char*>(pData), nLength);
-            }
+            // A full buffer keeps the rest for the next cycle.
+            port.pQueue->Read([pBuffer](std::size_t nLength)
+                              { return jack_midi_event_reserve(pBuffer, 0, nLength); });
         }
         return 0;
     }
@@ -169,8 +201,6 @@ struct CConsoleMidi::Client
             return false;
         jack_deactivate(pClient);
         jack_client_close(pClient);
-        for (std::size_t i = 0; i < nPorts.load(); ++i)
-            jack_ringbuffer_free(aPorts[i].pQueue);
         return true;
     }
 };
@@ -231,19 +261,14 @@ std::string CConsoleMidi::Send(int nNumber, std::span<const std::uint8_t> bytes)
         return "device " + std::to_string(nNumber) + " has no MIDI port";
     if (bytes.empty() || bytes.size() > kMaxMidiBytes)
         return "a message has 1 to " + std::to_string(kMaxMidiBytes) + " bytes";
-    jack_ringbuffer_t* pQueue = m_pClient->aPorts[nIndex].pQueue;
-    const auto nLength = static_cast<std::uint16_t>(bytes.size());
-    std::vector<char> aRecord(sizeof(nLength) + bytes.size());
-    std::memcpy(aRecord.data(), &nLength, sizeof(nLength));
-    std::memcpy(aRecord.data() + sizeof(nLength), bytes.data(), bytes.size());
+    CRecordQueue& queue = *m_pClient->aPorts[nIndex].pQueue;
     const auto end = std::chrono::steady_clock::now() + kFullWait;
-    while (jack_ringbuffer_write_space(pQueue) < aRecord.size())
+    while (!queue.Write(bytes))
     {
         if (std::chrono::steady_clock::now() >= end || m_pClient->bServerGone.load())
             return "the MIDI port of device " + std::to_string(nNumber) + " does not send";
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    jack_ringbuffer_write(pQueue, aRecord.data(), aRecord.size());
     return {};
 }
 
