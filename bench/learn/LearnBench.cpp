@@ -55,7 +55,8 @@ double Percentile(std::vector<double> values, double p)
     if (values.empty())
         return 0;
     std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, static_cast<std::size_t>(p * static_cast<double>(values.size())))];
+    return values[std::min(values.size() - 1,
+                           static_cast<std::size_t>(p * static_cast<double>(values.size())))];
 }
 
 const char* Verdict(bool bMet)
@@ -85,7 +86,8 @@ protected:
         if (pObject == &m_widget && pEvent->type() == QEvent::Paint && m_bWaiting)
         {
             m_bWaiting = false;
-            m_aWaitsMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - m_requested).count());
+            m_aWaitsMs.push_back(
+                std::chrono::duration<double, std::milli>(Clock::now() - m_requested).count());
         }
         return false;
     }
@@ -106,7 +108,8 @@ struct SendResult
     double dPeriodMs = 0;
 };
 
-SendResult Send(const std::string& strFolder, const std::string& strBytes, int nCount = 1, int nMilliseconds = 0)
+SendResult Send(const std::string& strFolder, const std::string& strBytes, int nCount = 1,
+                int nMilliseconds = 0)
 {
     const sim::ConsoleReply reply = sim::CallConsole(
         strFolder, {"midi", "1", strBytes, std::to_string(nCount), std::to_string(nMilliseconds)}, 30s);
@@ -300,9 +303,10 @@ int Run()
                 aLatenciesMs.empty() ? 0.0 : *std::max_element(aLatenciesMs.begin(), aLatenciesMs.end()));
     std::printf("  JACK period (same run)  %.3f ms\n", dPeriodMs);
     std::printf("  p99 / (period + 1 ms)   %.2f\n", dPeriodMs > 0 ? dP99 / (dPeriodMs + 1.0) : 0.0);
-    std::printf("flood of %d messages over %d ms (sent: %s, took %.0f ms)\n", kFloodMessages, kFloodMilliseconds,
-                flood.bOk && last.bOk ? "yes" : "NO", dFloodMs);
-    std::printf("  repaint wait, no flood     median %.3f ms, max %.3f ms (%zu repaints)\n", Percentile(aIdleMs, 0.5),
+    std::printf("flood of %d messages over %d ms (sent: %s, took %.0f ms)\n", kFloodMessages,
+                kFloodMilliseconds, flood.bOk && last.bOk ? "yes" : "NO", dFloodMs);
+    std::printf("  repaint wait, no flood     median %.3f ms, max %.3f ms (%zu repaints)\n",
+                Percentile(aIdleMs, 0.5),
                 aIdleMs.empty() ? 0.0 : *std::max_element(aIdleMs.begin(), aIdleMs.end()), aIdleMs.size());
     std::printf("  repaint wait, during flood median %.3f ms, max %.3f ms (%zu repaints)\n",
                 Percentile(aFloodMs, 0.5), dFloodMax, aFloodMs.size());

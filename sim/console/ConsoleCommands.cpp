@@ -246,7 +246,8 @@ std::string CheckCommandArguments(const std::vector<std::string>& aFields)
         if (nArgs > 2 && (!ParseInteger(aFields[3], nNumber) || nNumber < 1 || nNumber > kMaxMidiRepeat))
             return "the repeat count must be a number from 1 to " + std::to_string(kMaxMidiRepeat);
         if (nArgs > 3 && (!ParseInteger(aFields[4], nNumber) || nNumber < 0 || nNumber > kMaxMidiSpreadMs))
-            return "the time to spread over must be 0 to " + std::to_string(kMaxMidiSpreadMs) + " milliseconds";
+            return "the time to spread over must be 0 to " + std::to_string(kMaxMidiSpreadMs) +
+                   " milliseconds";
         return {};
     }
     if (strCommand == "burst")

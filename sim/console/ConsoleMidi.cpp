@@ -6,9 +6,9 @@
 #include <jack/midiport.h>
 
 #include <array>
-#include <cstddef>
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <thread>
 
 namespace sim

@@ -598,7 +598,8 @@ void CConsoleServer::SendTouchMessage(const Device& device, const ControlName& c
     {
         if (touchable.strEvent != strEvent)
             continue;
-        if (const auto driverControl = device.pDriver->Control(static_cast<std::uint32_t>(touchable.nDriverIndex)))
+        const auto nDriverIndex = static_cast<std::uint32_t>(touchable.nDriverIndex);
+        if (const auto driverControl = device.pDriver->Control(nDriverIndex))
             m_midi.Send(device.pDevice->Number(), MessageBytes(TouchedMessage(*driverControl, nState)));
         return;
     }

@@ -19,7 +19,8 @@ constexpr std::uint32_t kHasMessage = 1u << 24;
 
 std::uint32_t Pack(const platform::MidiShortMessage& message)
 {
-    return kHasMessage | message.nStatus | std::uint32_t{message.nData1} << 8 | std::uint32_t{message.nData2} << 16;
+    return kHasMessage | message.nStatus | std::uint32_t{message.nData1} << 8 |
+           std::uint32_t{message.nData2} << 16;
 }
 
 platform::MidiShortMessage Unpack(std::uint32_t nPacked)
@@ -55,8 +56,9 @@ struct CLearnController::Inbox
     }
 };
 
-CLearnController::CLearnController(const CMapState& map, LearnState& learn, platform::IMidiInputService& service,
-                                   platform::IUiThread& uiThread, ILearnWindows& windows)
+CLearnController::CLearnController(const CMapState& map, LearnState& learn,
+                                   platform::IMidiInputService& service, platform::IUiThread& uiThread,
+                                   ILearnWindows& windows)
     : m_map(map), m_learn(learn), m_service(service), m_uiThread(uiThread), m_windows(windows)
 {
 }
@@ -66,7 +68,8 @@ CLearnController::~CLearnController()
     CloseInput();
 }
 
-void CLearnController::OnMidiInput(const std::shared_ptr<Inbox>& pInbox, const platform::MidiShortMessage& message)
+void CLearnController::OnMidiInput(const std::shared_ptr<Inbox>& pInbox,
+                                   const platform::MidiShortMessage& message)
 {
     pInbox->nNewest.store(Pack(message));
     if (!pInbox->bPosted.exchange(true))
@@ -161,8 +164,8 @@ void CLearnController::ShowMessage(const platform::MidiShortMessage& message)
 {
     if (!m_learn.m_bHasPopup)
         return;
-    LearntTexts texts =
-        LearntMessageTexts(message.nStatus, message.nData1, message.nData2, m_map.m_bDecimalView, m_map.m_aNoteNames);
+    LearntTexts texts = LearntMessageTexts(message.nStatus, message.nData1, message.nData2,
+                                           m_map.m_bDecimalView, m_map.m_aNoteNames);
     m_learn.m_strMidiText = std::move(texts.strMidi);
     m_learn.m_strValueText = std::move(texts.strValue);
     m_windows.ShowPopupTexts(m_learn.m_strMidiText, m_learn.m_strValueText);

@@ -15,8 +15,8 @@ bool IsNoteStatus(std::uint8_t nStatus)
 
 } // namespace
 
-LearntTexts LearntMessageTexts(std::uint8_t nStatus, std::uint8_t nData1, std::uint8_t nData2, bool bDecimalView,
-                               const std::vector<std::string>& aNoteNames)
+LearntTexts LearntMessageTexts(std::uint8_t nStatus, std::uint8_t nData1, std::uint8_t nData2,
+                               bool bDecimalView, const std::vector<std::string>& aNoteNames)
 {
     LearntTexts texts;
     if (!bDecimalView)
@@ -28,9 +28,9 @@ LearntTexts LearntMessageTexts(std::uint8_t nStatus, std::uint8_t nData1, std::u
         texts.strValue = szText;
         return texts;
     }
-    texts.strMidi = std::string(MessageTypeName(nStatus)) + " " +
-                    (IsNoteStatus(nStatus) && nData1 < aNoteNames.size() ? aNoteNames[nData1]
-                                                                         : std::to_string(nData1));
+    texts.strMidi =
+        std::string(MessageTypeName(nStatus)) + " " +
+        (IsNoteStatus(nStatus) && nData1 < aNoteNames.size() ? aNoteNames[nData1] : std::to_string(nData1));
     texts.strValue = ValueText(nData2, true);
     return texts;
 }

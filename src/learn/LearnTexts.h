@@ -19,5 +19,5 @@ struct LearntTexts
 // Exclusive Message" with data-1 in decimal), data-2 in decimal with a "0" in front below 10.
 // A data-1 that aNoteNames has no entry for is written in decimal. The channel is not shown in
 // Dec View.
-LearntTexts LearntMessageTexts(std::uint8_t nStatus, std::uint8_t nData1, std::uint8_t nData2, bool bDecimalView,
-                               const std::vector<std::string>& aNoteNames);
+LearntTexts LearntMessageTexts(std::uint8_t nStatus, std::uint8_t nData1, std::uint8_t nData2,
+                               bool bDecimalView, const std::vector<std::string>& aNoteNames);

@@ -18,8 +18,12 @@ bool CLearningDlg::OnInitDialog()
         int nTextId; // 0: the template's text
         int nPoints;
     } labels[] = {
-        {kIdcLearnLabel, kIdsMessageReceived, 9},  {kIdcLearningMidiLabel, 0, 9}, {kIdcLearningValueLabel, 0, 9},
-        {kIdcLearningMidi, 0, 9},                  {kIdcLearningValue, 0, 9},     {kIdcLearningHint, kIdsLearningHint, 8},
+        {kIdcLearnLabel, kIdsMessageReceived, 9},
+        {kIdcLearningMidiLabel, 0, 9},
+        {kIdcLearningValueLabel, 0, 9},
+        {kIdcLearningMidi, 0, 9},
+        {kIdcLearningValue, 0, 9},
+        {kIdcLearningHint, kIdsLearningHint, 8},
     };
     for (const auto& label : labels)
     {

@@ -20,9 +20,10 @@ public:
         : m_thread(
               [this, folder = console.Folder(), binDir = console.BinDir(), strBytes, nCount, nMilliseconds]
               {
-                  m_nResult = CConsoleProcess::RunIn(folder, binDir,
-                                                     "midi 1 '" + strBytes + "' --repeat " + std::to_string(nCount) +
-                                                         " --over " + std::to_string(nMilliseconds));
+                  m_nResult =
+                      CConsoleProcess::RunIn(folder, binDir,
+                                             "midi 1 '" + strBytes + "' --repeat " + std::to_string(nCount) +
+                                                 " --over " + std::to_string(nMilliseconds));
                   m_bDone = true;
               })
     {

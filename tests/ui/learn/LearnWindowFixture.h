@@ -14,9 +14,9 @@
 #include "widgets/Label.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
-#include <QLineEdit>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -51,12 +51,13 @@ protected:
                          [this]
                          {
                              QWidget* pModal = QApplication::activeModalWidget();
-                             m_nModalTicks = pModal != nullptr && pModal == m_pLastModal ? m_nModalTicks + 1 : 0;
+                             m_nModalTicks =
+                                 pModal != nullptr && pModal == m_pLastModal ? m_nModalTicks + 1 : 0;
                              m_pLastModal = pModal;
                              if (pModal == nullptr || m_nModalTicks < 20)
                                  return;
-                             ADD_FAILURE() << "a modal dialog was left open: "
-                                           << pModal->windowTitle().toStdString();
+                             ADD_FAILURE()
+                                 << "a modal dialog was left open: " << pModal->windowTitle().toStdString();
                              if (auto* pDialog = qobject_cast<QDialog*>(pModal))
                                  pDialog->reject();
                          });
@@ -75,7 +76,8 @@ protected:
         QTimer::singleShot(0,
                            []
                            {
-                               if (auto* pDetect = qobject_cast<CDetectDlg*>(QApplication::activeModalWidget()))
+                               if (auto* pDetect =
+                                       qobject_cast<CDetectDlg*>(QApplication::activeModalWidget()))
                                {
                                    pDetect->Item<QListWidget>(kIdcDeviceList)->setCurrentRow(0);
                                    pDetect->OnCommand(kIdOk);
@@ -148,7 +150,8 @@ protected:
     // Declared first: the console and the window reach the server it points JACK_DEFAULT_SERVER at.
     CJackServer m_jack;
     CConsoleProcess m_console;
-    std::shared_ptr<platform::CScriptedMessageBoxes> m_pBoxes = std::make_shared<platform::CScriptedMessageBoxes>();
+    std::shared_ptr<platform::CScriptedMessageBoxes> m_pBoxes =
+        std::make_shared<platform::CScriptedMessageBoxes>();
     platform::CMessageBoxPresenterScope m_scope{m_pBoxes};
     std::unique_ptr<CSorvantineDlg> m_pDlg;
     std::vector<std::string> m_aListed; // the lines of the last port dialog

@@ -119,7 +119,8 @@ TEST_F(LearnWindowPanelTest, HexViewShowsTheBytesAndApplyWritesThem)
     ASSERT_FALSE(Dlg().State().map.m_bDecimalView);
     Learn(kBelvikPort);
     Midi(1, "92 3c 64");
-    ASSERT_TRUE(WaitFor([this] { return PopupShows("92 3C", "64"); })) << PopupText(kIdcLearningMidi).toStdString();
+    ASSERT_TRUE(WaitFor([this] { return PopupShows("92 3C", "64"); }))
+        << PopupText(kIdcLearningMidi).toStdString();
     EXPECT_TRUE(Learning().m_bLearnPending);
     EXPECT_FALSE(ApplyEnabled());
 

@@ -109,7 +109,8 @@ protected:
             if (m_pService->GetProductName(n) != strName)
                 continue;
             auto opened = m_pService->Open(n, arrivals.Callback());
-            if (opened.status != platform::MidiInputStatus::Ok || opened.pInput->Start() != platform::MidiInputStatus::Ok)
+            if (opened.status != platform::MidiInputStatus::Ok ||
+                opened.pInput->Start() != platform::MidiInputStatus::Ok)
                 return nullptr;
             return std::move(opened.pInput);
         }
@@ -202,9 +203,9 @@ TEST_F(ConsoleMidiOnJack, ATouchSendsTheDriversMessageForTheControl)
     ASSERT_EQ(m_console.Run("touch \"PLAY_PAUSE 1\" 0"), 0);
     ASSERT_TRUE(arrivals.WaitFor(4));
     EXPECT_EQ(arrivals.Take(), (std::vector<MidiShortMessage>{{nStatus, nData1, 0x7F, 0},
-                                                               {nStatus, nData1, 0x00, 0},
-                                                               {0xB2, 0x10, 0x41, 0},
-                                                               {nStatus, nData1, 0x00, 0}}));
+                                                              {nStatus, nData1, 0x00, 0},
+                                                              {0xB2, 0x10, 0x41, 0},
+                                                              {nStatus, nData1, 0x00, 0}}));
 }
 
 } // namespace

@@ -98,7 +98,8 @@ protected:
         return m_service.Push(nDevice, aBytes);
     }
 
-    std::shared_ptr<platform::CScriptedMessageBoxes> m_pBoxes = std::make_shared<platform::CScriptedMessageBoxes>();
+    std::shared_ptr<platform::CScriptedMessageBoxes> m_pBoxes =
+        std::make_shared<platform::CScriptedMessageBoxes>();
     platform::CMessageBoxPresenterScope m_scope{m_pBoxes};
     // Device 0's name cannot be read: the lines are "Keys" (device 1) and the console (device 2).
     platform::CScriptedMidiInputs m_service{
@@ -307,8 +308,8 @@ TEST_F(LearnControllerTest, StopLearningInTheDialogDeletesThePopupAndMayStartAga
     EXPECT_EQ(m_windows.nCreated, 2);
     EXPECT_TRUE(m_state.m_strMidiText.empty());
     EXPECT_TRUE(m_state.m_bLearning);
-    EXPECT_EQ(m_service.Calls(), (std::vector<std::string>{"open 1", "start 1", "reset 1", "close 1", "open 2",
-                                                           "start 2"}));
+    EXPECT_EQ(m_service.Calls(),
+              (std::vector<std::string>{"open 1", "start 1", "reset 1", "close 1", "open 2", "start 2"}));
 }
 
 TEST_F(LearnControllerTest, AViewSwitchShowsTheEmptiedTexts)
