@@ -1,0 +1,48 @@
+#include "learn/MidiHistory.h"
+
+bool MidiHistoryFilter::Accepts(const MidiHistoryEntry& entry) const
+{
+    const bool bChannelMessage = entry.nStatus < 0xF0;
+    if (nChannel >= 0 && (!bChannelMessage || (entry.nStatus & 0x0F) != nChannel))
+        return false;
+    const int nType = entry.nStatus & 0xF0;
+    switch (kind)
+    {
+    case MidiHistoryKind::All:
+        return true;
+    case MidiHistoryKind::Notes:
+        return nType == 0x80 || nType == 0x90 || nType == 0xA0;
+    case MidiHistoryKind::Controllers:
+        return nType == 0xB0;
+    case MidiHistoryKind::Other:
+        return nType >= 0xC0;
+    }
+    return true;
+}
+
+void CMidiHistory::Add(std::uint8_t nStatus, std::uint8_t nData1, std::uint8_t nData2, std::uint32_t nTime)
+{
+    if (!m_aEntries.empty())
+    {
+        MidiHistoryEntry& newest = m_aEntries.front();
+        if (newest.nStatus == nStatus && newest.nData1 == nData1)
+        {
+            newest.nData2 = nData2;
+            newest.nTime = nTime;
+            ++newest.nCount;
+            return;
+        }
+    }
+    m_aEntries.push_front({nStatus, nData1, nData2, nTime, 1});
+    if (m_aEntries.size() > kCapacity)
+        m_aEntries.pop_back();
+}
+
+std::vector<MidiHistoryEntry> CMidiHistory::Filtered(const MidiHistoryFilter& filter) const
+{
+    std::vector<MidiHistoryEntry> aShown;
+    for (const MidiHistoryEntry& entry : m_aEntries)
+        if (filter.Accepts(entry))
+            aShown.push_back(entry);
+    return aShown;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+// One line of the MIDI monitor: a message received while learning, or a run of messages of the
+// same control (same status and data-1, a fader moving) folded into the newest of them.
+struct MidiHistoryEntry
+{
+    std::uint8_t nStatus = 0;
+    std::uint8_t nData1 = 0;
+    std::uint8_t nData2 = 0;       // of the newest message of the run
+    std::uint32_t nTime = 0;       // milliseconds since learning started, of the newest message
+    std::uint32_t nCount = 1;      // messages folded into the line
+
+    bool operator==(const MidiHistoryEntry&) const = default;
+};
+
+enum class MidiHistoryKind
+{
+    All,
+    Notes,       // Note Off, Note On, Polyphonic Aftertouch
+    Controllers, // CC
+    Other,
+};
+
+// Which lines the monitor shows: a kind, and one channel (0 to 15) or all (-1). System messages
+// have no channel and pass only with all channels.
+struct MidiHistoryFilter
+{
+    MidiHistoryKind kind = MidiHistoryKind::All;
+    int nChannel = -1;
+
+    bool Accepts(const MidiHistoryEntry& entry) const;
+};
+
+// The messages received while learning, newest first, at most kCapacity lines: memory stays the
+// same however many messages arrive. User-interface thread only.
+class CMidiHistory
+{
+public:
+    static constexpr std::size_t kCapacity = 200;
+
+    // A message received: a new line, or the newest line again when it is of the same control.
+    void Add(std::uint8_t nStatus, std::uint8_t nData1, std::uint8_t nData2, std::uint32_t nTime);
+    void Clear() { m_aEntries.clear(); }
+
+    const std::deque<MidiHistoryEntry>& Entries() const { return m_aEntries; }
+    // The lines the filter shows, newest first.
+    std::vector<MidiHistoryEntry> Filtered(const MidiHistoryFilter& filter) const;
+
+private:
+    std::deque<MidiHistoryEntry> m_aEntries;
+};
