@@ -14,6 +14,7 @@
 #include "widgets/Label.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -89,6 +90,17 @@ protected:
     CSorvantineDlg& Dlg() { return *m_pDlg; }
     const LearnState& Learning() { return Dlg().State().learn; }
     CLearningDlg* Popup() { return Dlg().LearnWindows()->Popup(); }
+
+    // Keeps a picture of a window in the artifacts folder (the user manual shows some).
+    static void SaveScreenshot(QWidget& widget, const QString& strName)
+    {
+        const QString strFolder = qEnvironmentVariable("SORVANTINE_ARTIFACTS_DIR");
+        if (strFolder.isEmpty())
+            return;
+        QDir().mkpath(strFolder);
+        QApplication::processEvents();
+        widget.grab().save(strFolder + "/" + strName);
+    }
 
     // Runs the Learn command; act gets the port dialog once it is shown modally.
     void LearnWith(const std::function<void(CLearnDialog&)>& act)

@@ -95,6 +95,7 @@ TEST_F(LearnWindowTest, ThePortDialogListsTheConsolesPortsAndStartsLearning)
             EXPECT_FALSE(dlg.HasEnded());
             auto* pList = dlg.Item<QListWidget>(kIdcLearnPortList);
             pList->setCurrentRow(0);
+            SaveScreenshot(dlg, "learn-port-list.png");
             dlg.OnCommand(kIdOk);
             EXPECT_EQ(dlg.Result(), 0);
         });
@@ -151,6 +152,7 @@ TEST_F(LearnWindowPanelTest, DecViewShowsTheTypeNoteAndDecimalValue)
     Midi(1, "92 3c 64");
     ASSERT_TRUE(WaitFor([&] { return PopupShows("Note On " + note60, "100"); }))
         << PopupText(kIdcLearningMidi).toStdString();
+    SaveScreenshot(*Popup(), "learn-message-received.png");
 
     Dlg().OnCommand(kIdcButtonHotSpotFirst + 1);
     auto* pType = Dlg().Item<QComboBox>(kIdcUserMsgType);
