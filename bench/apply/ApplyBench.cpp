@@ -21,6 +21,7 @@
 #include "support/ConsoleProcess.h"
 
 #include "BareRoundTrips.h"
+#include "BenchStats.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -37,6 +38,10 @@
 namespace
 {
 
+using bench::Median;
+using bench::Milliseconds;
+using bench::Percentile;
+
 constexpr int kDefaultRuns = 50;
 constexpr int kWarmUpRuns = 5;
 constexpr double kTargetRatio = 1.5;
@@ -50,11 +55,6 @@ constexpr const char* kPressed = "7f";
 constexpr auto kPaintTimeout = std::chrono::seconds(5);
 
 using Clock = std::chrono::steady_clock;
-
-double Milliseconds(Clock::duration duration)
-{
-    return std::chrono::duration<double, std::milli>(duration).count();
-}
 
 [[noreturn]] void Fail(const std::string& strWhy)
 {

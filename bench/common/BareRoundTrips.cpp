@@ -108,13 +108,5 @@ double TimeBareRoundTrips(const std::string& strPath, std::span<const BareReques
     return std::chrono::duration<double, std::micro>(elapsed).count();
 }
 
-double Median(std::vector<double> aValues)
-{
-    if (aValues.empty())
-        return 0;
-    std::sort(aValues.begin(), aValues.end());
-    const std::size_t nMiddle = aValues.size() / 2;
-    return aValues.size() % 2 ? aValues[nMiddle] : (aValues[nMiddle - 1] + aValues[nMiddle]) / 2;
-}
 
 } // namespace bench

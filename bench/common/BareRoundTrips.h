@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BenchStats.h"
+
 // The baseline of the driver benchmarks: bare round trips of device I/O frames over a Unix socket
 // to a server that answers each request at once, measured beside the program's own requests in
 // the same run. A failing socket ends the benchmark with a message.
@@ -52,6 +54,5 @@ private:
 // answer.
 double TimeBareRoundTrips(const std::string& strPath, std::span<const BareRequest> aRequests, int nRepeat = 1);
 
-double Median(std::vector<double> aValues);
 
 } // namespace bench

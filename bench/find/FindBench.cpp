@@ -9,6 +9,7 @@
 #include "res/ResourceIds.h"
 #include "res/ResourceInit.h"
 #include "support/ConsoleProcess.h"
+#include "BenchStats.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,23 +24,11 @@
 namespace
 {
 
+using bench::Median;
+using bench::Milliseconds;
+using bench::Percentile;
+
 using Clock = std::chrono::steady_clock;
-
-double Milliseconds(Clock::duration duration)
-{
-    return std::chrono::duration<double, std::milli>(duration).count();
-}
-
-double Percentile(std::vector<double> aValues, double nShare)
-{
-    std::sort(aValues.begin(), aValues.end());
-    return aValues.empty() ? 0.0 : aValues[static_cast<std::size_t>(nShare * static_cast<double>(aValues.size() - 1))];
-}
-
-double Median(const std::vector<double>& aValues)
-{
-    return Percentile(aValues, 0.5);
-}
 
 } // namespace
 

@@ -8,6 +8,8 @@
 //      ends on the last message sent.
 // Prints "met" or "not met" for each target; the exit status is 0 when all are met.
 
+#include "BenchStats.h"
+
 #include "ConsoleProtocol.h"
 #include "app/SorvantineDlg.h"
 #include "learn/ui/LearnDialog.h"
@@ -35,6 +37,10 @@
 namespace
 {
 
+using bench::Median;
+using bench::Milliseconds;
+using bench::Percentile;
+
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
@@ -48,15 +54,6 @@ constexpr auto kRepaintEvery = 20ms;
 std::int64_t NowNanoseconds()
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
-}
-
-double Percentile(std::vector<double> values, double p)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1,
-                           static_cast<std::size_t>(p * static_cast<double>(values.size())))];
 }
 
 const char* Verdict(bool bMet)

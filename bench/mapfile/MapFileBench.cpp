@@ -26,6 +26,7 @@
 #include "support/ConsoleProcess.h"
 
 #include "BareRoundTrips.h"
+#include "BenchStats.h"
 
 #include <QApplication>
 
@@ -40,6 +41,10 @@
 namespace
 {
 
+using bench::Median;
+using bench::Milliseconds;
+using bench::Percentile;
+
 constexpr int kDefaultRuns = 20;
 constexpr int kWarmUpRuns = 3;
 constexpr double kTargetRatio = 1.5;
@@ -47,11 +52,6 @@ constexpr double kSaveTargetMs = 5.0;
 constexpr int kBelvik = 1;
 
 using Clock = std::chrono::steady_clock;
-
-double Milliseconds(Clock::duration duration)
-{
-    return std::chrono::duration<double, std::milli>(duration).count();
-}
 
 [[noreturn]] void Fail(const std::string& strWhy)
 {

@@ -10,6 +10,7 @@
 #include "res/ResourceIds.h"
 #include "res/ResourceInit.h"
 #include "support/ConsoleProcess.h"
+#include "BenchStats.h"
 
 #include <QApplication>
 
@@ -21,18 +22,11 @@
 namespace
 {
 
+using bench::Median;
+using bench::Milliseconds;
+using bench::Percentile;
+
 using Clock = std::chrono::steady_clock;
-
-double Milliseconds(Clock::duration duration)
-{
-    return std::chrono::duration<double, std::milli>(duration).count();
-}
-
-double Median(std::vector<double> aValues)
-{
-    std::sort(aValues.begin(), aValues.end());
-    return aValues.empty() ? 0.0 : aValues[aValues.size() / 2];
-}
 
 // Paints everything that is pending, as the window would before the user sees the picture.
 void PaintNow(QWidget& window)

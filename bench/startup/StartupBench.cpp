@@ -16,6 +16,8 @@
 // Peak memory includes the pages of the executable and its libraries that are mapped in. A kernel
 // that keeps files in large page-cache folios maps a whole folio for one byte read, so these
 // pages also follow how the files were read into the cache: compare figures of one session.
+#include "BenchStats.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -39,6 +41,10 @@ extern char** environ;
 
 namespace
 {
+
+using bench::Median;
+using bench::Milliseconds;
+using bench::Percentile;
 
 constexpr int kDefaultRuns = 25; // window-system start times vary by a third from run to run
 constexpr int kWarmUpRuns = 2;
@@ -197,13 +203,6 @@ std::optional<RunResult> RunShown(std::vector<std::string> aArgs, const CEnviron
     result.nPeakKiB = usage.ru_maxrss;
     result.strSize = aSize;
     return result;
-}
-
-double Median(std::vector<double> aValues)
-{
-    std::sort(aValues.begin(), aValues.end());
-    const std::size_t nMiddle = aValues.size() / 2;
-    return aValues.size() % 2 ? aValues[nMiddle] : (aValues[nMiddle - 1] + aValues[nMiddle]) / 2;
 }
 
 // A private folder for the console and the single-instance lock, removed at the end.
