@@ -14,21 +14,23 @@ constexpr const char* kOpenFailedMessage = "Can't open the device.The device may
 constexpr const char* kQuitQuestion = "Are you sure you want to quit learning mode ?";
 constexpr const char* kCaption = "Sorvantine";
 
-// A message in one word: status, data-1 and data-2 in the low three bytes, kHasMessage above.
-constexpr std::uint32_t kHasMessage = 1u << 24;
+// A message in one word: status, data-1 and data-2 in the low three bytes, kHasMessage above,
+// its time in the high 32 bits.
+constexpr std::uint64_t kHasMessage = 1u << 24;
 
-std::uint32_t Pack(const platform::MidiShortMessage& message)
+std::uint64_t Pack(const platform::MidiShortMessage& message)
 {
-    return kHasMessage | message.nStatus | std::uint32_t{message.nData1} << 8 |
-           std::uint32_t{message.nData2} << 16;
+    return kHasMessage | message.nStatus | std::uint64_t{message.nData1} << 8 |
+           std::uint64_t{message.nData2} << 16 | std::uint64_t{message.nTime} << 32;
 }
 
-platform::MidiShortMessage Unpack(std::uint32_t nPacked)
+platform::MidiShortMessage Unpack(std::uint64_t nPacked)
 {
     platform::MidiShortMessage message;
     message.nStatus = static_cast<std::uint8_t>(nPacked & 0xFF);
     message.nData1 = static_cast<std::uint8_t>((nPacked >> 8) & 0xFF);
     message.nData2 = static_cast<std::uint8_t>((nPacked >> 16) & 0xFF);
+    message.nTime = static_cast<std::uint32_t>(nPacked >> 32);
     return message;
 }
 
@@ -43,14 +45,14 @@ struct CLearnController::Inbox
     explicit Inbox(platform::IUiThread& uiThreadIn) : uiThread(uiThreadIn) {}
 
     platform::IUiThread& uiThread; // outlives every port
-    std::atomic<std::uint32_t> nNewest{0};
+    std::atomic<std::uint64_t> nNewest{0};
     std::atomic<bool> bPosted{false};
     CLearnController* pOwner = nullptr;
 
     void Deliver()
     {
         bPosted.store(false);
-        const std::uint32_t nPacked = nNewest.exchange(0);
+        const std::uint64_t nPacked = nNewest.exchange(0);
         if (pOwner != nullptr && (nPacked & kHasMessage) != 0)
             pOwner->ShowMessage(Unpack(nPacked));
     }
@@ -106,6 +108,7 @@ void CLearnController::OnLearn()
         return;
 
     CloseInput();
+    const auto portStart = std::chrono::steady_clock::now();
     auto pInbox = std::make_shared<Inbox>(m_uiThread);
     platform::MidiInputOpenResult opened =
         m_service.Open(aPorts[static_cast<std::size_t>(nLine)].nDevice,
@@ -121,6 +124,15 @@ void CLearnController::OnLearn()
     pInbox->pOwner = this;
     m_pInbox = std::move(pInbox);
     m_hMidiIn = std::move(opened.pInput);
+
+    // Times in the monitor count from the popup's creation; another port's start is later.
+    if (!m_learn.m_bHasPopup)
+    {
+        m_learnStart = portStart;
+        m_history.Clear();
+    }
+    m_nPortStartMs = static_cast<std::uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(portStart - m_learnStart).count());
 
     if (!m_learn.m_bHasPopup)
     {
@@ -160,12 +172,29 @@ void CLearnController::OnLearnTextsCleared()
         m_windows.ShowPopupTexts(m_learn.m_strMidiText, m_learn.m_strValueText);
 }
 
+std::string CLearnController::HistoryLineText(const MidiHistoryEntry& entry) const
+{
+    return MidiHistoryLineText(entry, m_map.m_aNoteNames);
+}
+
+void CLearnController::OnHistoryLineChosen(const MidiHistoryEntry& entry)
+{
+    if (m_learn.m_bHasPopup)
+        Learn(entry.nStatus, entry.nData1, entry.nData2);
+}
+
 void CLearnController::ShowMessage(const platform::MidiShortMessage& message)
 {
     if (!m_learn.m_bHasPopup)
         return;
-    LearntTexts texts = LearntMessageTexts(message.nStatus, message.nData1, message.nData2,
-                                           m_map.m_bDecimalView, m_map.m_aNoteNames);
+    m_history.Add(message.nStatus, message.nData1, message.nData2, m_nPortStartMs + message.nTime);
+    m_windows.ShowPopupHistory();
+    Learn(message.nStatus, message.nData1, message.nData2);
+}
+
+void CLearnController::Learn(std::uint8_t nStatus, std::uint8_t nData1, std::uint8_t nData2)
+{
+    LearntTexts texts = LearntMessageTexts(nStatus, nData1, nData2, m_map.m_bDecimalView, m_map.m_aNoteNames);
     m_learn.m_strMidiText = std::move(texts.strMidi);
     m_learn.m_strValueText = std::move(texts.strValue);
     m_windows.ShowPopupTexts(m_learn.m_strMidiText, m_learn.m_strValueText);

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "learn/MidiHistory.h"
 #include "model/MapState.h"
 #include "model/SorvantineState.h"
 #include "platform/MidiInput.h"
 #include "platform/UiThread.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +37,11 @@ public:
 
     // The popup's close box or Escape; true when the popup is to be hidden.
     virtual bool OnPopupCancel() = 0;
+    // The monitor: the messages received since learning started, and the text of one line.
+    virtual const CMidiHistory& History() const = 0;
+    virtual std::string HistoryLineText(const MidiHistoryEntry& entry) const = 0;
+    // A line of the monitor chosen: its message becomes the learnt one, as if it had just arrived.
+    virtual void OnHistoryLineChosen(const MidiHistoryEntry& entry) = 0;
 
 protected:
     ILearningPopupHost() = default;
@@ -56,6 +63,8 @@ public:
     // Deletes the popup, shown or hidden; nothing when there is none.
     virtual void DeletePopup() = 0;
     virtual void ShowPopupTexts(const std::string& strMidi, const std::string& strValue) = 0;
+    // The host's history changed: the popup's monitor shows it at its next update.
+    virtual void ShowPopupHistory() = 0;
 
 protected:
     ILearnWindows() = default;
@@ -68,7 +77,9 @@ protected:
 // hand-over slot of its own: it keeps the newest message there and posts one call to the
 // user-interface thread when none is on its way. That call makes the texts, sets the state and
 // the popup's labels, so a flood of messages costs one update per event-loop turn and the last
-// message is always the one shown. Everything else runs on the user-interface thread. The
+// message is always the one shown. The monitor's history records the messages taken, so under a
+// flood it misses the ones overwritten in between; a control's run still folds into one line.
+// Everything else runs on the user-interface thread. The
 // callback never waits for that thread, so closing the port there cannot deadlock.
 //
 // map, learn, service, uiThread and windows must outlive the controller.
@@ -92,6 +103,10 @@ public:
     // The panel emptied the learnt texts (a Dec/Hex switch): the popup shows them empty.
     void OnLearnTextsCleared();
 
+    const CMidiHistory& History() const override { return m_history; }
+    std::string HistoryLineText(const MidiHistoryEntry& entry) const override;
+    void OnHistoryLineChosen(const MidiHistoryEntry& entry) override;
+
     bool IsPortOpen() const { return m_hMidiIn != nullptr; }
 
 private:
@@ -101,6 +116,8 @@ private:
     static void OnMidiInput(const std::shared_ptr<Inbox>& pInbox, const platform::MidiShortMessage& message);
     // A message taken from the inbox, on the user-interface thread.
     void ShowMessage(const platform::MidiShortMessage& message);
+    // The learnt message becomes these bytes: the popup's texts and the pending flag.
+    void Learn(std::uint8_t nStatus, std::uint8_t nData1, std::uint8_t nData2);
     // Resets and closes the open port, if any.
     void CloseInput();
     void ClearLearntMessage();
@@ -112,4 +129,7 @@ private:
     ILearnWindows& m_windows;
     std::unique_ptr<platform::IMidiInput> m_hMidiIn;
     std::shared_ptr<Inbox> m_pInbox; // of the open port
+    CMidiHistory m_history;
+    std::chrono::steady_clock::time_point m_learnStart; // when the popup was created
+    std::uint32_t m_nPortStartMs = 0; // the open port's start, in milliseconds since m_learnStart
 };

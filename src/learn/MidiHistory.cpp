@@ -1,5 +1,7 @@
 #include "learn/MidiHistory.h"
 
+#include "learn/LearnTexts.h"
+
 bool MidiHistoryFilter::Accepts(const MidiHistoryEntry& entry) const
 {
     const bool bChannelMessage = entry.nStatus < 0xF0;
@@ -34,6 +36,7 @@ void CMidiHistory::Add(std::uint8_t nStatus, std::uint8_t nData1, std::uint8_t n
         }
     }
     m_aEntries.push_front({nStatus, nData1, nData2, nTime, 1});
+    ++m_nLinesAdded;
     if (m_aEntries.size() > kCapacity)
         m_aEntries.pop_back();
 }
@@ -45,4 +48,15 @@ std::vector<MidiHistoryEntry> CMidiHistory::Filtered(const MidiHistoryFilter& fi
         if (filter.Accepts(entry))
             aShown.push_back(entry);
     return aShown;
+}
+
+std::string MidiHistoryLineText(const MidiHistoryEntry& entry, const std::vector<std::string>& aNoteNames)
+{
+    const LearntTexts hex = LearntMessageTexts(entry.nStatus, entry.nData1, entry.nData2, false, aNoteNames);
+    const LearntTexts dec = LearntMessageTexts(entry.nStatus, entry.nData1, entry.nData2, true, aNoteNames);
+    std::string strLine = std::to_string(entry.nTime) + " ms  " + hex.strMidi + " " + hex.strValue + "  " +
+                          dec.strMidi + " " + dec.strValue;
+    if (entry.nCount > 1)
+        strLine += "  x" + std::to_string(entry.nCount);
+    return strLine;
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <vector>
 
 // One line of the MIDI monitor: a message received while learning, or a run of messages of the
@@ -45,12 +46,25 @@ public:
 
     // A message received: a new line, or the newest line again when it is of the same control.
     void Add(std::uint8_t nStatus, std::uint8_t nData1, std::uint8_t nData2, std::uint32_t nTime);
-    void Clear() { m_aEntries.clear(); }
+    void Clear()
+    {
+        m_aEntries.clear();
+        m_nLinesAdded = 0;
+    }
 
     const std::deque<MidiHistoryEntry>& Entries() const { return m_aEntries; }
+    // Lines created since the last Clear (folds create none): a view that saw n of them knows
+    // that the newest LinesAdded() - n lines are new to it.
+    std::uint64_t LinesAdded() const { return m_nLinesAdded; }
     // The lines the filter shows, newest first.
     std::vector<MidiHistoryEntry> Filtered(const MidiHistoryFilter& filter) const;
 
 private:
     std::deque<MidiHistoryEntry> m_aEntries;
+    std::uint64_t m_nLinesAdded = 0;
 };
+
+// The monitor's text of a line: its time, its bytes in hex and its reading in decimal (the
+// popup's texts of both views), and the count of a folded run: "1234 ms  92 3C 64  Note On C4
+// 100  x12". aNoteNames as for LearntMessageTexts.
+std::string MidiHistoryLineText(const MidiHistoryEntry& entry, const std::vector<std::string>& aNoteNames);

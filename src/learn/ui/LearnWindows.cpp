@@ -34,3 +34,9 @@ void CLearnWindows::ShowPopupTexts(const std::string& strMidi, const std::string
     if (m_pPopup)
         m_pPopup->SetTexts(strMidi, strValue);
 }
+
+void CLearnWindows::ShowPopupHistory()
+{
+    if (m_pPopup)
+        m_pPopup->HistoryChanged();
+}

@@ -5,6 +5,29 @@
 #include "res/StringTable.h"
 #include "widgets/Label.h"
 
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <iterator>
+
+namespace
+{
+
+constexpr int kMonitorHeight = 180; // pixels below the template's area
+constexpr int kMonitorMargin = 6;
+
+// The kind filter's lines, in the order of its list.
+constexpr MidiHistoryKind kKinds[] = {MidiHistoryKind::All, MidiHistoryKind::Notes,
+                                      MidiHistoryKind::Controllers, MidiHistoryKind::Other};
+constexpr const char* kKindTexts[] = {"All messages", "Notes", "Controllers", "Other"};
+constexpr int kChannels = 16;
+
+} // namespace
+
 CLearningDlg::CLearningDlg(ILearningPopupHost& host, QWidget* pParent)
     : CTemplateDialog(kIddLearning, pParent), m_host(host)
 {
@@ -36,7 +59,51 @@ bool CLearningDlg::OnInitDialog()
         pLabel->SetFontSize(label.nPoints);
         pLabel->SetTransparent(true);
     }
+    CreateMonitor();
+    UpdateHistory(true);
     return true;
+}
+
+void CLearningDlg::CreateMonitor()
+{
+    m_pMonitor = new QWidget(this);
+    m_pMonitor->setFont(TemplateFont());
+    auto* pLayout = new QVBoxLayout(m_pMonitor);
+    pLayout->setContentsMargins(kMonitorMargin, 0, kMonitorMargin, kMonitorMargin);
+    pLayout->setSpacing(4);
+
+    auto* pFilters = new QHBoxLayout;
+    m_pKind = new QComboBox(m_pMonitor);
+    for (const char* pszKind : kKindTexts)
+        m_pKind->addItem(QString::fromLatin1(pszKind));
+    m_pChannel = new QComboBox(m_pMonitor);
+    m_pChannel->addItem(QStringLiteral("All channels"));
+    for (int nChannel = 1; nChannel <= kChannels; ++nChannel)
+        m_pChannel->addItem(QStringLiteral("Channel %1").arg(nChannel));
+    pFilters->addWidget(m_pKind, 1);
+    pFilters->addWidget(m_pChannel, 1);
+    pLayout->addLayout(pFilters);
+
+    m_pHistory = new QListWidget(m_pMonitor);
+    m_pHistory->setUniformItemSizes(true);
+    m_pHistory->setSelectionMode(QAbstractItemView::SingleSelection);
+    pLayout->addWidget(m_pHistory, 1);
+
+    connect(m_pKind, &QComboBox::currentIndexChanged, this, [this] { UpdateHistory(true); });
+    connect(m_pChannel, &QComboBox::currentIndexChanged, this, [this] { UpdateHistory(true); });
+    connect(m_pHistory, &QListWidget::itemDoubleClicked, this, &CLearningDlg::OnLineDoubleClicked);
+
+    resize(TemplateSize().width(), TemplateSize().height() + kMonitorHeight);
+    PlaceClient();
+}
+
+void CLearningDlg::PlaceClient()
+{
+    // The template's controls keep their area at the top; the monitor takes what lies below.
+    const int nTop = TemplateSize().height();
+    Client()->setGeometry(0, 0, width(), nTop);
+    if (m_pMonitor)
+        m_pMonitor->setGeometry(0, nTop, width(), std::max(0, height() - nTop));
 }
 
 void CLearningDlg::SetTexts(const std::string& strMidi, const std::string& strValue)
@@ -45,6 +112,91 @@ void CLearningDlg::SetTexts(const std::string& strMidi, const std::string& strVa
         pMidi->SetText(platform::qt::FromWindows1252(strMidi));
     if (auto* pValue = Item<CLabel>(kIdcLearningValue))
         pValue->SetText(platform::qt::FromWindows1252(strValue));
+}
+
+void CLearningDlg::HistoryChanged()
+{
+    if (m_bUpdateQueued || !m_pHistory)
+        return;
+    m_bUpdateQueued = true;
+    QTimer::singleShot(0, this,
+                       [this]
+                       {
+                           m_bUpdateQueued = false;
+                           UpdateHistory(false);
+                       });
+}
+
+MidiHistoryFilter CLearningDlg::Filter() const
+{
+    MidiHistoryFilter filter;
+    const int nKind = m_pKind->currentIndex();
+    if (nKind >= 0 && nKind < static_cast<int>(std::size(kKinds)))
+        filter.kind = kKinds[nKind];
+    filter.nChannel = m_pChannel->currentIndex() - 1; // line 0 is all channels
+    return filter;
+}
+
+void CLearningDlg::UpdateHistory(bool bRebuild)
+{
+    if (!m_pHistory)
+        return;
+    const CMidiHistory& history = m_host.History();
+    const std::deque<MidiHistoryEntry>& aEntries = history.Entries();
+    const MidiHistoryFilter filter = Filter();
+    const auto text = [this](const MidiHistoryEntry& entry)
+    { return platform::qt::FromWindows1252(m_host.HistoryLineText(entry)); };
+
+    // The newest lines of the history that the list has not seen; more than it holds (or a
+    // history cleared since) and the list starts again.
+    const std::uint64_t nAdded = history.LinesAdded();
+    if (nAdded < m_nShownAdded || nAdded - m_nShownAdded > aEntries.size())
+        bRebuild = true;
+    const auto nNew = static_cast<std::size_t>(bRebuild ? 0 : nAdded - m_nShownAdded);
+    m_nShownAdded = nAdded;
+
+    if (bRebuild)
+    {
+        m_pHistory->clear();
+        m_aShown.clear();
+        for (const MidiHistoryEntry& entry : aEntries)
+            if (filter.Accepts(entry))
+            {
+                m_pHistory->addItem(text(entry));
+                m_aShown.push_back(entry);
+            }
+        return;
+    }
+
+    // The line that was the newest may have folded more messages since.
+    if (nNew < aEntries.size() && !m_aShown.empty() && filter.Accepts(aEntries[nNew]) &&
+        !(m_aShown.front() == aEntries[nNew]))
+    {
+        m_aShown.front() = aEntries[nNew];
+        m_pHistory->item(0)->setText(text(aEntries[nNew]));
+    }
+    for (std::size_t i = nNew; i-- > 0;)
+        if (filter.Accepts(aEntries[i]))
+        {
+            m_pHistory->insertItem(0, text(aEntries[i]));
+            m_aShown.push_front(aEntries[i]);
+        }
+    // The oldest lines left the history: as many rows go from the bottom.
+    const auto nAccepted = static_cast<std::size_t>(
+        std::count_if(aEntries.begin(), aEntries.end(), [&](const MidiHistoryEntry& entry)
+                      { return filter.Accepts(entry); }));
+    while (m_aShown.size() > nAccepted)
+    {
+        delete m_pHistory->takeItem(m_pHistory->count() - 1);
+        m_aShown.pop_back();
+    }
+}
+
+void CLearningDlg::OnLineDoubleClicked(QListWidgetItem* pItem)
+{
+    const int nRow = m_pHistory->row(pItem);
+    if (nRow >= 0 && static_cast<std::size_t>(nRow) < m_aShown.size())
+        m_host.OnHistoryLineChosen(m_aShown[static_cast<std::size_t>(nRow)]);
 }
 
 void CLearningDlg::OnCancel()

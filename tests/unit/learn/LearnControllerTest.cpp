@@ -50,6 +50,11 @@ public:
         strValue = strValueIn;
         ++nTextsShown;
     }
+    void ShowPopupHistory() override
+    {
+        EXPECT_NE(pPopupHost, nullptr);
+        ++nHistoryShown;
+    }
     // The popup's close box.
     void ClosePopup()
     {
@@ -66,6 +71,7 @@ public:
     int nCreated = 0;
     int nDeleted = 0;
     int nTextsShown = 0;
+    int nHistoryShown = 0;
     std::string strMidi;
     std::string strValue;
 };
