@@ -318,6 +318,46 @@ TEST_F(LearnControllerTest, StopLearningInTheDialogDeletesThePopupAndMayStartAga
               (std::vector<std::string>{"open 1", "start 1", "reset 1", "close 1", "open 2", "start 2"}));
 }
 
+// Each message taken goes into the monitor's history, which another port keeps and a new popup
+// starts anew; a line chosen there becomes the learnt message without a line of its own.
+TEST_F(LearnControllerTest, TheMonitorRecordsTheMessagesAndAChosenLineIsLearnt)
+{
+    const auto statuses = [this]
+    {
+        std::vector<int> aStatuses;
+        for (const MidiHistoryEntry& entry : m_learn.History().Entries())
+            aStatuses.push_back(entry.nStatus);
+        return aStatuses;
+    };
+    Learn(0);
+    ASSERT_TRUE(Push(1, {0x90, 0x24, 0x7F}));
+    m_ui.Pump();
+    ASSERT_TRUE(Push(1, {0xB1, 0x07, 0x10}));
+    m_ui.Pump();
+    Learn(1);
+    ASSERT_TRUE(Push(2, {0x82, 0x24, 0x00}));
+    m_ui.Pump();
+    EXPECT_EQ(statuses(), (std::vector<int>{0x82, 0xB1, 0x90}));
+    EXPECT_EQ(m_windows.nHistoryShown, 3);
+    EXPECT_EQ(m_learn.HistoryLineText(m_learn.History().Entries().back()), "0 ms  90 24 7F  Note On C2 127");
+
+    m_state.m_bLearnPending = false;
+    m_learn.OnHistoryLineChosen(m_learn.History().Entries().back());
+    EXPECT_EQ(m_windows.strMidi, "90 24");
+    EXPECT_EQ(m_windows.strValue, "7F");
+    EXPECT_EQ(m_state.m_strMidiText, "90 24");
+    EXPECT_TRUE(m_state.m_bLearnPending);
+    EXPECT_EQ(m_learn.History().Entries().size(), 3u);
+
+    m_windows.onDialog = [](ILearnDialogHost& host)
+    {
+        host.StopLearning(true);
+        return 1;
+    };
+    m_learn.OnLearn();
+    EXPECT_TRUE(m_learn.History().Entries().empty());
+}
+
 TEST_F(LearnControllerTest, AViewSwitchShowsTheEmptiedTexts)
 {
     Learn(0);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace
@@ -19,6 +20,24 @@ TEST(MidiHistory, NewestFirstWithAControlsRunFoldedIntoOneLine)
     const std::vector<MidiHistoryEntry> aExpected = {
         {0x90, 60, 100, 95, 1}, {0x80, 60, 0, 90, 1}, {0xB0, 7, 49, 69, 50}, {0x90, 60, 100, 10, 1}};
     EXPECT_EQ(std::vector<MidiHistoryEntry>(history.Entries().begin(), history.Entries().end()), aExpected);
+}
+
+// A line shows its time, its bytes, its reading and the count of a folded run; LinesAdded counts
+// the lines created, not the messages folded, and starts again with Clear.
+TEST(MidiHistory, LineTextsAndTheCountOfLinesAdded)
+{
+    const std::vector<std::string> aNoteNames = {"C-1", "C#-1"};
+    EXPECT_EQ(MidiHistoryLineText({0x91, 1, 5, 1234, 1}, aNoteNames), "1234 ms  91 01 05  Note On C#-1 05");
+    EXPECT_EQ(MidiHistoryLineText({0xB0, 7, 127, 20, 12}, aNoteNames), "20 ms  B0 07 7F  CC 7 127  x12");
+
+    CMidiHistory history;
+    history.Add(0xB0, 7, 1, 0);
+    history.Add(0xB0, 7, 2, 1);
+    history.Add(0x90, 1, 2, 2);
+    EXPECT_EQ(history.LinesAdded(), 2u);
+    history.Clear();
+    EXPECT_EQ(history.LinesAdded(), 0u);
+    EXPECT_TRUE(history.Entries().empty());
 }
 
 TEST(MidiHistory, KeepsTheNewestLinesWithinItsBound)
