@@ -123,6 +123,13 @@ std::vector<PlacedText> NamesPictureTexts(const CMapState& map, int nViewTab)
     return aTexts;
 }
 
+std::optional<AnchorPoint> NamesAnchor(const CMapState& map, const ControlSelection& control)
+{
+    if (!IsModel(map.m_nModel))
+        return std::nullopt;
+    return AnchorOf(GetNamesLayout(map.m_nModel), map, control);
+}
+
 CPictureExport::CPictureExport(const CSorvantineState& state, IPictureView& picture,
                                IPictureExportView& captions, INamesPictureView& names)
     : m_state(state), m_picture(picture), m_captions(captions), m_names(names)

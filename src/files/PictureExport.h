@@ -2,8 +2,10 @@
 
 #include "editor/PictureView.h"
 #include "model/SorvantineState.h"
+#include "res/NamesLayout.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,10 @@ std::string NamesPictureTitle(int nViewTab);
 // user's name of every control the tab draws, at its anchor point and broken into lines. Empty
 // for a model other than 0 and 1.
 std::vector<PlacedText> NamesPictureTexts(const CMapState& map, int nViewTab);
+
+// Where the names picture of the map's model writes a control's name (an LED's at the button
+// that carries it); no value for a model other than 0 and 1 or a control it has no place for.
+std::optional<AnchorPoint> NamesAnchor(const CMapState& map, const ControlSelection& control);
 
 // Print on the main window's state. The state and the views must outlive this object.
 // User-interface thread only.
