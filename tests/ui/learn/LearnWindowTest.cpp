@@ -8,8 +8,12 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
 
+#include <atomic>
 #include <sstream>
+#include <thread>
 
 namespace
 {
@@ -174,6 +178,83 @@ TEST_F(LearnWindowPanelTest, DecViewShowsTheTypeNoteAndDecimalValue)
     EXPECT_FALSE(Learning().m_bLearnPending);
     Midi(1, "b0 07 7f"); // the port still plays
     EXPECT_TRUE(WaitFor([&] { return PopupShows("CC 7", "127"); }));
+}
+
+// The monitor below the popup's texts while the console's port streams: a note, a run of one
+// controller folded into a line with its count, a note on channel 2, newest first with rising
+// times; the filter narrows the lines; double-clicking the oldest line learns its message, which
+// selecting a control copies into its fields.
+TEST_F(LearnWindowPanelTest, TheMonitorFoldsARunFiltersAndLearnsAnOlderLine)
+{
+    Open("belvik");
+    Dlg().OnCommand(kIdcButtonHotSpotFirst + 1);
+    Dlg().OnCommand(kIdcHexView);
+    Learn(kBelvikPort);
+    ASSERT_NE(Popup(), nullptr);
+    CLearningDlg& popup = *Popup();
+    QListWidget* pList = popup.HistoryList();
+    ASSERT_NE(pList, nullptr);
+    // The template's area is unchanged; the monitor lies below it.
+    EXPECT_EQ(popup.Client()->geometry(), QRect(QPoint(0, 0), popup.TemplateSize()));
+    EXPECT_GE(pList->mapTo(&popup, QPoint(0, 0)).y(), popup.TemplateSize().height());
+
+    const auto lines = [pList]
+    {
+        std::vector<std::string> aLines;
+        for (int i = 0; i < pList->count(); ++i)
+            aLines.push_back(pList->item(i)->text().toStdString());
+        return aLines;
+    };
+    Midi(1, "90 24 7f");
+    ASSERT_TRUE(WaitFor([&] { return pList->count() == 1; }));
+    // The run is sent from a thread of its own while this thread lets the window take the
+    // messages; sent from here, they would all wait for one turn and fold into the last.
+    int nRunResult = -1;
+    std::atomic<bool> bRunSent{false};
+    std::thread run(
+        [&]
+        {
+            nRunResult = m_console.Run("midi 1 \"b0 07 40\" --repeat 100 --over 400");
+            bRunSent = true;
+        });
+    WaitFor([&] { return bRunSent.load(); });
+    run.join();
+    ASSERT_EQ(nRunResult, 0) << m_console.Output();
+    Midi(1, "91 30 40");
+    ASSERT_TRUE(WaitFor([&] { return pList->count() == 3 && PopupShows("91 30", "40"); }))
+        << testing::PrintToString(lines());
+    std::vector<std::string> aLines = lines();
+    EXPECT_NE(aLines[0].find(" ms  91 30 40  Note On C3 64"), std::string::npos) << aLines[0];
+    EXPECT_NE(aLines[1].find(" ms  B0 07 40  CC 7 64  x"), std::string::npos) << aLines[1];
+    EXPECT_NE(aLines[2].find(" ms  90 24 7F  Note On C2 127"), std::string::npos) << aLines[2];
+    const auto time = [](const std::string& strLine) { return std::stoul(strLine); };
+    EXPECT_GE(time(aLines[0]), time(aLines[1]));
+    EXPECT_GE(time(aLines[1]), time(aLines[2]) + 300); // the run lasted 400 ms
+    SaveScreenshot(popup, "learn-monitor.png");
+
+    popup.KindFilter()->setCurrentIndex(2); // controllers
+    EXPECT_EQ(lines(), std::vector<std::string>{aLines[1]});
+    popup.KindFilter()->setCurrentIndex(0);
+    popup.ChannelFilter()->setCurrentIndex(2); // channel 2
+    EXPECT_EQ(lines(), std::vector<std::string>{aLines[0]});
+    popup.ChannelFilter()->setCurrentIndex(0);
+    ASSERT_EQ(lines(), aLines);
+
+    const QRect oldest = pList->visualItemRect(pList->item(2));
+    // A click, then the double-click event the system makes of a second one.
+    QTest::mouseClick(pList->viewport(), Qt::LeftButton, {}, oldest.center());
+    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, QPointF(oldest.center()),
+                            pList->viewport()->mapToGlobal(QPointF(oldest.center())), Qt::LeftButton,
+                            Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pList->viewport(), &doubleClick);
+    EXPECT_TRUE(PopupShows("90 24", "7F"));
+    EXPECT_TRUE(Learning().m_bLearnPending);
+    EXPECT_EQ(lines(), aLines); // learnt, not received: no line of its own
+    Dlg().OnCommand(kIdcButtonHotSpotFirst + 1);
+    EXPECT_EQ(Edit(kIdcUserMidi)->text(), "90 24");
+    FocusField(kIdcUserFirstValue);
+    EXPECT_EQ(Edit(kIdcUserFirstValue)->text(), "7f");
+    EXPECT_TRUE(ApplyEnabled());
 }
 
 TEST_F(LearnWindowTest, AnotherPortWhileLearningKeepsThePopup)
