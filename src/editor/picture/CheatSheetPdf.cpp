@@ -12,6 +12,9 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 
+#include <algorithm>
+#include <iterator>
+
 namespace
 {
 
@@ -87,7 +90,18 @@ void DrawShape(QPainter& painter, const SheetShape& shape)
 
 SheetPaper CCheatSheetPdf::PaperForLocale(const QLocale& locale)
 {
-    return locale.measurementSystem() == QLocale::ImperialUSSystem ? SheetPaper::Letter : SheetPaper::A4;
+    // The Americas' Letter countries and the Philippines; the locale's measures alone would
+    // send Canada and Mexico to A4.
+    static constexpr QLocale::Country kLetterCountries[] = {
+        QLocale::UnitedStates, QLocale::Canada,     QLocale::Mexico,     QLocale::Belize,
+        QLocale::Chile,        QLocale::Colombia,   QLocale::CostaRica,  QLocale::ElSalvador,
+        QLocale::Guatemala,    QLocale::Nicaragua,  QLocale::Panama,     QLocale::Philippines,
+        QLocale::PuertoRico,   QLocale::Venezuela,
+    };
+    const bool bLetter = locale.measurementSystem() == QLocale::ImperialUSSystem ||
+                         std::find(std::begin(kLetterCountries), std::end(kLetterCountries),
+                                   locale.territory()) != std::end(kLetterCountries);
+    return bLetter ? SheetPaper::Letter : SheetPaper::A4;
 }
 
 SheetPaper CCheatSheetPdf::Paper() const

@@ -17,7 +17,8 @@ public:
     double TextWidth(const std::string& strText, double dPoints, bool bBold) const override;
     double LineHeight(double dPoints, bool bBold) const override;
 
-    // Letter where the locale measures in US customary units, A4 everywhere else.
+    // Letter in the United States, Canada, Mexico and the other countries that print on it (and
+    // wherever the locale measures in US customary units), A4 everywhere else.
     static SheetPaper PaperForLocale(const QLocale& locale);
     static QFont SheetFont(double dPoints, bool bBold);
 };
