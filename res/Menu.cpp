@@ -18,6 +18,11 @@ const MenuItem kFileItems[] = {
     {"Print", kCmdFilePrint, true},
 };
 
+const MenuItem kEditItems[] = {
+    {"Undo", kCmdEditUndo, false},
+    {"Redo", kCmdEditRedo, false},
+};
+
 const MenuItem kOptionsItems[] = {
     {"Learn", kCmdOptionsLearn, false},
 };
@@ -29,6 +34,7 @@ const MenuItem kHelpItems[] = {
 
 const MenuPopup kMainPopups[] = {
     {"File", kFileItems},
+    {"Edit", kEditItems},
     {"Options", kOptionsItems},
     {"Help", kHelpItems},
 };

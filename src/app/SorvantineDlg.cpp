@@ -57,7 +57,7 @@ protected:
     }
 };
 
-// The usual keys of the File commands; a disabled item's key does nothing.
+// The usual keys of the File and Edit commands; a disabled item's key does nothing.
 QKeySequence ShortcutOf(int nCommand)
 {
     switch (nCommand)
@@ -70,6 +70,10 @@ QKeySequence ShortcutOf(int nCommand)
         return QKeySequence(Qt::CTRL | Qt::Key_S);
     case kCmdFileSaveAs:
         return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
+    case kCmdEditUndo:
+        return QKeySequence(Qt::CTRL | Qt::Key_Z);
+    case kCmdEditRedo:
+        return QKeySequence(Qt::CTRL | Qt::Key_Y);
     default:
         return {};
     }
@@ -90,6 +94,7 @@ CSorvantineDlg::CSorvantineDlg(QWidget* pParent, std::string strLibraryName)
         {kCmdFileSaveAs, [this] { OnFileSaveAs(); }},     {kCmdFilePrint, [this] { OnFilePrint(); }},
         {kCmdOptionsLearn, [this] { OnOptionsLearn(); }}, {kCmdHelpAbout, [this] { OnHelpAbout(); }},
         {kCmdHelpManual, [this] { OnHelpManual(); }},     {kIdcResetAll, [this] { OnResetAll(); }},
+        {kCmdEditUndo, [this] { OnEditUndo(); }},       {kCmdEditRedo, [this] { OnEditRedo(); }},
         {kIdcApply, [this] { m_pEditor->Panel().OnApply(); }},
         {kIdcCancelEdit, [this] { m_pEditor->Panel().OnCancelEdit(); }},
         {kIdcDecView, [this] { m_pEditor->Panel().OnDecView(); }},
@@ -208,7 +213,10 @@ void CSorvantineDlg::InitMenu()
                 pAction->setEnabled(!item.bStartsDisabled);
                 const int nCommand = item.nCommand;
                 connect(pAction, &QAction::triggered, this, [this, nCommand] { OnCommand(nCommand); });
-                pAction->setShortcut(ShortcutOf(nCommand));
+                if (nCommand == kCmdEditRedo)
+                    pAction->setShortcuts({ShortcutOf(nCommand), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+                else
+                    pAction->setShortcut(ShortcutOf(nCommand));
                 m_aMenuItems[nCommand] = pAction;
             }
         }
@@ -466,6 +474,18 @@ void CSorvantineDlg::OnFileSaveAs()
 void CSorvantineDlg::OnResetAll()
 {
     m_pMapCommands->Reset();
+}
+
+void CSorvantineDlg::OnEditUndo()
+{
+    if (m_pEditor)
+        m_pEditor->History().Undo();
+}
+
+void CSorvantineDlg::OnEditRedo()
+{
+    if (m_pEditor)
+        m_pEditor->History().Redo();
 }
 
 void CSorvantineDlg::OnFilePrint()

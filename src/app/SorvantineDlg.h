@@ -97,6 +97,8 @@ private:
     void OnHelpAbout();
     void OnHelpManual();
     void OnResetAll();
+    void OnEditUndo();
+    void OnEditRedo();
     // True when the keyboard focus is in one of the Your Settings fields.
     bool FocusInUserField() const;
 

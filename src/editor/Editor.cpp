@@ -10,8 +10,11 @@ CEditor::CEditor(CSorvantineState& state, IPictureView& picture, IPanelView& pan
                  IShell& shell, DeviceIoOpener opener)
     : m_state(state), m_picture(picture), m_panel(panel), m_device(device),
       m_markers(state.map, state.panel, state.markers, picture),
-      m_properties(state, panel, picture, m_markers, shell, std::move(opener))
+      m_properties(state, panel, picture, m_markers, shell, opener),
+      m_history(state, m_markers, shell, std::move(opener))
 {
+    m_properties.SetHistory(&m_history);
+    m_history.SetRestoredHandler([this] { m_properties.OnCancelEdit(); });
 }
 
 void CEditor::BuildEditor()

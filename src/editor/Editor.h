@@ -3,6 +3,7 @@
 #include "device/DeviceDiscovery.h"
 #include "device/LiveControls.h"
 #include "editor/ControlFinder.h"
+#include "editor/MappingHistory.h"
 #include "editor/MarkerLists.h"
 #include "editor/PanelView.h"
 #include "editor/PictureView.h"
@@ -51,6 +52,8 @@ public:
     CMarkerLists& Markers() { return m_markers; }
     // The property panel with Apply, Cancel, the view tabs and the Dec/Hex views.
     CPropertyPanel& Panel() { return m_properties; }
+    // The undo and redo stacks of the changes to the driver's mapping.
+    CMappingHistory& History() { return m_history; }
 
     // Shows a control in the panel: a hot-spot click, a selector choice or a live event.
     void SelectControl(const std::string& strKind, int nNumber) override
@@ -79,6 +82,7 @@ private:
     IDeviceProperties& m_device;
     CMarkerLists m_markers;
     CPropertyPanel m_properties;
+    CMappingHistory m_history;
     FindQuery m_findQuery;
     std::vector<int> m_aFound;
 };

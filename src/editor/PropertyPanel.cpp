@@ -1,5 +1,7 @@
 #include "editor/PropertyPanel.h"
 
+#include "editor/MappingHistory.h"
+
 #include "device/DeviceMessages.h"
 #include "model/MidiText.h"
 #include "model/ModelTables.h"
@@ -794,6 +796,8 @@ void CPropertyPanel::OnApply()
         platform::ShowMessageBox(DeviceNotConnectedMessage(m_state.device.m_strDeviceLabel), kCaption);
         return;
     }
+    if (m_pHistory)
+        m_pHistory->Begin();
     if (!bUnchanged)
         m_markers.LeaveConflictGroup();
 
@@ -840,6 +844,8 @@ void CPropertyPanel::OnApply()
     map.m_bModified = true;
     if (!map.m_strMapName.empty())
         m_shell.SetTitle("Sorvantine - " + map.m_strMapName + "*");
+    if (m_pHistory)
+        m_pHistory->Commit();
 }
 
 void CPropertyPanel::OnCancelEdit()

@@ -8,6 +8,8 @@
 #include "model/SorvantineState.h"
 
 #include <functional>
+
+class CMappingHistory;
 #include <string>
 
 // The property panel and what its buttons do: the shown control's factory and user settings,
@@ -25,6 +27,8 @@ public:
 
     // Run when the popup's texts are emptied by a view switch, so that it shows them empty.
     void SetLearnTextsClearedHandler(std::function<void()> handler) { m_learnTextsCleared = std::move(handler); }
+    // Where Apply records its change to the driver's mapping; none by default.
+    void SetHistory(CMappingHistory* pHistory) { m_pHistory = pHistory; }
 
     // The editor was built for a map: the lists, the fonts' limits and view tab 1.
     void PrepareForMap();
@@ -87,4 +91,5 @@ private:
     IShell& m_shell;
     DeviceIoOpener m_opener;
     std::function<void()> m_learnTextsCleared;
+    CMappingHistory* m_pHistory = nullptr;
 };

@@ -199,6 +199,8 @@ void CMapFileCommands::Load()
     }
     // The device was just opened or found again by its link.
     m_device.m_bDeviceAttached = true;
+    // A table of another model or device clears the history at Commit.
+    m_editor.History().Begin();
 
     if (m_map.m_bMapOpen)
     {
@@ -213,7 +215,10 @@ void CMapFileCommands::Load()
     }
     m_shell.EnableFileItems(false);
     if (!m_table.BuildTable())
+    {
+        m_editor.History().Clear();
         return;
+    }
     // What the build found of user settings is the factory question's, which Load does not ask:
     // a later Reset asks its own question.
     m_map.m_bConsoleChanged = false;
@@ -226,6 +231,7 @@ void CMapFileCommands::Load()
         m_table.StopUnreachable("The driver of " + m_table.DeviceName() +
                                 " could not be reached: " + std::to_string(stop.nApplied) + " of " +
                                 std::to_string(stop.nApplicable) + " lines of " + strName + " were loaded.");
+        m_editor.History().Clear();
         return;
     }
     m_editor.RecomputeMarkers();
@@ -239,6 +245,7 @@ void CMapFileCommands::Load()
             m_shell.SetTitle(m_map.m_strMapName.empty() ? std::string(kUntitledMapTitle)
                                                         : kTitlePrefix + m_map.m_strMapName + "*");
         }
+        m_editor.History().Commit();
         ShowMessage(kMapLoadStopMessage, platform::MessageBoxIcon::Error);
         return;
     }
@@ -246,6 +253,7 @@ void CMapFileCommands::Load()
     m_map.m_strMapName = strName;
     m_map.m_strMapPath = *path;
     m_map.m_bModified = false;
+    m_editor.History().Commit();
 }
 
 bool CMapFileCommands::OpenDeviceForLoad(int nMapModel)

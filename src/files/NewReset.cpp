@@ -70,6 +70,8 @@ void CMapCommands::New()
     // The device was just opened: it is present for the requests that follow, the factory
     // question's Reset among them.
     m_device.m_bDeviceAttached = true;
+    // A new table: nothing before it can be undone.
+    m_editor.History().Clear();
 
     if (m_map.m_bMapOpen)
     {
@@ -134,6 +136,7 @@ bool CMapCommands::Reset()
     {
         return true;
     }
+    m_editor.History().Begin();
 
     // Every number the driver holds, including those without a row (the Ardo's 45). A number
     // the driver refuses is not reported: the table read below shows what the driver holds. A
@@ -144,6 +147,7 @@ bool CMapCommands::Reset()
         if (ResetControlMapping(m_table.Link(), static_cast<std::uint32_t>(k), m_table.Opener()) ==
             ResetResult::Unreachable)
         {
+            m_editor.History().Clear();
             m_table.StopUnreachable("The driver of " + m_table.DeviceName() +
                                     " could not be reached: the factory settings were restored for " +
                                     std::to_string(k) + " of " + std::to_string(nNumbers) + " controls.");
@@ -159,12 +163,14 @@ bool CMapCommands::Reset()
     m_map.m_aLedButtons.clear();
     if (!m_table.BuildTable())
     {
+        m_editor.History().Clear();
         return false;
     }
     // Dealt with here: a later Reset asks its question again even if some number kept its user
     // settings.
     m_map.m_bConsoleChanged = false;
     SetUntitled();
+    m_editor.History().Commit();
     return true;
 }
 

@@ -82,7 +82,7 @@ TEST(ManualPdf, NamesEveryMenuCommandByItsMenu)
             const QString strCommand = QStringLiteral("%1 > %2").arg(popup.pszText, item.pszText);
             EXPECT_TRUE(strText.contains(strCommand)) << strCommand.toStdString();
         }
-    EXPECT_EQ(nCommands, 9);
+    EXPECT_EQ(nCommands, 11);
 }
 
 TEST(ManualPdf, NamesEveryMessageOfThePropertyPanel)

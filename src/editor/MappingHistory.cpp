@@ -1,0 +1,269 @@
+#include "editor/MappingHistory.h"
+
+#include "device/DeviceMessages.h"
+#include "model/MidiText.h"
+#include "model/ModelTables.h"
+#include "platform/MessageBox.h"
+
+#include <algorithm>
+
+namespace
+{
+
+constexpr const char* kCaption = "Sorvantine";
+constexpr const char* kTitlePrefix = "Sorvantine - ";
+// The title of a map with no file, which is always unsaved.
+constexpr const char* kUntitledTitle = "Sorvantine - Map.ms*";
+
+bool SameRecord(const Control& a, const Control& b)
+{
+    return a.m_strUserName == b.m_strUserName && a.m_strUserMidi == b.m_strUserMidi &&
+           a.m_strUserMsgType == b.m_strUserMsgType && a.m_strUserData1 == b.m_strUserData1 &&
+           a.m_strUserReleased == b.m_strUserReleased && a.m_strUserPressed == b.m_strUserPressed &&
+           a.m_strUserCwSlow == b.m_strUserCwSlow && a.m_strUserCwFast == b.m_strUserCwFast &&
+           a.m_strMidi == b.m_strMidi && a.m_strReleased == b.m_strReleased && a.m_strPressed == b.m_strPressed;
+}
+
+// The value texts of a record taken in one notation, in the other.
+void ConvertValues(Control& control, std::string (*convert)(const std::string&))
+{
+    for (std::string* pValue :
+         {&control.m_strReleased, &control.m_strPressed, &control.m_strUserReleased, &control.m_strUserPressed})
+        *pValue = convert(*pValue);
+    if (control.m_strKind == kKindJog)
+        for (std::string* pValue :
+             {&control.m_strCwSlow, &control.m_strCwFast, &control.m_strUserCwSlow, &control.m_strUserCwFast})
+            *pValue = convert(*pValue);
+}
+
+} // namespace
+
+HeldEntries HeldUserEntries(const Control& control)
+{
+    // A message of its own is written to both entries; a value of its own to its entry alone.
+    const bool bOwnMessage = control.m_strUserMidi != control.m_strMidi;
+    return {bOwnMessage || control.m_strUserPressed != control.m_strPressed,
+            bOwnMessage || control.m_strUserReleased != control.m_strReleased};
+}
+
+CMappingHistory::CMappingHistory(CSorvantineState& state, CMarkerLists& markers, IShell& shell,
+                                 DeviceIoOpener opener)
+    : m_state(state), m_markers(markers), m_shell(shell), m_opener(std::move(opener))
+{
+}
+
+void CMappingHistory::Begin()
+{
+    const CMapState& map = m_state.map;
+    Snapshot snapshot;
+    // A map that is not open yet has no table to go back to: its Commit clears the stacks.
+    if (map.m_bMapOpen && !map.m_aControls.empty())
+    {
+        snapshot.nModel = map.m_nModel;
+        snapshot.strLink = m_state.device.m_strSymbolicLink;
+        snapshot.aControls = map.m_aControls;
+        snapshot.markers = m_state.markers;
+        snapshot.bModified = map.m_bModified;
+        snapshot.strName = map.m_strMapName;
+        snapshot.strPath = map.m_strMapPath;
+        snapshot.bDecimalView = map.m_bDecimalView;
+    }
+    m_pending = std::move(snapshot);
+}
+
+void CMappingHistory::Commit()
+{
+    if (!m_pending)
+        return;
+    Snapshot before = std::move(*m_pending);
+    m_pending.reset();
+    const CMapState& map = m_state.map;
+    if (before.nModel < 0 || before.nModel != map.m_nModel || before.strLink != m_state.device.m_strSymbolicLink ||
+        before.aControls.size() != map.m_aControls.size() || before.bDecimalView != map.m_bDecimalView ||
+        !map.m_bMapOpen)
+    {
+        Clear();
+        return;
+    }
+    MappingStep step;
+    for (std::size_t i = 0; i < before.aControls.size(); ++i)
+        if (!SameRecord(before.aControls[i], map.m_aControls[i]))
+            step.aRows.push_back({static_cast<int>(i), std::move(before.aControls[i]), map.m_aControls[i]});
+    if (step.aRows.empty())
+        return;
+    step.bDecimalView = before.bDecimalView;
+    step.markersBefore = std::move(before.markers);
+    step.markersAfter = m_state.markers;
+    step.bModifiedBefore = before.bModified;
+    step.bModifiedAfter = map.m_bModified;
+    step.strNameBefore = std::move(before.strName);
+    step.strPathBefore = std::move(before.strPath);
+    step.strNameAfter = map.m_strMapName;
+    step.strPathAfter = map.m_strMapPath;
+    m_aUndo.push_back(std::move(step));
+    m_aRedo.clear();
+}
+
+void CMappingHistory::Clear()
+{
+    m_pending.reset();
+    m_aUndo.clear();
+    m_aRedo.clear();
+}
+
+CMappingHistory::Result CMappingHistory::Undo()
+{
+    return Move(m_aUndo, m_aRedo, true);
+}
+
+CMappingHistory::Result CMappingHistory::Redo()
+{
+    return Move(m_aRedo, m_aUndo, false);
+}
+
+bool CMappingHistory::WriteRow(int nRow, const Control& target)
+{
+    CMapState& map = m_state.map;
+    if (nRow < 0 || static_cast<std::size_t>(nRow) >= map.m_aControls.size() ||
+        static_cast<std::size_t>(nRow) >= map.m_aDriverIndices.size())
+        return false;
+    const std::string& strLink = m_state.device.m_strSymbolicLink;
+    const auto nDriverIndex = static_cast<std::uint32_t>(map.m_aDriverIndices[static_cast<std::size_t>(nRow)]);
+    const HeldEntries wanted = HeldUserEntries(target);
+    const HeldEntries held = HeldUserEntries(map.m_aControls[static_cast<std::size_t>(nRow)]);
+    // A write sets only the entries it carries: one held that the target lacks goes with a reset.
+    if ((held.bPressed && !wanted.bPressed) || (held.bReleased && !wanted.bReleased) || !wanted.Any())
+    {
+        if (ResetControlMapping(strLink, nDriverIndex, m_opener) != ResetResult::Done)
+            return false;
+    }
+    if (wanted.Any())
+    {
+        const auto pressed = wanted.bPressed ? std::optional(PackMessage(target.m_strUserMidi, target.m_strUserPressed,
+                                                                         map.m_bDecimalView))
+                                             : std::nullopt;
+        const auto released = wanted.bReleased ? std::optional(PackMessage(target.m_strUserMidi,
+                                                                           target.m_strUserReleased, map.m_bDecimalView))
+                                               : std::nullopt;
+        if (WriteAndReadBack(map, strLink, nRow, pressed, released, WriteCheck::StopOnFailure, m_opener) !=
+            WriteReadBackResult::Success)
+            return false;
+    }
+    map.m_aControls[static_cast<std::size_t>(nRow)] = target;
+    return true;
+}
+
+CMappingHistory::Result CMappingHistory::Move(std::vector<MappingStep>& from, std::vector<MappingStep>& to,
+                                              bool bUndo)
+{
+    if (from.empty())
+        return Result::Nothing;
+    if (!m_state.device.m_bDeviceAttached)
+    {
+        // Nothing may reach another device; the step stays for when it is back.
+        platform::ShowMessageBox(DeviceNotConnectedMessage(m_state.device.m_strDeviceLabel), kCaption);
+        return Result::NotConnected;
+    }
+    CMapState& map = m_state.map;
+    MappingStep step = std::move(from.back());
+    from.pop_back();
+
+    // The records are written in the notation the table shows now.
+    auto convert = step.bDecimalView == map.m_bDecimalView ? nullptr
+                   : map.m_bDecimalView                    ? &HexValueToDecimal
+                                                           : &DecimalValueToHex;
+    if (convert != nullptr)
+    {
+        for (MappingStep::Row& row : step.aRows)
+        {
+            ConvertValues(row.before, convert);
+            ConvertValues(row.after, convert);
+        }
+        step.bDecimalView = map.m_bDecimalView;
+    }
+
+    std::vector<int> aRedraw = m_state.markers.m_aModified;
+    aRedraw.insert(aRedraw.end(), m_state.markers.m_aConflicts.begin(), m_state.markers.m_aConflicts.end());
+    std::size_t nDone = 0;
+    for (; nDone < step.aRows.size(); ++nDone)
+    {
+        const MappingStep::Row& row = step.aRows[nDone];
+        aRedraw.push_back(row.nRow);
+        if (!WriteRow(row.nRow, bUndo ? row.before : row.after))
+            break;
+    }
+
+    Result result = Result::Done;
+    if (nDone == step.aRows.size())
+    {
+        m_state.markers = bUndo ? step.markersBefore : step.markersAfter;
+        map.m_bModified = bUndo ? step.bModifiedBefore : step.bModifiedAfter;
+        map.m_strMapName = bUndo ? step.strNameBefore : step.strNameAfter;
+        map.m_strMapPath = bUndo ? step.strPathBefore : step.strPathAfter;
+        to.push_back(std::move(step));
+    }
+    else
+    {
+        // The driver holds the rows written and the others as they were: the rows written move
+        // to the other stack as a step of their own, the rest stays, and the lists are
+        // recomputed from the records, which no longer match either side.
+        m_markers.RecomputeMarkers();
+        map.m_bModified = true;
+        MappingStep done = step;
+        done.aRows.assign(step.aRows.begin(), step.aRows.begin() + static_cast<std::ptrdiff_t>(nDone));
+        step.aRows.erase(step.aRows.begin(), step.aRows.begin() + static_cast<std::ptrdiff_t>(nDone));
+        MarkerState& doneNow = bUndo ? done.markersBefore : done.markersAfter;
+        MarkerState& restNow = bUndo ? step.markersAfter : step.markersBefore;
+        doneNow = m_state.markers;
+        restNow = m_state.markers;
+        (bUndo ? done.bModifiedBefore : done.bModifiedAfter) = true;
+        (bUndo ? step.bModifiedAfter : step.bModifiedBefore) = true;
+        for (MappingStep* pStep : {&done, &step})
+        {
+            (bUndo == (pStep == &done) ? pStep->strNameBefore : pStep->strNameAfter) = map.m_strMapName;
+            (bUndo == (pStep == &done) ? pStep->strPathBefore : pStep->strPathAfter) = map.m_strMapPath;
+        }
+        if (!done.aRows.empty())
+            to.push_back(std::move(done));
+        from.push_back(std::move(step));
+        result = Result::Failed;
+    }
+
+    aRedraw.insert(aRedraw.end(), m_state.markers.m_aModified.begin(), m_state.markers.m_aModified.end());
+    aRedraw.insert(aRedraw.end(), m_state.markers.m_aConflicts.begin(), m_state.markers.m_aConflicts.end());
+    Redraw(aRedraw);
+    UpdateTitle();
+    if (m_restored)
+        m_restored();
+    if (result == Result::Failed)
+        platform::ShowMessageBox("Midi mapping failed!", kCaption);
+    return result;
+}
+
+void CMappingHistory::Redraw(const std::vector<int>& aRows)
+{
+    std::vector<int> aSorted = aRows;
+    std::sort(aSorted.begin(), aSorted.end());
+    aSorted.erase(std::unique(aSorted.begin(), aSorted.end()), aSorted.end());
+    const CMapState& map = m_state.map;
+    const int nTab = m_state.panel.m_nViewTab;
+    for (int nRow : aSorted)
+    {
+        const auto selection = map.SelectionOfRow(nRow);
+        if (!selection || static_cast<std::size_t>(nRow) >= map.m_aControls.size())
+            continue;
+        const bool bLed = nRow >= map.m_nFirstLed;
+        if (bLed ? nTab != 2 && nTab != 3 : nTab != 1)
+            continue;
+        m_markers.RedrawByLists(selection->strKind, selection->nNumber);
+    }
+}
+
+void CMappingHistory::UpdateTitle()
+{
+    const CMapState& map = m_state.map;
+    if (map.m_strMapName.empty())
+        m_shell.SetTitle(kUntitledTitle);
+    else
+        m_shell.SetTitle(kTitlePrefix + map.m_strMapName + (map.m_bModified ? "*" : ""));
+}

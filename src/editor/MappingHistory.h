@@ -1,0 +1,114 @@
+#pragma once
+
+#include "editor/MarkerLists.h"
+#include "editor/Shell.h"
+#include "model/MappingChannel.h"
+#include "model/SorvantineState.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+// One change the program made to the driver's mapping: each row it touched with its record
+// before and after, and the marker lists, the modified flag and the map's name around it.
+// The value texts of the records are in the notation of bDecimalView.
+struct MappingStep
+{
+    struct Row
+    {
+        int nRow = -1;
+        Control before;
+        Control after;
+    };
+    std::vector<Row> aRows;
+    bool bDecimalView = true;
+    MarkerState markersBefore;
+    MarkerState markersAfter;
+    bool bModifiedBefore = false;
+    bool bModifiedAfter = false;
+    std::string strNameBefore, strPathBefore;
+    std::string strNameAfter, strPathAfter;
+};
+
+// The user entries the driver is taken to hold for a record: an entry whose message or value
+// differs from the factory one. The read of a control shows an absent entry as the factory
+// message, so a record equal to its factory settings is restored with a reset.
+struct HeldEntries
+{
+    bool bPressed = false;
+    bool bReleased = false;
+
+    bool Any() const { return bPressed || bReleased; }
+};
+HeldEntries HeldUserEntries(const Control& control);
+
+// The undo and redo stacks of the driver's mapping. Apply, Load and Reset bracket their changes
+// with Begin and Commit; Undo and Redo write the rows of a step back with the same requests and
+// restore the records, the lists, the marks and the title. Works on the main window's state; the
+// state, the marker lists, the painter and the shell must outlive it. User-interface thread only.
+class CMappingHistory
+{
+public:
+    enum class Result
+    {
+        Done,
+        Nothing,         // the stack is empty
+        NotConnected,    // the device in use is not attached: nothing was sent
+        Failed,          // a write failed: the rows written form the step moved, the rest stays
+    };
+
+    CMappingHistory(CSorvantineState& state, CMarkerLists& markers, IShell& shell,
+                    DeviceIoOpener opener = DefaultDeviceIoOpener());
+    CMappingHistory(const CMappingHistory&) = delete;
+    CMappingHistory& operator=(const CMappingHistory&) = delete;
+
+    // Run after a step was written back, so that the panel shows the shown control's records.
+    void SetRestoredHandler(std::function<void()> handler) { m_restored = std::move(handler); }
+
+    // Takes the state as it is before a command changes the driver's mapping.
+    void Begin();
+    // Records the change since Begin as one step and empties the redo stack. A table of another
+    // model, length or device than at Begin clears both stacks instead; no change records nothing.
+    void Commit();
+    // Both stacks are emptied (New, a model change, a table that could not be read).
+    void Clear();
+
+    bool CanUndo() const { return !m_aUndo.empty(); }
+    bool CanRedo() const { return !m_aRedo.empty(); }
+    std::size_t UndoCount() const { return m_aUndo.size(); }
+    std::size_t RedoCount() const { return m_aRedo.size(); }
+
+    // Writes the previous (Undo) or next (Redo) mapping of the step's rows. Shows
+    // "Midi mapping failed!" when a write fails, and the not-connected message when the device in
+    // use is absent.
+    Result Undo();
+    Result Redo();
+
+private:
+    struct Snapshot
+    {
+        int nModel = -1;
+        std::string strLink;
+        std::vector<Control> aControls;
+        MarkerState markers;
+        bool bModified = false;
+        std::string strName, strPath;
+        bool bDecimalView = true;
+    };
+
+    Result Move(std::vector<MappingStep>& from, std::vector<MappingStep>& to, bool bUndo);
+    // Writes one record to the driver; false when the write failed.
+    bool WriteRow(int nRow, const Control& target);
+    void Redraw(const std::vector<int>& aRows);
+    void UpdateTitle();
+
+    CSorvantineState& m_state;
+    CMarkerLists& m_markers;
+    IShell& m_shell;
+    DeviceIoOpener m_opener;
+    std::function<void()> m_restored;
+    std::optional<Snapshot> m_pending;
+    std::vector<MappingStep> m_aUndo;
+    std::vector<MappingStep> m_aRedo;
+};
