@@ -50,6 +50,34 @@ std::vector<MidiHistoryEntry> CMidiHistory::Filtered(const MidiHistoryFilter& fi
     return aShown;
 }
 
+MidiHistoryListUpdate CMidiHistory::ListUpdate(std::uint64_t nShownAdded, std::size_t nShownRows,
+                                               const MidiHistoryFilter& filter) const
+{
+    MidiHistoryListUpdate update;
+    if (m_nLinesAdded < nShownAdded || m_nLinesAdded - nShownAdded > m_aEntries.size())
+    {
+        update.bRebuild = true;
+        return update;
+    }
+    const auto nNew = static_cast<std::size_t>(m_nLinesAdded - nShownAdded);
+    // The line that was the newest is the top row when the filter shows it; it may have folded
+    // more messages since.
+    if (nNew < m_aEntries.size() && nShownRows > 0 && filter.Accepts(m_aEntries[nNew]))
+        update.front = m_aEntries[nNew];
+    std::size_t nAccepted = 0;
+    for (std::size_t i = 0; i < m_aEntries.size(); ++i)
+        if (filter.Accepts(m_aEntries[i]))
+        {
+            ++nAccepted;
+            if (i < nNew)
+                update.aInserted.push_back(m_aEntries[i]);
+        }
+    // The oldest lines that left the history were the bottom rows.
+    const std::size_t nRows = nShownRows + update.aInserted.size();
+    update.nRemoved = nRows > nAccepted ? nRows - nAccepted : 0;
+    return update;
+}
+
 std::string MidiHistoryLineText(const MidiHistoryEntry& entry, const std::vector<std::string>& aNoteNames)
 {
     const LearntTexts hex = LearntMessageTexts(entry.nStatus, entry.nData1, entry.nData2, false, aNoteNames);

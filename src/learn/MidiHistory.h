@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,9 @@ struct MidiHistoryEntry
 {
     std::uint8_t nStatus = 0;
     std::uint8_t nData1 = 0;
-    std::uint8_t nData2 = 0;       // of the newest message of the run
-    std::uint32_t nTime = 0;       // milliseconds since learning started, of the newest message
-    std::uint32_t nCount = 1;      // messages folded into the line
+    std::uint8_t nData2 = 0;  // of the newest message of the run
+    std::uint32_t nTime = 0;  // milliseconds since learning started, of the newest message
+    std::uint32_t nCount = 1; // messages folded into the line
 
     bool operator==(const MidiHistoryEntry&) const = default;
 };
@@ -35,6 +36,16 @@ struct MidiHistoryFilter
     int nChannel = -1;
 
     bool Accepts(const MidiHistoryEntry& entry) const;
+};
+
+// How a list of the filtered lines follows the history without being filled anew: the top row's
+// new content, the rows to insert above it and the rows that leave at the bottom.
+struct MidiHistoryListUpdate
+{
+    bool bRebuild = false;                   // fill the list anew with Filtered (nothing else set)
+    std::optional<MidiHistoryEntry> front;   // the top row folded more messages since
+    std::vector<MidiHistoryEntry> aInserted; // rows for the top, newest first
+    std::size_t nRemoved = 0;                // rows to remove from the bottom
 };
 
 // The messages received while learning, newest first, at most kCapacity lines: memory stays the
@@ -58,6 +69,11 @@ public:
     std::uint64_t LinesAdded() const { return m_nLinesAdded; }
     // The lines the filter shows, newest first.
     std::vector<MidiHistoryEntry> Filtered(const MidiHistoryFilter& filter) const;
+    // What a list showing Filtered(filter) as it was when LinesAdded() was nShownAdded, with
+    // nShownRows rows, does to show it as it is now. A rebuild when the list cannot follow (more
+    // new lines than the history keeps, or a Clear since).
+    MidiHistoryListUpdate ListUpdate(std::uint64_t nShownAdded, std::size_t nShownRows,
+                                     const MidiHistoryFilter& filter) const;
 
 private:
     std::deque<MidiHistoryEntry> m_aEntries;

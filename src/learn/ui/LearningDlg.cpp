@@ -142,50 +142,36 @@ void CLearningDlg::UpdateHistory(bool bRebuild)
     if (!m_pHistory)
         return;
     const CMidiHistory& history = m_host.History();
-    const std::deque<MidiHistoryEntry>& aEntries = history.Entries();
     const MidiHistoryFilter filter = Filter();
     const auto text = [this](const MidiHistoryEntry& entry)
     { return platform::qt::FromWindows1252(m_host.HistoryLineText(entry)); };
 
-    // The newest lines of the history that the list has not seen; more than it holds (or a
-    // history cleared since) and the list starts again.
-    const std::uint64_t nAdded = history.LinesAdded();
-    if (nAdded < m_nShownAdded || nAdded - m_nShownAdded > aEntries.size())
-        bRebuild = true;
-    const auto nNew = static_cast<std::size_t>(bRebuild ? 0 : nAdded - m_nShownAdded);
-    m_nShownAdded = nAdded;
-
-    if (bRebuild)
+    const MidiHistoryListUpdate update = bRebuild
+                                             ? MidiHistoryListUpdate{true, {}, {}, 0}
+                                             : history.ListUpdate(m_nShownAdded, m_aShown.size(), filter);
+    m_nShownAdded = history.LinesAdded();
+    if (update.bRebuild)
     {
         m_pHistory->clear();
         m_aShown.clear();
-        for (const MidiHistoryEntry& entry : aEntries)
-            if (filter.Accepts(entry))
-            {
-                m_pHistory->addItem(text(entry));
-                m_aShown.push_back(entry);
-            }
+        for (const MidiHistoryEntry& entry : history.Filtered(filter))
+        {
+            m_pHistory->addItem(text(entry));
+            m_aShown.push_back(entry);
+        }
         return;
     }
-
-    // The line that was the newest may have folded more messages since.
-    if (nNew < aEntries.size() && !m_aShown.empty() && filter.Accepts(aEntries[nNew]) &&
-        !(m_aShown.front() == aEntries[nNew]))
+    if (update.front && !m_aShown.empty() && !(m_aShown.front() == *update.front))
     {
-        m_aShown.front() = aEntries[nNew];
-        m_pHistory->item(0)->setText(text(aEntries[nNew]));
+        m_aShown.front() = *update.front;
+        m_pHistory->item(0)->setText(text(*update.front));
     }
-    for (std::size_t i = nNew; i-- > 0;)
-        if (filter.Accepts(aEntries[i]))
-        {
-            m_pHistory->insertItem(0, text(aEntries[i]));
-            m_aShown.push_front(aEntries[i]);
-        }
-    // The oldest lines left the history: as many rows go from the bottom.
-    const auto nAccepted = static_cast<std::size_t>(
-        std::count_if(aEntries.begin(), aEntries.end(), [&](const MidiHistoryEntry& entry)
-                      { return filter.Accepts(entry); }));
-    while (m_aShown.size() > nAccepted)
+    for (auto it = update.aInserted.rbegin(); it != update.aInserted.rend(); ++it)
+    {
+        m_pHistory->insertItem(0, text(*it));
+        m_aShown.push_front(*it);
+    }
+    for (std::size_t i = 0; i < update.nRemoved && !m_aShown.empty(); ++i)
     {
         delete m_pHistory->takeItem(m_pHistory->count() - 1);
         m_aShown.pop_back();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -62,13 +64,80 @@ TEST(MidiHistory, TheFilterTakesAKindAndAChannel)
             aStatuses.push_back(entry.nStatus);
         return aStatuses;
     };
-    EXPECT_EQ(statuses(MidiHistoryKind::All, -1), (std::vector<int>{0xF2, 0xE0, 0xC2, 0xB2, 0xB0, 0xA2, 0x92, 0x80}));
+    EXPECT_EQ(statuses(MidiHistoryKind::All, -1),
+              (std::vector<int>{0xF2, 0xE0, 0xC2, 0xB2, 0xB0, 0xA2, 0x92, 0x80}));
     EXPECT_EQ(statuses(MidiHistoryKind::Notes, -1), (std::vector<int>{0xA2, 0x92, 0x80}));
     EXPECT_EQ(statuses(MidiHistoryKind::Controllers, -1), (std::vector<int>{0xB2, 0xB0}));
     EXPECT_EQ(statuses(MidiHistoryKind::Other, -1), (std::vector<int>{0xF2, 0xE0, 0xC2}));
     // Channel 3 (index 2): a system message has no channel and stays out.
     EXPECT_EQ(statuses(MidiHistoryKind::All, 2), (std::vector<int>{0xC2, 0xB2, 0xA2, 0x92}));
     EXPECT_EQ(statuses(MidiHistoryKind::Notes, 0), (std::vector<int>{0x80}));
+}
+
+// A list that follows the history through ListUpdate, as the popup's does, between random
+// messages (runs that fold, lines that leave the bound) and at times a filter change, shows
+// exactly the filtered lines after every update; a few messages change only a few rows.
+TEST(MidiHistory, AListFollowingItsUpdatesShowsTheFilteredLines)
+{
+    const MidiHistoryFilter filters[] = {{MidiHistoryKind::All, -1},
+                                         {MidiHistoryKind::Controllers, -1},
+                                         {MidiHistoryKind::Notes, 1},
+                                         {MidiHistoryKind::Other, -1}};
+    std::mt19937 random(17);
+    CMidiHistory history;
+    std::deque<MidiHistoryEntry> aRows;
+    std::uint64_t nShownAdded = 0;
+    MidiHistoryFilter filter = filters[0];
+    std::uint32_t nTime = 0;
+    for (int nStep = 0; nStep < 3000; ++nStep)
+    {
+        const int nMessages = static_cast<int>(random() % 4);
+        for (int i = 0; i < nMessages; ++i)
+        {
+            const std::uint8_t aStatuses[] = {0x90, 0x91, 0xB0, 0xB1, 0xC0, 0xF2};
+            history.Add(aStatuses[random() % 6], static_cast<std::uint8_t>(random() % 3),
+                        static_cast<std::uint8_t>(random() % 128), ++nTime);
+        }
+        if (nStep % 500 == 499) // a burst longer than the history
+            for (std::uint32_t n = 0; n < 300; ++n)
+                history.Add(0x90, static_cast<std::uint8_t>(n % 2), 1, ++nTime);
+
+        MidiHistoryListUpdate update = history.ListUpdate(nShownAdded, aRows.size(), filter);
+        if (nStep % 700 == 0)
+        {
+            filter = filters[random() % 4];
+            update = {true, {}, {}, 0};
+        }
+        if (nStep % 500 == 499)
+        {
+            EXPECT_TRUE(update.bRebuild) << nStep;
+        }
+        else if (!update.bRebuild)
+        {
+            EXPECT_LE(update.aInserted.size(), static_cast<std::size_t>(nMessages)) << nStep;
+        }
+        nShownAdded = history.LinesAdded();
+        if (update.bRebuild)
+        {
+            const std::vector<MidiHistoryEntry> aAll = history.Filtered(filter);
+            aRows.assign(aAll.begin(), aAll.end());
+        }
+        else
+        {
+            if (update.front)
+            {
+                ASSERT_FALSE(aRows.empty());
+                aRows.front() = *update.front;
+            }
+            aRows.insert(aRows.begin(), update.aInserted.begin(), update.aInserted.end());
+            ASSERT_LE(update.nRemoved, aRows.size());
+            aRows.erase(aRows.end() - static_cast<std::ptrdiff_t>(update.nRemoved), aRows.end());
+        }
+        const std::vector<MidiHistoryEntry> aExpected = history.Filtered(filter);
+        ASSERT_EQ(std::vector<MidiHistoryEntry>(aRows.begin(), aRows.end()), aExpected) << "step " << nStep;
+    }
+    history.Clear();
+    EXPECT_TRUE(history.ListUpdate(nShownAdded, aRows.size(), filter).bRebuild);
 }
 
 } // namespace
