@@ -16,6 +16,7 @@ const MenuItem kFileItems[] = {
     {"Save As...", kCmdFileSaveAs, true},
     kSeparator,
     {"Print", kCmdFilePrint, true},
+    {"Export Cheat Sheet...", kCmdFileCheatSheet, true},
 };
 
 const MenuItem kEditItems[] = {

@@ -112,6 +112,7 @@ inline constexpr int kCmdFileReset = 32778;
 inline constexpr int kCmdFileSave = 57603;
 inline constexpr int kCmdFileSaveAs = 32785;
 inline constexpr int kCmdFilePrint = 57607;
+inline constexpr int kCmdFileCheatSheet = 32790;
 inline constexpr int kCmdEditUndo = 57643;
 inline constexpr int kCmdEditRedo = 57644;
 inline constexpr int kCmdOptionsLearn = 32776;

@@ -1,8 +1,10 @@
 #include "app/SorvantineDlg.h"
 
 #include "device/ui/DetectDlg.h"
+#include "editor/picture/CheatSheetPdf.h"
 #include "editor/picture/ControllerPicture.h"
 #include "editor/picture/NamesPicture.h"
+#include "files/CheatSheet.h"
 #include "files/PictureExport.h"
 #include "model/MidiText.h"
 #include "platform/MessageBox.h"
@@ -92,6 +94,7 @@ CSorvantineDlg::CSorvantineDlg(QWidget* pParent, std::string strLibraryName)
         {kCmdFileNew, [this] { OnFileNew(); }},           {kCmdFileLoad, [this] { OnFileLoad(); }},
         {kCmdFileReset, [this] { OnFileReset(); }},       {kCmdFileSave, [this] { OnFileSave(); }},
         {kCmdFileSaveAs, [this] { OnFileSaveAs(); }},     {kCmdFilePrint, [this] { OnFilePrint(); }},
+        {kCmdFileCheatSheet, [this] { OnFileCheatSheet(); }},
         {kCmdOptionsLearn, [this] { OnOptionsLearn(); }}, {kCmdHelpAbout, [this] { OnHelpAbout(); }},
         {kCmdHelpManual, [this] { OnHelpManual(); }},     {kIdcResetAll, [this] { OnResetAll(); }},
         {kCmdEditUndo, [this] { OnEditUndo(); }},       {kCmdEditRedo, [this] { OnEditRedo(); }},
@@ -184,6 +187,8 @@ bool CSorvantineDlg::OnInitDialog()
     m_pMapCommands->SetSaveCommand([this] { OnFileSave(); });
     m_pNamesPicture = std::make_unique<CNamesPicture>();
     m_pPictureExport = std::make_unique<CPictureExport>(m_state, *m_pPicture, *m_pPicture, *m_pNamesPicture);
+    m_pCheatSheetPdf = std::make_unique<CCheatSheetPdf>();
+    m_pCheatSheetExport = std::make_unique<CCheatSheetExport>(m_state, *m_pCheatSheetPdf);
     m_pMidiInputs = platform::CreateMidiInputService();
     m_pLearnWindows = std::make_unique<CLearnWindows>(this);
     m_pLearn = std::make_unique<CLearnController>(m_state.map, m_state.learn, *m_pMidiInputs, *m_pUiThread,
@@ -493,9 +498,14 @@ void CSorvantineDlg::OnFilePrint()
     m_pPictureExport->Print();
 }
 
+void CSorvantineDlg::OnFileCheatSheet()
+{
+    m_pCheatSheetExport->Export();
+}
+
 void CSorvantineDlg::EnableFileItems(bool bWithLoad)
 {
-    for (int nCommand : {kCmdFileSave, kCmdFileSaveAs, kCmdFilePrint, kCmdFileReset})
+    for (int nCommand : {kCmdFileSave, kCmdFileSaveAs, kCmdFilePrint, kCmdFileCheatSheet, kCmdFileReset})
         if (QAction* pItem = MenuItem(nCommand))
             pItem->setEnabled(true);
     if (bWithLoad)

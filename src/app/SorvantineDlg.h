@@ -26,6 +26,8 @@
 #include <memory>
 #include <string>
 
+class CCheatSheetExport;
+class CCheatSheetPdf;
 class CControllerPicture;
 class CNamesPicture;
 class CPictureExport;
@@ -93,6 +95,7 @@ private:
     void OnFileSave();
     void OnFileSaveAs();
     void OnFilePrint();
+    void OnFileCheatSheet();
     void OnOptionsLearn();
     void OnHelpAbout();
     void OnHelpManual();
@@ -119,6 +122,8 @@ private:
     std::unique_ptr<CMapFileCommands> m_pMapFileCommands;
     std::unique_ptr<CNamesPicture> m_pNamesPicture;
     std::unique_ptr<CPictureExport> m_pPictureExport;
+    std::unique_ptr<CCheatSheetPdf> m_pCheatSheetPdf;
+    std::unique_ptr<CCheatSheetExport> m_pCheatSheetExport;
     // Destroyed before the state and the hand-over thread its port's messages reach.
     std::unique_ptr<platform::IMidiInputService> m_pMidiInputs;
     std::unique_ptr<CLearnWindows> m_pLearnWindows;

@@ -21,12 +21,12 @@
 namespace
 {
 
-constexpr double kMargin = 28;       // about 10 mm, inside what printers can reach
+constexpr double kMargin = 28; // about 10 mm, inside what printers can reach
 constexpr double kTitlePoints = 12;
 constexpr double kLegendPoints = 8;
 constexpr double kMessagePoints = kSheetMinPoints;
-constexpr double kBandGap = 6;       // between the title band and the drawing
-constexpr double kLegendGap = 10;    // between the legend's entries
+constexpr double kBandGap = 6;    // between the title band and the drawing
+constexpr double kLegendGap = 10; // between the legend's entries
 constexpr double kSwatchSide = 7;
 // The names picture's text: 14 points at 96 dpi, in template pixels. The names' anchors leave
 // room for lines of that height, so the sheet scales it with the drawing.
@@ -46,8 +46,8 @@ public:
     {
         if (!m_rcContent.Contains(rc))
             return false;
-        return std::none_of(m_aTaken.begin(), m_aTaken.end(), [&rc](const SheetRect& taken)
-                            { return taken.Intersects(rc); });
+        return std::none_of(m_aTaken.begin(), m_aTaken.end(),
+                            [&rc](const SheetRect& taken) { return taken.Intersects(rc); });
     }
     void Take(const SheetRect& rc) { m_aTaken.push_back(rc); }
     // rc moved sideways as little as needed to lie within the content's width.
@@ -120,14 +120,16 @@ SheetRect Shifted(SheetRect rc, double dRight, double dDown)
 }
 
 // The smallest nudge (across, down) that puts every line of a name where nothing else is.
-std::optional<std::pair<double, double>> FreeShift(const CPlacer& placer, const std::vector<SheetText>& aLines)
+std::optional<std::pair<double, double>> FreeShift(const CPlacer& placer,
+                                                   const std::vector<SheetText>& aLines)
 {
     for (int nAcross = 0; nAcross <= 2 * kNudges; ++nAcross)
         for (int nDown = 0; nDown <= 2 * kNudges; ++nDown)
         {
             const double dRight = (nAcross % 2 == 1 ? 1 : -1) * ((nAcross + 1) / 2) * 2 * kNudge;
             const double dDown = (nDown % 2 == 1 ? 1 : -1) * ((nDown + 1) / 2) * kNudge;
-            if (std::all_of(aLines.begin(), aLines.end(), [&](const SheetText& line)
+            if (std::all_of(aLines.begin(), aLines.end(),
+                            [&](const SheetText& line)
                             { return placer.Fits(Shifted(line.rc, dRight, dDown)); }))
                 return std::pair{dRight, dDown};
         }
@@ -140,8 +142,9 @@ bool Shorten(std::vector<SheetText>& aLines, const ISheetTextMeasure& measure)
 {
     constexpr char kEllipsis = '\x85';
     constexpr std::size_t kShortest = 4;
-    const auto it = std::max_element(aLines.begin(), aLines.end(), [](const SheetText& a, const SheetText& b)
-                                     { return a.rc.dWidth < b.rc.dWidth; });
+    const auto it =
+        std::max_element(aLines.begin(), aLines.end(),
+                         [](const SheetText& a, const SheetText& b) { return a.rc.dWidth < b.rc.dWidth; });
     std::string& strText = it->strText;
     if (strText.size() <= kShortest)
         return false;
@@ -188,8 +191,9 @@ void DrawController(CheatSheet& sheet, const ModelLayout& layout, const Template
     sheet.aShapes.push_back({SheetShapeKind::RoundRect, map.Rect(rcBody, 0), 48 * dPx, 0.9, SheetInk::Body});
 
     std::set<std::tuple<int, int, int, int>> drawn;
-    const auto First = [&drawn](const PixelRect& rc)
-    { return drawn.insert({rc.nLeft, rc.nTop, rc.nRight, rc.nBottom}).second; };
+    const auto First = [&drawn](const PixelRect& rc) {
+        return drawn.insert({rc.nLeft, rc.nTop, rc.nRight, rc.nBottom}).second;
+    };
     for (const HotSpotLayout& hs : layout.aButtons)
         if (First(hs.rc))
             sheet.aShapes.push_back({SheetShapeKind::RoundRect, map.Rect(hs.rc, 3), 10 * dPx, 0.6});
@@ -229,10 +233,11 @@ void DrawController(CheatSheet& sheet, const ModelLayout& layout, const Template
                                      dSide, dSide};
         sheet.aShapes.push_back({SheetShapeKind::Ellipse, rcPlatter, 0, 0.6});
         const double dInset = 33 * dPx;
-        sheet.aShapes.push_back({SheetShapeKind::Ellipse,
-                                 {rcPlatter.dLeft + dInset, rcPlatter.dTop + dInset, dSide - 2 * dInset,
-                                  dSide - 2 * dInset},
-                                 0, 0.4});
+        sheet.aShapes.push_back(
+            {SheetShapeKind::Ellipse,
+             {rcPlatter.dLeft + dInset, rcPlatter.dTop + dInset, dSide - 2 * dInset, dSide - 2 * dInset},
+             0,
+             0.4});
     }
 }
 
@@ -254,7 +259,8 @@ std::string CheatSheetTitle(const CMapState& map, int nViewTab)
     return strModel + strDash + strMap + strDash + pszView;
 }
 
-CheatSheet CheatSheetLayout(const CSorvantineState& state, SheetPaper ePaper, const ISheetTextMeasure& measure)
+CheatSheet CheatSheetLayout(const CSorvantineState& state, SheetPaper ePaper,
+                            const ISheetTextMeasure& measure)
 {
     CheatSheet sheet;
     sheet.ePaper = ePaper;
@@ -290,7 +296,8 @@ CheatSheet CheatSheetLayout(const CSorvantineState& state, SheetPaper ePaper, co
         {SheetInk::Name, "Factory setting"},
         {SheetInk::Modified, "Modified"},
         {SheetInk::Conflict, "Conflict"},
-        {SheetInk::Message, map.m_bDecimalView ? "Message (decimal) beneath the name" : "Message (hex) beneath the name"},
+        {SheetInk::Message,
+         map.m_bDecimalView ? "Message (decimal) beneath the name" : "Message (hex) beneath the name"},
     };
     const double dLegendHeight = measure.LineHeight(kLegendPoints, false);
     double dLegendWidth = 0;
@@ -303,9 +310,12 @@ CheatSheet CheatSheetLayout(const CSorvantineState& state, SheetPaper ePaper, co
     double dX = std::max(rcContent.dLeft, rcContent.Right() - dLegendWidth);
     for (const LegendEntry& entry : aLegend)
     {
-        sheet.aShapes.push_back({SheetShapeKind::Swatch,
-                                 {dX, dLegendTop + (dLegendHeight - kSwatchSide) / 2, kSwatchSide, kSwatchSide},
-                                 1.5, 0.5, entry.eInk});
+        sheet.aShapes.push_back(
+            {SheetShapeKind::Swatch,
+             {dX, dLegendTop + (dLegendHeight - kSwatchSide) / 2, kSwatchSide, kSwatchSide},
+             1.5,
+             0.5,
+             entry.eInk});
         dX += kSwatchSide + 3;
         const double dWidth = measure.TextWidth(entry.strText, kLegendPoints, false);
         Add({{dX, dLegendTop, dWidth, dLegendHeight}, kLegendPoints, false, SheetInk::Legend, entry.strText});
@@ -337,8 +347,8 @@ CheatSheet CheatSheetLayout(const CSorvantineState& state, SheetPaper ePaper, co
         if (!selection)
             continue;
         const Control& control = map.m_aControls[static_cast<std::size_t>(nRow)];
-        const std::optional<std::string> strText =
-            NamePictureText(map.m_nModel, nViewTab, selection->strKind, selection->nNumber, control.m_strUserName);
+        const std::optional<std::string> strText = NamePictureText(map.m_nModel, nViewTab, selection->strKind,
+                                                                   selection->nNumber, control.m_strUserName);
         const std::optional<AnchorPoint> anchor = NamesAnchor(map, *selection);
         if (!strText || !anchor)
             continue;

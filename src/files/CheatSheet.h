@@ -28,7 +28,8 @@ std::string CheatSheetTitle(const CMapState& map, int nViewTab);
 // The sheet of the state's map in its view tab. Empty texts and shapes for a model other than
 // 0 and 1. Every text lies inside the page's margins and clear of every other text; a message
 // that has no room beneath its name goes beside or above it.
-CheatSheet CheatSheetLayout(const CSorvantineState& state, SheetPaper ePaper, const ISheetTextMeasure& measure);
+CheatSheet CheatSheetLayout(const CSorvantineState& state, SheetPaper ePaper,
+                            const ISheetTextMeasure& measure);
 
 // The message shown when the sheet cannot be written to strPath.
 std::string CheatSheetWriteError(const std::string& strPath);

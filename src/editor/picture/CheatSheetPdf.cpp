@@ -93,9 +93,9 @@ SheetPaper CCheatSheetPdf::PaperForLocale(const QLocale& locale)
     // The Americas' Letter countries and the Philippines; the locale's measures alone would
     // send Canada and Mexico to A4.
     static constexpr QLocale::Country kLetterCountries[] = {
-        QLocale::UnitedStates, QLocale::Canada,     QLocale::Mexico,     QLocale::Belize,
-        QLocale::Chile,        QLocale::Colombia,   QLocale::CostaRica,  QLocale::ElSalvador,
-        QLocale::Guatemala,    QLocale::Nicaragua,  QLocale::Panama,     QLocale::Philippines,
+        QLocale::UnitedStates, QLocale::Canada,    QLocale::Mexico,    QLocale::Belize,
+        QLocale::Chile,        QLocale::Colombia,  QLocale::CostaRica, QLocale::ElSalvador,
+        QLocale::Guatemala,    QLocale::Nicaragua, QLocale::Panama,    QLocale::Philippines,
         QLocale::PuertoRico,   QLocale::Venezuela,
     };
     const bool bLetter = locale.measurementSystem() == QLocale::ImperialUSSystem ||
@@ -155,7 +155,8 @@ std::vector<std::uint8_t> CCheatSheetPdf::DrawCheatSheet(const CheatSheet& sheet
         {
             painter.setFont(SheetFont(text.dPoints, text.bBold));
             painter.setPen(InkColour(text.eInk));
-            painter.drawText(Dots(text.rc), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
+            painter.drawText(Dots(text.rc),
+                             Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
                              platform::qt::FromWindows1252(text.strText));
         }
         if (!painter.end())

@@ -176,16 +176,19 @@ TEST_P(CheatSheetLayoutTest, EveryNameAndMessageOnThePageReadableAndApart)
     EXPECT_TRUE(HasText(sheet, CheatSheetTitle(map, c.nViewTab)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BothModels, CheatSheetLayoutTest,
-    testing::Values(LayoutCase{0, 1, SheetPaper::A4}, LayoutCase{0, 2, SheetPaper::A4},
-                    LayoutCase{0, 3, SheetPaper::Letter}, LayoutCase{1, 1, SheetPaper::A4},
-                    LayoutCase{1, 1, SheetPaper::Letter}, LayoutCase{1, 2, SheetPaper::A4},
-                    LayoutCase{1, 3, SheetPaper::Letter}),
-    [](const testing::TestParamInfo<LayoutCase>& info) {
-        return "Model" + std::to_string(info.param.nModel) + "Tab" + std::to_string(info.param.nViewTab) +
-               (info.param.ePaper == SheetPaper::A4 ? "A4" : "Letter");
-    });
+INSTANTIATE_TEST_SUITE_P(BothModels, CheatSheetLayoutTest,
+                         testing::Values(LayoutCase{0, 1, SheetPaper::A4}, LayoutCase{0, 2, SheetPaper::A4},
+                                         LayoutCase{0, 3, SheetPaper::Letter},
+                                         LayoutCase{1, 1, SheetPaper::A4},
+                                         LayoutCase{1, 1, SheetPaper::Letter},
+                                         LayoutCase{1, 2, SheetPaper::A4},
+                                         LayoutCase{1, 3, SheetPaper::Letter}),
+                         [](const testing::TestParamInfo<LayoutCase>& info)
+                         {
+                             return "Model" + std::to_string(info.param.nModel) + "Tab" +
+                                    std::to_string(info.param.nViewTab) +
+                                    (info.param.ePaper == SheetPaper::A4 ? "A4" : "Letter");
+                         });
 
 TEST(CheatSheetTest, LooksAndNotationFollowTheMap)
 {
@@ -201,22 +204,24 @@ TEST(CheatSheetTest, LooksAndNotationFollowTheMap)
     const CheatSheet hex = CheatSheetLayout(state, SheetPaper::A4, measure);
     const auto InkOf = [](const CheatSheet& sheet, const std::string& strName)
     {
-        const auto it = std::find_if(sheet.aTexts.begin(), sheet.aTexts.end(), [&](const SheetText& text)
-                                     { return text.strText == strName; });
+        const auto it = std::find_if(sheet.aTexts.begin(), sheet.aTexts.end(),
+                                     [&](const SheetText& text) { return text.strText == strName; });
         return it == sheet.aTexts.end() ? SheetInk::Title : it->eInk;
     };
     const std::vector<Control>& aControls = state.map.m_aControls;
     EXPECT_EQ(InkOf(hex, aControls[0].m_strUserName), SheetInk::Modified);
     EXPECT_EQ(InkOf(hex, aControls[1].m_strUserName), SheetInk::Conflict);
     EXPECT_EQ(InkOf(hex, aControls[2].m_strUserName), SheetInk::Name);
-    for (const char* pszLegend : {"Factory setting", "Modified", "Conflict", "Message (hex) beneath the name"})
+    for (const char* pszLegend :
+         {"Factory setting", "Modified", "Conflict", "Message (hex) beneath the name"})
         EXPECT_EQ(InkOf(hex, pszLegend), SheetInk::Legend) << pszLegend;
     EXPECT_TRUE(HasText(hex, aControls[2].m_strUserMidi));
 
     state.map.m_bDecimalView = true;
     const CheatSheet decimal = CheatSheetLayout(state, SheetPaper::A4, measure);
     EXPECT_FALSE(HasText(decimal, aControls[2].m_strUserMidi));
-    EXPECT_TRUE(HasText(decimal, std::string(MessageTypeAbbrev("Note On")) + " " + aControls[2].m_strUserData1));
+    EXPECT_TRUE(
+        HasText(decimal, std::string(MessageTypeAbbrev("Note On")) + " " + aControls[2].m_strUserData1));
     EXPECT_TRUE(HasText(decimal, "Message (decimal) beneath the name"));
 }
 
@@ -253,7 +258,10 @@ public:
     {
         return m_measure.TextWidth(strText, dPoints, bBold);
     }
-    double LineHeight(double dPoints, bool bBold) const override { return m_measure.LineHeight(dPoints, bBold); }
+    double LineHeight(double dPoints, bool bBold) const override
+    {
+        return m_measure.LineHeight(dPoints, bBold);
+    }
     SheetPaper Paper() const override { return SheetPaper::Letter; }
     std::vector<std::uint8_t> DrawCheatSheet(const CheatSheet& sheet) override
     {
