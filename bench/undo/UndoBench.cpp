@@ -1,0 +1,235 @@
+// Edit > Undo of a File > Load on the Belvik, in the real main window on the offscreen platform,
+// against a console of its own, with the file dialog answered through the platform's hook.
+//
+// Two map files that differ from each other, and from the factory settings, in every control are
+// loaded one after the other; each run then undoes the second load, which writes all 186
+// controls back to the first file's mapping (one write and the two reads of its read-back each),
+// timed from the command until it returns, and redoes it untimed. Beside it, in the same run and
+// interleaved, the bare round trips of the same driver requests to a server that answers at
+// once: one connection per control with its write and two reads. The ratio of the medians is
+// the figure; the redo's median is printed too. The same writes sent through the mapping channel
+// alone (WriteAndReadBack on a copy of the state) show how much of the undo is the channel's.
+//
+// Usage: bench_undo [--runs N]
+
+#include "app/SorvantineDlg.h"
+#include "model/MappingChannel.h"
+#include "model/MappingRecords.h"
+#include "model/MidiText.h"
+#include "model/ModelTables.h"
+#include "platform/ScriptedFileDialog.h"
+#include "platform/ScriptedMessageBox.h"
+#include "res/ResourceIds.h"
+#include "res/ResourceInit.h"
+#include "support/ConsoleProcess.h"
+
+#include "BareRoundTrips.h"
+#include "BenchStats.h"
+
+#include <QApplication>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using bench::Milliseconds;
+
+constexpr int kDefaultRuns = 20;
+constexpr int kWarmUpRuns = 3;
+constexpr double kTargetRatio = 1.5;
+constexpr int kBelvik = 1;
+
+using Clock = std::chrono::steady_clock;
+
+[[noreturn]] void Fail(const std::string& strWhy)
+{
+    std::fprintf(stderr, "bench_undo: %s\n", strWhy.c_str());
+    std::exit(1);
+}
+
+std::string Hex2(unsigned nByte)
+{
+    char szText[8];
+    std::snprintf(szText, sizeof(szText), "%02x", nByte & 0xFFu);
+    return szText;
+}
+
+// The message of control nRow in variant nVariant (0 or 1) of the map: no two controls share a
+// message, and the variants share none with each other or with the factory settings.
+std::string VariantMidi(int nVariant, int nRow)
+{
+    const unsigned nStatus = (nVariant == 0 ? 0xA0u : 0xE0u) + static_cast<unsigned>(nRow) / 128;
+    return Hex2(nStatus) + " " + Hex2(static_cast<unsigned>(nRow) % 128);
+}
+
+std::string MapFileOf(int nVariant)
+{
+    const ModelTable& table = GetModelTable(kBelvik);
+    std::string strFile = "Velmaran Device Name: Mixdeck Belvik\r\n";
+    for (int nRow = 0; nRow < table.ControlCount(); ++nRow)
+    {
+        const auto r = static_cast<std::size_t>(nRow);
+        const std::string strKind = table.aKinds[r];
+        strFile += std::to_string(table.aDriverIndices[r]) + " | " + strKind + " | " + table.aRows[r].pszName +
+                   " | " + VariantMidi(nVariant, nRow) + " | " + Hex2(1u + static_cast<unsigned>(nVariant)) +
+                   " | " + Hex2(0x7Eu - static_cast<unsigned>(nVariant)) + " |";
+        if (strKind == kKindJog)
+            strFile += " 01 | 3f |";
+        strFile += "\r\n";
+    }
+    return strFile;
+}
+
+// The undo's driver requests through the channel alone, on a copy of the map's state: the write
+// and read-back of every control with what the driver holds already.
+double TimeChannelAlone(const CMapState& map, const std::string& strLink)
+{
+    CMapState copy = map;
+    const auto start = Clock::now();
+    for (int nRow = 0; nRow < copy.m_nControlCount; ++nRow)
+    {
+        const std::string strMidi = VariantMidi(0, nRow);
+        if (WriteAndReadBack(copy, strLink, nRow, PackMessage(strMidi, "7e", false), PackMessage(strMidi, "01", false)) !=
+            WriteReadBackResult::Success)
+            Fail("a write through the channel failed");
+    }
+    return Milliseconds(Clock::now() - start);
+}
+
+std::size_t WritesServed(CConsoleProcess& console)
+{
+    if (console.Run("log 1") != 0)
+        Fail("the driver's log cannot be read");
+    std::size_t nWrites = 0;
+    for (std::size_t nAt = console.Output().find("  write "); nAt != std::string::npos;
+         nAt = console.Output().find("  write ", nAt + 1))
+        ++nWrites;
+    return nWrites;
+}
+
+int ParseRuns(int argc, char** argv)
+{
+    if (argc == 1)
+        return kDefaultRuns;
+    if (argc == 3 && std::strcmp(argv[1], "--runs") == 0 && std::atoi(argv[2]) > 0)
+        return std::atoi(argv[2]);
+    std::fprintf(stderr, "usage: bench_undo [--runs N]\n");
+    std::exit(2);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int nRuns = ParseRuns(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    InitSorvantineResources();
+    // Nothing may ask or complain: a box would mean a step did not go through.
+    std::vector<std::string> aBoxes;
+    auto pBoxes = std::make_shared<platform::CScriptedMessageBoxes>();
+    pBoxes->SetUnscriptedHandler(
+        [&aBoxes](const platform::MessageBoxRequest& request)
+        {
+            aBoxes.push_back(request.strText);
+            return platform::MessageBoxResult::No;
+        });
+    platform::CMessageBoxPresenterScope boxScope(pBoxes);
+    auto pDialogs = std::make_shared<platform::CScriptedFileDialogs>();
+    platform::CFileDialogPresenterScope dialogScope(pDialogs);
+
+    CConsoleProcess console;
+    if (!console.Serve("belvik"))
+        Fail("the console did not start");
+    const std::string strAnswerPath = (console.Folder() / "answer.sock").string();
+    bench::CAnsweringServer answering(strAnswerPath);
+    const bench::BareRequest read =
+        bench::MakeBareRequest(kReadControlMapping, kMappingReadRecordSize, kMappingReadRecordSize);
+    const bench::BareRequest write = bench::MakeBareRequest(kWriteControlMapping, kMappingWriteRecordSize, 0);
+    const int nRows = GetModelTable(kBelvik).ControlCount();
+    const std::vector<bench::BareRequest> aRowWrite = {write, read, read};
+
+    CSorvantineDlg dlg;
+    if (!dlg.Create())
+        Fail("the main window did not open");
+    dlg.OnCommand(kCmdFileNew);
+    const CMapState& map = dlg.State().map;
+    if (map.m_aControls.size() != static_cast<std::size_t>(nRows))
+        Fail("New did not build the Belvik map");
+    for (int nVariant = 0; nVariant < 2; ++nVariant)
+    {
+        const std::string strPath = (console.Folder() / ("variant" + std::to_string(nVariant) + ".ms")).string();
+        std::ofstream(strPath, std::ios::binary) << MapFileOf(nVariant);
+        pDialogs->Answer(strPath);
+        dlg.OnCommand(kCmdFileLoad);
+        if (!aBoxes.empty())
+            Fail("Load said: " + aBoxes.front());
+        if (map.m_aControls.back().m_strUserMidi != VariantMidi(nVariant, nRows - 1))
+            Fail("the load of variant " + std::to_string(nVariant) + " did not take");
+    }
+    const std::size_t nWritesBefore = WritesServed(console);
+
+    std::vector<double> aUndo, aRedo, aChannel, aBare;
+    for (int nRun = 0; nRun < kWarmUpRuns + nRuns; ++nRun)
+    {
+        const auto start = Clock::now();
+        dlg.OnCommand(kCmdEditUndo);
+        const double nUndo = Milliseconds(Clock::now() - start);
+        if (!aBoxes.empty())
+            Fail("Undo said: " + aBoxes.front());
+        if (map.m_aControls.back().m_strUserMidi != VariantMidi(0, nRows - 1) ||
+            map.m_aControls.front().m_strUserMidi != VariantMidi(0, 0))
+            Fail("the undo did not take");
+
+        const double nChannel = TimeChannelAlone(map, dlg.State().device.m_strSymbolicLink);
+
+        const auto bareStart = Clock::now();
+        for (int nRow = 0; nRow < nRows; ++nRow)
+            bench::TimeBareRoundTrips(strAnswerPath, aRowWrite);
+        const double nBare = Milliseconds(Clock::now() - bareStart);
+
+        const auto redoStart = Clock::now();
+        dlg.OnCommand(kCmdEditRedo);
+        const double nRedo = Milliseconds(Clock::now() - redoStart);
+        if (!aBoxes.empty() || map.m_aControls.back().m_strUserMidi != VariantMidi(1, nRows - 1))
+            Fail("the redo did not take");
+        if (nRun < kWarmUpRuns)
+            continue;
+        aUndo.push_back(nUndo);
+        aRedo.push_back(nRedo);
+        aChannel.push_back(nChannel);
+        aBare.push_back(nBare);
+    }
+
+    // Every undo, redo and channel run wrote every control, each once.
+    const std::size_t nWrites = WritesServed(console) - nWritesBefore;
+    if (nWrites != static_cast<std::size_t>(3 * (kWarmUpRuns + nRuns) * nRows))
+        Fail("the driver served " + std::to_string(nWrites) + " writes, not one per control and step");
+
+    const double nUndo = bench::Median(aUndo);
+    const double nBare = bench::Median(aBare);
+    const double nRatio = nUndo / nBare;
+    std::printf("Undo of a Load that changed every control of a Belvik, %d runs, medians:\n", nRuns);
+    std::printf("  Undo (%d writes with read-backs)          %8.2f ms  (p90 %.2f ms)\n", nRows, nUndo,
+                bench::Percentile(aUndo, 0.9));
+    std::printf("  Redo of the same step                     %8.2f ms\n", bench::Median(aRedo));
+    std::printf("  the same writes through the channel alone %8.2f ms  (WriteAndReadBack)\n",
+                bench::Median(aChannel));
+    std::printf("  bare round trips of the same requests     %8.2f ms  (%d connections, %d requests)\n", nBare,
+                nRows, 3 * nRows);
+    std::printf("  writes the driver served: %zu (%d undos, redos and channel runs each)\n", nWrites,
+                kWarmUpRuns + nRuns);
+    std::printf("  Undo over the channel alone: %.2f (what Undo adds to its driver requests)\n",
+                nUndo / bench::Median(aChannel));
+    std::printf("Ratio: %.2f (target at most %.1f): %s\n", nRatio, kTargetRatio,
+                nRatio <= kTargetRatio ? "met" : "not met");
+    return 0;
+}
