@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 #include <initializer_list>
 #include <optional>
 #include <set>
@@ -337,6 +338,7 @@ CheatSheet CheatSheetLayout(const CSorvantineState& state, SheetPaper ePaper,
     struct Placed
     {
         std::size_t nRow;
+        ControlSelection selection;
         SheetRect rcBlock;
     };
     std::vector<Placed> aPlaced;
@@ -389,7 +391,33 @@ CheatSheet CheatSheetLayout(const CSorvantineState& state, SheetPaper ePaper,
             }
             Add(line);
         }
-        aPlaced.push_back({static_cast<std::size_t>(nRow), Bounds(aLines)});
+        aPlaced.push_back({static_cast<std::size_t>(nRow), *selection, Bounds(aLines)});
+    }
+
+    // Pots whose names stand apart from their knobs: the pot's reference in the knob and beside
+    // its name ties the two together.
+    const NamesLayout& names = GetNamesLayout(map.m_nModel);
+    const ModelLayout& layout = GetModelLayout(map.m_nModel);
+    for (const Placed& placed : aPlaced)
+    {
+        const bool bApart = placed.selection.strKind == kKindPot &&
+                            std::find(names.aPotsNamedApart.begin(), names.aPotsNamedApart.end(),
+                                      placed.selection.nNumber) != names.aPotsNamedApart.end();
+        if (!bApart || placed.selection.nNumber > static_cast<int>(layout.aPots.size()))
+            continue;
+        char szTag[8];
+        std::snprintf(szTag, sizeof szTag, "P%02d", placed.selection.nNumber);
+        const double dWidth = measure.TextWidth(szTag, kMessagePoints, true);
+        const double dHeight = measure.LineHeight(kMessagePoints, true);
+        const SheetRect rcKnob =
+            templ.Rect(layout.aPots[static_cast<std::size_t>(placed.selection.nNumber - 1)].rc, 6);
+        const SheetRect& rcName = placed.rcBlock;
+        const double dNameMiddle = rcName.dTop + (dNameHeight - dHeight) / 2;
+        for (const SheetRect& rc : {SheetRect{rcKnob.dLeft + (rcKnob.dWidth - dWidth) / 2,
+                                              rcKnob.dTop + rcKnob.dHeight * 0.55, dWidth, dHeight},
+                                    SheetRect{rcName.dLeft - 3 - dWidth, dNameMiddle, dWidth, dHeight}})
+            if (placer.Fits(rc))
+                Add({rc, kMessagePoints, true, SheetInk::Legend, szTag});
     }
 
     // Then every message: beneath its name where there is room, else beside the name's last

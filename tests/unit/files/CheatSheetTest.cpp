@@ -242,6 +242,23 @@ TEST(CheatSheetTest, LongNamesAndALongTitleStayApartOnThePage)
     }
 }
 
+TEST(CheatSheetTest, PotsNamedApartCarryTheirReferenceAtKnobAndName)
+{
+    const CFakeMeasure measure;
+    const auto Count = [](const CheatSheet& sheet, const std::string& strText)
+    {
+        return std::count_if(sheet.aTexts.begin(), sheet.aTexts.end(),
+                             [&](const SheetText& text) { return text.strText == strText; });
+    };
+    const CheatSheet belvik = CheatSheetLayout(FactoryState(1, 1, true), SheetPaper::A4, measure);
+    EXPECT_EQ(Count(belvik, "P12"), 2);
+    EXPECT_EQ(Count(belvik, "P13"), 2);
+    EXPECT_EQ(Count(belvik, "P07"), 0);
+    // The LED views draw no pot names.
+    EXPECT_EQ(Count(CheatSheetLayout(FactoryState(1, 2, true), SheetPaper::A4, measure), "P12"), 0);
+    EXPECT_EQ(Count(CheatSheetLayout(FactoryState(0, 1, true), SheetPaper::A4, measure), "P06"), 0);
+}
+
 TEST(CheatSheetTest, NoModelNoSheet)
 {
     CSorvantineState state;
