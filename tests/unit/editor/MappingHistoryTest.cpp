@@ -1,0 +1,203 @@
+// The undo and redo stacks over a simulated Belvik driver: which user entries a step writes back,
+// what clears the stacks, steps taken in one number notation and undone in the other, and an
+// absent device.
+
+#include "editor/MappingHistory.h"
+
+#include "model/MidiText.h"
+#include "platform/ScriptedMessageBox.h"
+#include "support/DriverFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr int kBelvik = 1;
+constexpr int kRow = 1;
+
+class CNoMarks final : public IMarkPainter
+{
+public:
+    void MarkNormal(const std::string&, int) override {}
+    void MarkModified(const std::string&, int) override {}
+    void MarkSelected(const std::string&, int) override {}
+    void MarkConflict(const std::string&, int) override {}
+    void MarkConflictPrompt(const std::string&, int) override {}
+};
+
+class CTitles final : public IShell
+{
+public:
+    std::vector<std::string> m_aTitles;
+    void SetTitle(const std::string& strTitle) override { m_aTitles.push_back(strTitle); }
+    void EnableFileItems(bool) override {}
+};
+
+class MappingHistoryTest : public testing::Test
+{
+protected:
+    MappingHistoryTest()
+    {
+        CMapState& map = m_all.map;
+        map.m_nModel = kBelvik;
+        map.SetModelCounts(kBelvik);
+        map.m_bMapOpen = true;
+        map.m_strMapName = "mine.ms";
+        m_all.device.m_strSymbolicLink = m_host.Path();
+        m_all.device.m_bDeviceAttached = true;
+        EXPECT_TRUE(BuildControlTable(map, m_host.Path()).Built());
+        m_pBoxes->SetUnscriptedHandler([](const platform::MessageBoxRequest& request)
+                                       { return platform::DefaultAnswer(request.buttons, request.nDefaultButton); });
+    }
+
+    CMapState& Map() { return m_all.map; }
+    Control& Record() { return Map().m_aControls[kRow]; }
+    sim::DriverControl Held()
+    {
+        return *m_host.Driver().Control(static_cast<std::uint32_t>(Map().m_aDriverIndices[kRow]));
+    }
+    // What Apply and Load do to a row: the value texts given are stored and their entries
+    // written, the others left as the driver holds them.
+    void ChangeRow(const char* pszPressed, const char* pszReleased)
+    {
+        m_history.Begin();
+        Control& control = Record();
+        std::optional<std::uint32_t> pressed, released;
+        if (pszPressed)
+        {
+            control.m_strUserPressed = pszPressed;
+            pressed = PackMessage(control.m_strUserMidi, pszPressed, Map().m_bDecimalView);
+        }
+        if (pszReleased)
+        {
+            control.m_strUserReleased = pszReleased;
+            released = PackMessage(control.m_strUserMidi, pszReleased, Map().m_bDecimalView);
+        }
+        if (pressed || released)
+        {
+            ASSERT_EQ(WriteAndReadBack(Map(), m_host.Path(), kRow, pressed, released),
+                      WriteReadBackResult::Success);
+        }
+        Map().m_bModified = true;
+        m_history.Commit();
+    }
+
+    CDriverHost m_host{kBelvik};
+    CSorvantineState m_all;
+    CNoMarks m_painter;
+    CTitles m_shell;
+    CMarkerLists m_markers{m_all.map, m_all.panel, m_all.markers, m_painter};
+    CMappingHistory m_history{m_all, m_markers, m_shell};
+    std::shared_ptr<platform::CScriptedMessageBoxes> m_pBoxes =
+        std::make_shared<platform::CScriptedMessageBoxes>();
+    platform::CMessageBoxPresenterScope m_scope{m_pBoxes};
+};
+
+TEST_F(MappingHistoryTest, AStepWritesBackOnlyTheEntriesTheDriverHeld)
+{
+    const struct
+    {
+        const char* pszPressed;
+        const char* pszReleased;
+    } aCases[] = {{"100", "5"}, {nullptr, "5"}, {"100", nullptr}};
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(std::string(c.pszPressed ? "pressed " : "") + (c.pszReleased ? "released" : ""));
+        Map().m_bModified = false; // as after a Save
+        const sim::DriverControl factory = Held();
+        const Control before = Record();
+        ChangeRow(c.pszPressed, c.pszReleased);
+        const sim::DriverControl changed = Held();
+        ASSERT_EQ(changed.userPressed.bPresent, c.pszPressed != nullptr);
+        ASSERT_EQ(changed.userReleased.bPresent, c.pszReleased != nullptr);
+        const Control after = Record();
+
+        EXPECT_EQ(m_history.Undo(), CMappingHistory::Result::Done);
+        EXPECT_EQ(Held(), factory);
+        EXPECT_EQ(Record().m_strUserPressed, before.m_strUserPressed);
+        EXPECT_EQ(Record().m_strUserReleased, before.m_strUserReleased);
+        EXPECT_FALSE(Map().m_bModified);
+        EXPECT_EQ(m_shell.m_aTitles.back(), "Sorvantine - mine.ms");
+
+        EXPECT_EQ(m_history.Redo(), CMappingHistory::Result::Done);
+        EXPECT_EQ(Held(), changed);
+        EXPECT_EQ(Record().m_strUserReleased, after.m_strUserReleased);
+        EXPECT_EQ(m_shell.m_aTitles.back(), "Sorvantine - mine.ms*");
+        EXPECT_EQ(m_history.Redo(), CMappingHistory::Result::Nothing);
+
+        // Back to the factory pair for the next case, and a new step empties the redo stack.
+        EXPECT_EQ(m_history.Undo(), CMappingHistory::Result::Done);
+        ChangeRow(nullptr, nullptr);
+        EXPECT_EQ(m_history.RedoCount(), 1u) << "a step that changed nothing is not one";
+        m_history.Clear();
+    }
+    EXPECT_TRUE(m_pBoxes->Shown().empty());
+}
+
+TEST_F(MappingHistoryTest, ATableOfAnotherShapeClearsBothStacks)
+{
+    ChangeRow(nullptr, "5");
+    ChangeRow(nullptr, "6");
+    ASSERT_EQ(m_history.Undo(), CMappingHistory::Result::Done);
+    ASSERT_EQ(m_history.UndoCount(), 1u);
+    ASSERT_EQ(m_history.RedoCount(), 1u);
+
+    m_history.Begin();
+    Map().m_aControls.pop_back(); // a table built for another model or cut short
+    m_history.Commit();
+    EXPECT_FALSE(m_history.CanUndo());
+    EXPECT_FALSE(m_history.CanRedo());
+
+    // A map that was not open before the command has nothing to go back to either.
+    Map().m_bMapOpen = false;
+    m_history.Begin();
+    Map().m_bMapOpen = true;
+    ChangeRow(nullptr, "7"); // its own step, after the one that cleared
+    ASSERT_EQ(m_history.UndoCount(), 1u);
+    m_history.Begin();
+    m_history.Commit();
+    EXPECT_EQ(m_history.UndoCount(), 1u);
+}
+
+TEST_F(MappingHistoryTest, AStepTakenInDecViewIsUndoneInHexView)
+{
+    ChangeRow("100", "5");
+    const sim::DriverControl changed = Held();
+    // The Hex View switch converts every record.
+    for (Control& control : Map().m_aControls)
+        for (std::string* pValue :
+             {&control.m_strReleased, &control.m_strPressed, &control.m_strUserReleased, &control.m_strUserPressed})
+            *pValue = DecimalValueToHex(*pValue);
+    Map().m_bDecimalView = false;
+
+    ASSERT_EQ(m_history.Undo(), CMappingHistory::Result::Done);
+    EXPECT_EQ(Record().m_strUserReleased, Record().m_strReleased);
+    EXPECT_EQ(Record().m_strUserReleased, "00");
+    ASSERT_EQ(m_history.Redo(), CMappingHistory::Result::Done);
+    EXPECT_EQ(Held(), changed);
+    EXPECT_EQ(Record().m_strUserReleased, "05");
+    EXPECT_EQ(Record().m_strUserPressed, "64");
+}
+
+TEST_F(MappingHistoryTest, NothingIsSentToADeviceThatIsNotAttached)
+{
+    ChangeRow(nullptr, "5");
+    const sim::DriverControl changed = Held();
+    m_host.Driver().ClearLog();
+    m_all.device.m_bDeviceAttached = false;
+    m_all.device.m_strDeviceLabel = "Velmaran Mixdeck Belvik";
+    EXPECT_EQ(m_history.Undo(), CMappingHistory::Result::NotConnected);
+    EXPECT_TRUE(m_host.Driver().Log().empty());
+    EXPECT_EQ(Held(), changed);
+    EXPECT_EQ(m_history.UndoCount(), 1u);
+    const auto aShown = m_pBoxes->TakeShown();
+    ASSERT_EQ(aShown.size(), 1u);
+    EXPECT_NE(aShown[0].strText.find("Velmaran Mixdeck Belvik"), std::string::npos);
+}
+
+} // namespace
