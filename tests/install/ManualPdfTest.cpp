@@ -82,7 +82,7 @@ TEST(ManualPdf, NamesEveryMenuCommandByItsMenu)
             const QString strCommand = QStringLiteral("%1 > %2").arg(popup.pszText, item.pszText);
             EXPECT_TRUE(strText.contains(strCommand)) << strCommand.toStdString();
         }
-    EXPECT_EQ(nCommands, 11);
+    EXPECT_EQ(nCommands, 12);
 }
 
 TEST(ManualPdf, NamesEveryMessageOfThePropertyPanel)
