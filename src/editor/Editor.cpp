@@ -72,6 +72,7 @@ void CEditor::Empty()
     m_picture.ShowStartPicture();
     m_state.map.m_nPrevModel = -1;
     m_state.map.m_bMapOpen = false;
+    m_history.Clear();
 }
 
 void CEditor::EmptyControlSelector()

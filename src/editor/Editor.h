@@ -34,7 +34,8 @@ public:
     // Gives every hot spot and LED dot its plain look.
     void ResetMarks();
     // Takes the editor back to the start: no picture, no panel, no control shown, empty lists.
-    // Used when a table could not be built, so that nothing refers to rows that do not exist.
+    // Used when a table could not be built, so that nothing refers to rows that do not exist;
+    // nothing is left to undo either.
     void Empty();
 
     // Leaves no control shown in the property panel.

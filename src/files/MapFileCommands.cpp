@@ -215,10 +215,7 @@ void CMapFileCommands::Load()
     }
     m_shell.EnableFileItems(false);
     if (!m_table.BuildTable())
-    {
-        m_editor.History().Clear();
         return;
-    }
     // What the build found of user settings is the factory question's, which Load does not ask:
     // a later Reset asks its own question.
     m_map.m_bConsoleChanged = false;
@@ -231,7 +228,6 @@ void CMapFileCommands::Load()
         m_table.StopUnreachable("The driver of " + m_table.DeviceName() +
                                 " could not be reached: " + std::to_string(stop.nApplied) + " of " +
                                 std::to_string(stop.nApplicable) + " lines of " + strName + " were loaded.");
-        m_editor.History().Clear();
         return;
     }
     m_editor.RecomputeMarkers();

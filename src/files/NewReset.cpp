@@ -147,7 +147,6 @@ bool CMapCommands::Reset()
         if (ResetControlMapping(m_table.Link(), static_cast<std::uint32_t>(k), m_table.Opener()) ==
             ResetResult::Unreachable)
         {
-            m_editor.History().Clear();
             m_table.StopUnreachable("The driver of " + m_table.DeviceName() +
                                     " could not be reached: the factory settings were restored for " +
                                     std::to_string(k) + " of " + std::to_string(nNumbers) + " controls.");
@@ -163,7 +162,6 @@ bool CMapCommands::Reset()
     m_map.m_aLedButtons.clear();
     if (!m_table.BuildTable())
     {
-        m_editor.History().Clear();
         return false;
     }
     // Dealt with here: a later Reset asks its question again even if some number kept its user
