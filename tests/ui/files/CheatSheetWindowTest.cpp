@@ -10,6 +10,7 @@
 #include "files/MapFileCommands.h"
 #include "files/NameBreaks.h"
 #include "files/PictureExport.h"
+#include "model/ModelTables.h"
 #include "platform/ScriptedFileDialog.h"
 #include "platform/ScriptedMessageBox.h"
 #include "platform/qt/Windows1252.h"
@@ -18,6 +19,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
@@ -250,6 +252,100 @@ TEST_F(CheatSheetWindowTest, FileThatCannotBeWrittenIsNamedAndCancelWritesNothin
     EXPECT_EQ(aBoxes[0].strText, CheatSheetWriteError(folder.string()));
     EXPECT_NE(aBoxes[0].strText.find(folder.string()), std::string::npos);
     EXPECT_TRUE(fs::is_directory(folder / "inside"));
+}
+
+// The share of a box's pixels that are mostly blue, mostly red.
+struct Ink
+{
+    double dBlue = 0;
+    double dRed = 0;
+};
+
+Ink InkIn(const QImage& image, const SheetRect& rc, double dPixelsPerPoint)
+{
+    const QRect rcPixels(
+        static_cast<int>(rc.dLeft * dPixelsPerPoint), static_cast<int>(rc.dTop * dPixelsPerPoint),
+        static_cast<int>(rc.dWidth * dPixelsPerPoint), static_cast<int>(rc.dHeight * dPixelsPerPoint));
+    Ink ink;
+    int nCount = 0;
+    for (int y = rcPixels.top(); y <= rcPixels.bottom(); ++y)
+        for (int x = rcPixels.left(); x <= rcPixels.right(); ++x)
+        {
+            const QRgb pixel = image.pixel(x, y);
+            ++nCount;
+            ink.dBlue += qBlue(pixel) > qRed(pixel) + 60 ? 1 : 0;
+            ink.dRed += qRed(pixel) > qBlue(pixel) + 60 && qRed(pixel) > qGreen(pixel) + 60 ? 1 : 0;
+        }
+    if (nCount > 0)
+    {
+        ink.dBlue /= nCount;
+        ink.dRed /= nCount;
+    }
+    return ink;
+}
+
+TEST_F(CheatSheetWindowTest, ModifiedAndConflictingNamesArePrintedInTheirLegendsColours)
+{
+    Open("ardo", 1);
+    CSorvantineState& state = m_pDlg->State();
+    // Buttons 1 and 2 modified, button 2 in conflict as well; button 3 as it came.
+    const int nModified = state.map.RowOfSelection(kKindButton, 1);
+    const int nConflict = state.map.RowOfSelection(kKindButton, 2);
+    const int nPlain = state.map.RowOfSelection(kKindButton, 3);
+    state.markers.m_aModified = {nModified, nConflict};
+    state.markers.m_aConflicts = {nConflict};
+    const fs::path path = Export("sheet-looks");
+    ASSERT_TRUE(fs::exists(path));
+
+    const QString strPng = QString::fromStdString((m_console.Folder() / "sheet-looks").string());
+    RunTool("pdftoppm", {"-png", "-r", "288", "-singlefile", QString::fromStdString(path.string()), strPng});
+    const QImage image(strPng + ".png");
+    ASSERT_FALSE(image.isNull());
+    const double dPixelsPerPoint = 288.0 / 72.0;
+
+    // Where the sheet put the first line of each name and each legend entry.
+    CCheatSheetPdf pdf;
+    const CheatSheet sheet = CheatSheetLayout(state, pdf.Paper(), pdf);
+    const auto BoxOf = [&sheet](SheetInk eInk, const std::string& strStart)
+    {
+        for (const SheetText& text : sheet.aTexts)
+            if (text.eInk == eInk && text.strText.starts_with(strStart))
+                return text.rc;
+        ADD_FAILURE() << strStart;
+        return SheetRect{};
+    };
+    const auto FirstWord = [&state](int nRow)
+    {
+        const std::string& strName = state.map.m_aControls[static_cast<std::size_t>(nRow)].m_strUserName;
+        return strName.substr(0, strName.find(' '));
+    };
+    const Ink modified = InkIn(image, BoxOf(SheetInk::Modified, FirstWord(nModified)), dPixelsPerPoint);
+    const Ink conflict = InkIn(image, BoxOf(SheetInk::Conflict, FirstWord(nConflict)), dPixelsPerPoint);
+    const Ink plain = InkIn(image, BoxOf(SheetInk::Name, FirstWord(nPlain)), dPixelsPerPoint);
+    EXPECT_GT(modified.dBlue, 0.03);
+    EXPECT_EQ(modified.dRed, 0);
+    EXPECT_GT(conflict.dRed, 0.03);
+    EXPECT_EQ(conflict.dBlue, 0);
+    EXPECT_EQ(plain.dBlue + plain.dRed, 0);
+    // The legend's swatches, just left of their texts, in the same colours.
+    const SheetRect rcModifiedLegend = BoxOf(SheetInk::Legend, "Modified");
+    const SheetRect rcConflictLegend = BoxOf(SheetInk::Legend, "Conflict");
+    EXPECT_GT(InkIn(image, {rcModifiedLegend.dLeft - 8, rcModifiedLegend.dTop, 6, rcModifiedLegend.dHeight},
+                    dPixelsPerPoint)
+                  .dBlue,
+              0.2);
+    EXPECT_GT(InkIn(image, {rcConflictLegend.dLeft - 8, rcConflictLegend.dTop, 6, rcConflictLegend.dHeight},
+                    dPixelsPerPoint)
+                  .dRed,
+              0.2);
+
+    const QString strFolder = qEnvironmentVariable("SORVANTINE_ARTIFACTS_DIR");
+    if (!strFolder.isEmpty())
+    {
+        QDir().mkpath(strFolder);
+        image.scaledToWidth(image.width() / 2, Qt::SmoothTransformation)
+            .save(strFolder + "/cheatsheet-ardo-looks.png");
+    }
 }
 
 TEST(CheatSheetPaperTest, LetterInTheCountriesThatUseIt)
