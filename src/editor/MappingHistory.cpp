@@ -132,10 +132,17 @@ bool CMappingHistory::WriteRow(int nRow, const Control& target)
     const HeldEntries wanted = HeldUserEntries(target);
     const HeldEntries held = HeldUserEntries(map.m_aControls[static_cast<std::size_t>(nRow)]);
     // A write sets only the entries it carries: one held that the target lacks goes with a reset.
+    Control& record = map.m_aControls[static_cast<std::size_t>(nRow)];
     if ((held.bPressed && !wanted.bPressed) || (held.bReleased && !wanted.bReleased) || !wanted.Any())
     {
         if (ResetControlMapping(strLink, nDriverIndex, m_opener) != ResetResult::Done)
             return false;
+        // Until the write below succeeds, the driver holds the factory pair, and so does the record.
+        record.m_strUserMidi = record.m_strMidi;
+        record.m_strUserMsgType = record.m_strMsgType;
+        record.m_strUserData1 = record.m_strData1;
+        record.m_strUserPressed = record.m_strPressed;
+        record.m_strUserReleased = record.m_strReleased;
     }
     if (wanted.Any())
     {
@@ -149,7 +156,7 @@ bool CMappingHistory::WriteRow(int nRow, const Control& target)
             WriteReadBackResult::Success)
             return false;
     }
-    map.m_aControls[static_cast<std::size_t>(nRow)] = target;
+    record = target;
     return true;
 }
 

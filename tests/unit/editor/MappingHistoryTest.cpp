@@ -139,6 +139,27 @@ TEST_F(MappingHistoryTest, AStepWritesBackOnlyTheEntriesTheDriverHeld)
     EXPECT_TRUE(m_pBoxes->Shown().empty());
 }
 
+TEST_F(MappingHistoryTest, AWriteThatFailsAfterItsResetLeavesTheRecordAtTheFactoryPair)
+{
+    ChangeRow(nullptr, "5");
+    ChangeRow("100", "6");
+    // Back to the released entry alone: a reset, then a write the driver refuses.
+    ASSERT_TRUE(m_host.Driver().InjectWriteFailure(static_cast<std::uint32_t>(Map().m_aDriverIndices[kRow])));
+    EXPECT_EQ(m_history.Undo(), CMappingHistory::Result::Failed);
+    EXPECT_FALSE(Held().userPressed.bPresent);
+    EXPECT_FALSE(Held().userReleased.bPresent);
+    EXPECT_EQ(Record().m_strUserReleased, Record().m_strReleased);
+    EXPECT_EQ(Record().m_strUserPressed, Record().m_strPressed);
+    EXPECT_EQ(Record().m_strUserMidi, Record().m_strMidi);
+    EXPECT_EQ(m_pBoxes->TakeShown().size(), 1u);
+    // The step stays to be undone once the driver takes writes again.
+    ASSERT_TRUE(m_host.Driver().ClearFaults(static_cast<std::uint32_t>(Map().m_aDriverIndices[kRow])));
+    EXPECT_EQ(m_history.Undo(), CMappingHistory::Result::Done);
+    EXPECT_TRUE(Held().userReleased.bPresent);
+    EXPECT_FALSE(Held().userPressed.bPresent);
+    EXPECT_EQ(Record().m_strUserReleased, "5");
+}
+
 TEST_F(MappingHistoryTest, ATableOfAnotherShapeClearsBothStacks)
 {
     ChangeRow(nullptr, "5");
