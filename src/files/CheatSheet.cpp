@@ -281,12 +281,18 @@ CheatSheet CheatSheetLayout(const CSorvantineState& state, SheetPaper ePaper,
 
     // The title at the top left, the legend at the top right (on a line of its own when the
     // title leaves no room for it).
-    const std::string strTitle = CheatSheetTitle(map, nViewTab);
     const double dTitleHeight = measure.LineHeight(kTitlePoints, true);
-    const SheetRect rcTitle = {kMargin, kMargin,
-                               std::min(measure.TextWidth(strTitle, kTitlePoints, true), rcContent.dWidth),
-                               dTitleHeight};
-    Add({rcTitle, kTitlePoints, true, SheetInk::Title, strTitle});
+    std::vector<SheetText> aTitle = {{{kMargin, kMargin, 0, dTitleHeight},
+                                      kTitlePoints,
+                                      true,
+                                      SheetInk::Title,
+                                      CheatSheetTitle(map, nViewTab)}};
+    aTitle[0].rc.dWidth = measure.TextWidth(aTitle[0].strText, kTitlePoints, true);
+    // A title too long for the page (a long map name) is shortened, left-aligned.
+    while (aTitle[0].rc.dWidth > rcContent.dWidth && Shorten(aTitle, measure))
+        aTitle[0].rc.dLeft = kMargin;
+    const SheetRect rcTitle = aTitle[0].rc;
+    Add(aTitle[0]);
 
     struct LegendEntry
     {

@@ -233,9 +233,17 @@ TEST(CheatSheetTest, LongNamesAndALongTitleStayApartOnThePage)
         control.m_strUserName = "Extremely long control name " + control.m_strUserName;
     const CheatSheet sheet = CheatSheetLayout(state, SheetPaper::Letter, CFakeMeasure());
     const SheetRect rcPrintable = {18, 18, sheet.size.dWidth - 36, sheet.size.dHeight - 36};
+    const CFakeMeasure measure;
+    // The title shortened at its end, the model's name whole.
+    const std::vector<const SheetText*> aTitles = TextsOf(sheet, SheetInk::Title);
+    ASSERT_EQ(aTitles.size(), 1u);
+    EXPECT_TRUE(aTitles[0]->strText.starts_with("Velmaran Mixdeck Belvik \x96 MMM"));
+    EXPECT_EQ(aTitles[0]->strText.back(), '\x85');
     for (std::size_t i = 0; i < sheet.aTexts.size(); ++i)
     {
-        EXPECT_TRUE(rcPrintable.Contains(sheet.aTexts[i].rc)) << sheet.aTexts[i].strText;
+        const SheetText& text = sheet.aTexts[i];
+        EXPECT_TRUE(rcPrintable.Contains(text.rc)) << text.strText;
+        EXPECT_NEAR(text.rc.dWidth, measure.TextWidth(text.strText, text.dPoints, text.bBold), 1e-9);
         for (std::size_t j = 0; j < i; ++j)
             EXPECT_FALSE(sheet.aTexts[i].rc.Intersects(sheet.aTexts[j].rc))
                 << sheet.aTexts[i].strText << " overlaps " << sheet.aTexts[j].strText;
