@@ -14,7 +14,15 @@ CEditor::CEditor(CSorvantineState& state, IPictureView& picture, IPanelView& pan
       m_history(state, m_markers, shell, std::move(opener))
 {
     m_properties.SetHistory(&m_history);
-    m_history.SetRestoredHandler([this] { m_properties.OnCancelEdit(); });
+    // The panel shows the restored records of its control; a step cut short leaves none shown.
+    m_history.SetRestoredHandler(
+        [this]
+        {
+            if (m_state.panel.HasControl())
+                m_properties.OnCancelEdit();
+            else
+                m_properties.HidePanel();
+        });
 }
 
 void CEditor::BuildEditor()

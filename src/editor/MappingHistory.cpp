@@ -219,17 +219,17 @@ CMappingHistory::Result CMappingHistory::Move(std::vector<MappingStep>& from, st
         MappingStep done = step;
         done.aRows.assign(step.aRows.begin(), step.aRows.begin() + static_cast<std::ptrdiff_t>(nDone));
         step.aRows.erase(step.aRows.begin(), step.aRows.begin() + static_cast<std::ptrdiff_t>(nDone));
-        MarkerState& doneNow = bUndo ? done.markersBefore : done.markersAfter;
-        MarkerState& restNow = bUndo ? step.markersAfter : step.markersBefore;
-        doneNow = m_state.markers;
-        restNow = m_state.markers;
-        (bUndo ? done.bModifiedBefore : done.bModifiedAfter) = true;
-        (bUndo ? step.bModifiedAfter : step.bModifiedBefore) = true;
-        for (MappingStep* pStep : {&done, &step})
+        // The side of a part that the driver holds now takes the state as it is now: the rows
+        // written are at the side the move went to, the rest at the side it came from.
+        const auto takeNow = [&](MappingStep& part, bool bBefore)
         {
-            (bUndo == (pStep == &done) ? pStep->strNameBefore : pStep->strNameAfter) = map.m_strMapName;
-            (bUndo == (pStep == &done) ? pStep->strPathBefore : pStep->strPathAfter) = map.m_strMapPath;
-        }
+            (bBefore ? part.markersBefore : part.markersAfter) = m_state.markers;
+            (bBefore ? part.bModifiedBefore : part.bModifiedAfter) = true;
+            (bBefore ? part.strNameBefore : part.strNameAfter) = map.m_strMapName;
+            (bBefore ? part.strPathBefore : part.strPathAfter) = map.m_strMapPath;
+        };
+        takeNow(done, bUndo);
+        takeNow(step, !bUndo);
         if (!done.aRows.empty())
             to.push_back(std::move(done));
         from.push_back(std::move(step));

@@ -268,8 +268,12 @@ TEST_F(UndoWindowTest, AnUndoWhoseWriteFailsLeavesTheDriverAndTheRecordsAlike)
     // Undoing the Reset writes rows 1, 2 and 5 back in row order; row 2's write fails.
     const int nFailing = Map().m_aControls[2].m_nDriverIndex;
     ASSERT_EQ(m_console.Run("fault 1 " + std::to_string(nFailing) + " write-fails"), 0) << m_console.Output();
+    Dlg().OnCommand(kIdcButtonHotSpotFirst + 1);
+    ASSERT_FALSE(Dlg().GetDlgItem(kIdcUserName)->isHidden());
     Undo();
     EXPECT_EQ(Texts(), (std::vector<std::string>{"Midi mapping failed!"}));
+    // The lists were worked out again from the records, which shows no control.
+    EXPECT_TRUE(Dlg().GetDlgItem(kIdcUserName)->isHidden());
     std::istringstream lines(Table());
     int nUserPairs = 0;
     for (std::string strLine; std::getline(lines, strLine);)
