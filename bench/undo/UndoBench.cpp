@@ -77,9 +77,10 @@ std::string MapFileOf(int nVariant)
     {
         const auto r = static_cast<std::size_t>(nRow);
         const std::string strKind = table.aKinds[r];
-        strFile += std::to_string(table.aDriverIndices[r]) + " | " + strKind + " | " + table.aRows[r].pszName +
-                   " | " + VariantMidi(nVariant, nRow) + " | " + Hex2(1u + static_cast<unsigned>(nVariant)) +
-                   " | " + Hex2(0x7Eu - static_cast<unsigned>(nVariant)) + " |";
+        strFile += std::to_string(table.aDriverIndices[r]) + " | " + strKind + " | " +
+                   table.aRows[r].pszName + " | " + VariantMidi(nVariant, nRow) + " | " +
+                   Hex2(1u + static_cast<unsigned>(nVariant)) + " | " +
+                   Hex2(0x7Eu - static_cast<unsigned>(nVariant)) + " |";
         if (strKind == kKindJog)
             strFile += " 01 | 3f |";
         strFile += "\r\n";
@@ -96,8 +97,8 @@ double TimeChannelAlone(const CMapState& map, const std::string& strLink)
     for (int nRow = 0; nRow < copy.m_nControlCount; ++nRow)
     {
         const std::string strMidi = VariantMidi(0, nRow);
-        if (WriteAndReadBack(copy, strLink, nRow, PackMessage(strMidi, "7e", false), PackMessage(strMidi, "01", false)) !=
-            WriteReadBackResult::Success)
+        if (WriteAndReadBack(copy, strLink, nRow, PackMessage(strMidi, "7e", false),
+                             PackMessage(strMidi, "01", false)) != WriteReadBackResult::Success)
             Fail("a write through the channel failed");
     }
     return Milliseconds(Clock::now() - start);
@@ -166,7 +167,8 @@ int main(int argc, char** argv)
         Fail("New did not build the Belvik map");
     for (int nVariant = 0; nVariant < 2; ++nVariant)
     {
-        const std::string strPath = (console.Folder() / ("variant" + std::to_string(nVariant) + ".ms")).string();
+        const std::string strPath =
+            (console.Folder() / ("variant" + std::to_string(nVariant) + ".ms")).string();
         std::ofstream(strPath, std::ios::binary) << MapFileOf(nVariant);
         pDialogs->Answer(strPath);
         dlg.OnCommand(kCmdFileLoad);
@@ -223,8 +225,8 @@ int main(int argc, char** argv)
     std::printf("  Redo of the same step                     %8.2f ms\n", bench::Median(aRedo));
     std::printf("  the same writes through the channel alone %8.2f ms  (WriteAndReadBack)\n",
                 bench::Median(aChannel));
-    std::printf("  bare round trips of the same requests     %8.2f ms  (%d connections, %d requests)\n", nBare,
-                nRows, 3 * nRows);
+    std::printf("  bare round trips of the same requests     %8.2f ms  (%d connections, %d requests)\n",
+                nBare, nRows, 3 * nRows);
     std::printf("  writes the driver served: %zu (%d undos, redos and channel runs each)\n", nWrites,
                 kWarmUpRuns + nRuns);
     std::printf("  Undo over the channel alone: %.2f (what Undo adds to its driver requests)\n",

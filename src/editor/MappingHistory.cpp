@@ -21,14 +21,15 @@ bool SameRecord(const Control& a, const Control& b)
            a.m_strUserMsgType == b.m_strUserMsgType && a.m_strUserData1 == b.m_strUserData1 &&
            a.m_strUserReleased == b.m_strUserReleased && a.m_strUserPressed == b.m_strUserPressed &&
            a.m_strUserCwSlow == b.m_strUserCwSlow && a.m_strUserCwFast == b.m_strUserCwFast &&
-           a.m_strMidi == b.m_strMidi && a.m_strReleased == b.m_strReleased && a.m_strPressed == b.m_strPressed;
+           a.m_strMidi == b.m_strMidi && a.m_strReleased == b.m_strReleased &&
+           a.m_strPressed == b.m_strPressed;
 }
 
 // The value texts of a record taken in one notation, in the other.
 void ConvertValues(Control& control, std::string (*convert)(const std::string&))
 {
-    for (std::string* pValue :
-         {&control.m_strReleased, &control.m_strPressed, &control.m_strUserReleased, &control.m_strUserPressed})
+    for (std::string* pValue : {&control.m_strReleased, &control.m_strPressed, &control.m_strUserReleased,
+                                &control.m_strUserPressed})
         *pValue = convert(*pValue);
     if (control.m_strKind == kKindJog)
         for (std::string* pValue :
@@ -78,7 +79,8 @@ void CMappingHistory::Commit()
     Snapshot before = std::move(*m_pending);
     m_pending.reset();
     const CMapState& map = m_state.map;
-    if (before.nModel < 0 || before.nModel != map.m_nModel || before.strLink != m_state.device.m_strSymbolicLink ||
+    if (before.nModel < 0 || before.nModel != map.m_nModel ||
+        before.strLink != m_state.device.m_strSymbolicLink ||
         before.aControls.size() != map.m_aControls.size() || before.bDecimalView != map.m_bDecimalView ||
         !map.m_bMapOpen)
     {
@@ -128,7 +130,8 @@ bool CMappingHistory::WriteRow(int nRow, const Control& target)
         static_cast<std::size_t>(nRow) >= map.m_aDriverIndices.size())
         return false;
     const std::string& strLink = m_state.device.m_strSymbolicLink;
-    const auto nDriverIndex = static_cast<std::uint32_t>(map.m_aDriverIndices[static_cast<std::size_t>(nRow)]);
+    const auto nDriverIndex =
+        static_cast<std::uint32_t>(map.m_aDriverIndices[static_cast<std::size_t>(nRow)]);
     const HeldEntries wanted = HeldUserEntries(target);
     const HeldEntries held = HeldUserEntries(map.m_aControls[static_cast<std::size_t>(nRow)]);
     // A write sets only the entries it carries: one held that the target lacks goes with a reset.
@@ -146,12 +149,14 @@ bool CMappingHistory::WriteRow(int nRow, const Control& target)
     }
     if (wanted.Any())
     {
-        const auto pressed = wanted.bPressed ? std::optional(PackMessage(target.m_strUserMidi, target.m_strUserPressed,
-                                                                         map.m_bDecimalView))
-                                             : std::nullopt;
-        const auto released = wanted.bReleased ? std::optional(PackMessage(target.m_strUserMidi,
-                                                                           target.m_strUserReleased, map.m_bDecimalView))
-                                               : std::nullopt;
+        const auto pressed = wanted.bPressed
+                                 ? std::optional(PackMessage(target.m_strUserMidi, target.m_strUserPressed,
+                                                             map.m_bDecimalView))
+                                 : std::nullopt;
+        const auto released = wanted.bReleased
+                                  ? std::optional(PackMessage(target.m_strUserMidi, target.m_strUserReleased,
+                                                              map.m_bDecimalView))
+                                  : std::nullopt;
         if (WriteAndReadBack(map, strLink, nRow, pressed, released, WriteCheck::StopOnFailure, m_opener) !=
             WriteReadBackResult::Success)
             return false;

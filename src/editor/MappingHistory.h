@@ -53,9 +53,9 @@ public:
     enum class Result
     {
         Done,
-        Nothing,         // the stack is empty
-        NotConnected,    // the device in use is not attached: nothing was sent
-        Failed,          // a write failed: the rows written form the step moved, the rest stays
+        Nothing,      // the stack is empty
+        NotConnected, // the device in use is not attached: nothing was sent
+        Failed,       // a write failed: the rows written form the step moved, the rest stays
     };
 
     CMappingHistory(CSorvantineState& state, CMarkerLists& markers, IShell& shell,

@@ -126,7 +126,8 @@ protected:
     std::shared_ptr<platform::CScriptedMessageBoxes> m_pBoxes =
         std::make_shared<platform::CScriptedMessageBoxes>();
     platform::CMessageBoxPresenterScope m_boxScope{m_pBoxes};
-    std::shared_ptr<platform::CScriptedFileDialogs> m_pDialogs = std::make_shared<platform::CScriptedFileDialogs>();
+    std::shared_ptr<platform::CScriptedFileDialogs> m_pDialogs =
+        std::make_shared<platform::CScriptedFileDialogs>();
     platform::CFileDialogPresenterScope m_dialogScope{m_pDialogs};
     std::unique_ptr<CSorvantineDlg> m_pDlg;
 };
@@ -142,7 +143,8 @@ TEST_F(UndoWindowTest, TheEditMenuSitsBetweenFileAndOptionsWithItsKeys)
     EXPECT_EQ(Dlg().MenuItem(kCmdEditUndo)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
     EXPECT_EQ(Dlg().MenuItem(kCmdEditRedo)->text(), "Redo");
     EXPECT_EQ(Dlg().MenuItem(kCmdEditRedo)->shortcuts(),
-              (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}));
+              (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Y),
+                                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}));
     EXPECT_EQ(Dlg().MenuItem(kCmdFileNew)->text(), "New");
 }
 

@@ -51,8 +51,9 @@ protected:
         m_all.device.m_strSymbolicLink = m_host.Path();
         m_all.device.m_bDeviceAttached = true;
         EXPECT_TRUE(BuildControlTable(map, m_host.Path()).Built());
-        m_pBoxes->SetUnscriptedHandler([](const platform::MessageBoxRequest& request)
-                                       { return platform::DefaultAnswer(request.buttons, request.nDefaultButton); });
+        m_pBoxes->SetUnscriptedHandler(
+            [](const platform::MessageBoxRequest& request)
+            { return platform::DefaultAnswer(request.buttons, request.nDefaultButton); });
     }
 
     CMapState& Map() { return m_all.map; }
@@ -191,8 +192,8 @@ TEST_F(MappingHistoryTest, AStepTakenInDecViewIsUndoneInHexView)
     const sim::DriverControl changed = Held();
     // The Hex View switch converts every record.
     for (Control& control : Map().m_aControls)
-        for (std::string* pValue :
-             {&control.m_strReleased, &control.m_strPressed, &control.m_strUserReleased, &control.m_strUserPressed})
+        for (std::string* pValue : {&control.m_strReleased, &control.m_strPressed, &control.m_strUserReleased,
+                                    &control.m_strUserPressed})
             *pValue = DecimalValueToHex(*pValue);
     Map().m_bDecimalView = false;
 
