@@ -355,8 +355,11 @@ CheatSheet CheatSheetLayout(const CSorvantineState& state, SheetPaper ePaper,
         if (!selection)
             continue;
         const Control& control = map.m_aControls[static_cast<std::size_t>(nRow)];
-        const std::optional<std::string> strText = NamePictureText(map.m_nModel, nViewTab, selection->strKind,
-                                                                   selection->nNumber, control.m_strUserName);
+        std::optional<std::string> strText = NamePictureText(map.m_nModel, nViewTab, selection->strKind,
+                                                             selection->nNumber, control.m_strUserName);
+        // The buttons the names picture leaves out for want of room get their name on one line.
+        if (!strText && nViewTab != 2 && nViewTab != 3 && selection->strKind == kKindButton)
+            strText = control.m_strUserName;
         const std::optional<AnchorPoint> anchor = NamesAnchor(map, *selection);
         if (!strText || !anchor)
             continue;

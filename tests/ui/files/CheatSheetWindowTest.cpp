@@ -183,8 +183,11 @@ TEST_P(CheatSheetEveryModelTest, PdfHoldsEveryNameReadableOnThePaperOfTheLocale)
         const std::optional<ControlSelection> selection = map.SelectionOfRow(nRow);
         ASSERT_TRUE(selection);
         const Control& control = map.m_aControls[static_cast<std::size_t>(nRow)];
-        const std::optional<std::string> strName = NamePictureText(
-            map.m_nModel, c.nViewTab, selection->strKind, selection->nNumber, control.m_strUserName);
+        std::optional<std::string> strName = NamePictureText(map.m_nModel, c.nViewTab, selection->strKind,
+                                                             selection->nNumber, control.m_strUserName);
+        // The buttons the names picture leaves out, whole.
+        if (!strName && c.nViewTab == 1 && selection->strKind == kKindButton)
+            strName = control.m_strUserName;
         if (!strName)
             continue;
         ++nNames;
@@ -193,7 +196,10 @@ TEST_P(CheatSheetEveryModelTest, PdfHoldsEveryNameReadableOnThePaperOfTheLocale)
         const std::string strMessage = CommandCaptionText(control, map.m_bDecimalView);
         EXPECT_TRUE(strText.contains(Collapsed(platform::qt::FromWindows1252(strMessage)))) << strMessage;
     }
-    EXPECT_GT(nNames, 10);
+    // Every control of the tab: all but the LEDs, or the LEDs of its half.
+    EXPECT_EQ(nNames, c.nViewTab == 1
+                          ? map.m_nButtonCount + map.m_nPotCount + map.m_nFaderCount + map.m_nJogCount
+                          : map.m_nLedCount / 2);
     EXPECT_TRUE(strText.contains(Collapsed(platform::qt::FromWindows1252(CheatSheetTitle(map, c.nViewTab)))));
     EXPECT_TRUE(strText.contains("Modified"));
     EXPECT_TRUE(strText.contains("Conflict"));

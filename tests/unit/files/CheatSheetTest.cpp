@@ -149,8 +149,11 @@ TEST_P(CheatSheetLayoutTest, EveryNameAndMessageOnThePageReadableAndApart)
         const std::optional<ControlSelection> selection = map.SelectionOfRow(nRow);
         ASSERT_TRUE(selection);
         const Control& control = map.m_aControls[static_cast<std::size_t>(nRow)];
-        const std::optional<std::string> strText = NamePictureText(
-            map.m_nModel, c.nViewTab, selection->strKind, selection->nNumber, control.m_strUserName);
+        std::optional<std::string> strText = NamePictureText(map.m_nModel, c.nViewTab, selection->strKind,
+                                                             selection->nNumber, control.m_strUserName);
+        // The buttons the names picture leaves out, whole.
+        if (!strText && c.nViewTab == 1 && selection->strKind == kKindButton)
+            strText = control.m_strUserName;
         if (!strText)
             continue;
         ++nNames;
@@ -171,7 +174,11 @@ TEST_P(CheatSheetLayoutTest, EveryNameAndMessageOnThePageReadableAndApart)
         EXPECT_TRUE(HasText(sheet, CommandCaptionText(control, map.m_bDecimalView))) << control.m_strUserName;
     }
     EXPECT_EQ(TextsOf(sheet, SheetInk::Message).size(), nNames);
-    EXPECT_GT(nNames, 10u);
+    // Every control of the tab: all but the LEDs, or the LEDs of its half.
+    const int nControls = c.nViewTab == 1
+                              ? map.m_nButtonCount + map.m_nPotCount + map.m_nFaderCount + map.m_nJogCount
+                              : map.m_nLedCount / 2;
+    EXPECT_EQ(nNames, static_cast<std::size_t>(nControls));
     EXPECT_EQ(TextsOf(sheet, SheetInk::Title).size(), 1u);
     EXPECT_TRUE(HasText(sheet, CheatSheetTitle(map, c.nViewTab)));
 }
