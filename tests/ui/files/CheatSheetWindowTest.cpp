@@ -290,10 +290,12 @@ Ink InkIn(const QImage& image, const SheetRect& rc, double dPixelsPerPoint)
     return ink;
 }
 
-TEST_F(CheatSheetWindowTest, ModifiedAndConflictingNamesArePrintedInTheirLegendsColours)
+TEST_F(CheatSheetWindowTest, HexViewAndTheLooksOfModifiedAndConflictingNamesAsTheLegendSays)
 {
     Open("ardo", 1);
+    // In Hex View the messages are printed as their hex text.
     CSorvantineState& state = m_pDlg->State();
+    state.map.m_bDecimalView = false;
     // Buttons 1 and 2 modified, button 2 in conflict as well; button 3 as it came.
     const int nModified = state.map.RowOfSelection(kKindButton, 1);
     const int nConflict = state.map.RowOfSelection(kKindButton, 2);
@@ -328,6 +330,12 @@ TEST_F(CheatSheetWindowTest, ModifiedAndConflictingNamesArePrintedInTheirLegends
     const Ink modified = InkIn(image, BoxOf(SheetInk::Modified, FirstWord(nModified)), dPixelsPerPoint);
     const Ink conflict = InkIn(image, BoxOf(SheetInk::Conflict, FirstWord(nConflict)), dPixelsPerPoint);
     const Ink plain = InkIn(image, BoxOf(SheetInk::Name, FirstWord(nPlain)), dPixelsPerPoint);
+    const QString strText =
+        Collapsed(RunTool("pdftotext", {"-raw", QString::fromStdString(path.string()), "-"}));
+    EXPECT_TRUE(strText.contains("Message (hex) beneath the name"));
+    const std::string& strHex = state.map.m_aControls[static_cast<std::size_t>(nPlain)].m_strUserMidi;
+    EXPECT_EQ(strHex.size(), 5u);
+    EXPECT_TRUE(strText.contains(QString::fromStdString(strHex))) << strHex;
     EXPECT_GT(modified.dBlue, 0.03);
     EXPECT_EQ(modified.dRed, 0);
     EXPECT_GT(conflict.dRed, 0.03);
