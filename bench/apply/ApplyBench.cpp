@@ -22,6 +22,7 @@
 
 #include "BareRoundTrips.h"
 #include "BenchStats.h"
+#include "BenchWindow.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -110,35 +111,18 @@ void PaintNow(QWidget& window)
     QApplication::processEvents();
 }
 
-int ParseRuns(int argc, char** argv)
-{
-    if (argc == 1)
-        return kDefaultRuns;
-    if (argc == 3 && std::strcmp(argv[1], "--runs") == 0 && std::atoi(argv[2]) > 0)
-        return std::atoi(argv[2]);
-    std::fprintf(stderr, "usage: bench_apply [--runs N]\n");
-    std::exit(2);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const int nRuns = ParseRuns(argc, argv);
+    const int nRuns = bench::ParseRuns(argc, argv, kDefaultRuns, "bench_apply");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     InitSorvantineResources();
     // New asks whether to keep the console's settings (No keeps them); nothing else may ask.
-    std::vector<std::string> aBoxes;
-    auto pBoxes = std::make_shared<platform::CScriptedMessageBoxes>();
-    pBoxes->SetUnscriptedHandler(
-        [&aBoxes](const platform::MessageBoxRequest& request)
-        {
-            aBoxes.push_back(request.strText);
-            return platform::MessageBoxResult::No;
-        });
-    platform::CMessageBoxPresenterScope scope(pBoxes);
+    bench::CScriptedAnswers answers;
+    std::vector<std::string>& aBoxes = answers.aBoxes;
 
     CConsoleProcess console;
     if (!console.Serve("belvik"))

@@ -25,6 +25,7 @@
 
 #include "BareRoundTrips.h"
 #include "BenchStats.h"
+#include "BenchWindow.h"
 
 #include <QApplication>
 
@@ -115,37 +116,19 @@ std::size_t WritesServed(CConsoleProcess& console)
     return nWrites;
 }
 
-int ParseRuns(int argc, char** argv)
-{
-    if (argc == 1)
-        return kDefaultRuns;
-    if (argc == 3 && std::strcmp(argv[1], "--runs") == 0 && std::atoi(argv[2]) > 0)
-        return std::atoi(argv[2]);
-    std::fprintf(stderr, "usage: bench_undo [--runs N]\n");
-    std::exit(2);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const int nRuns = ParseRuns(argc, argv);
+    const int nRuns = bench::ParseRuns(argc, argv, kDefaultRuns, "bench_undo");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     InitSorvantineResources();
     // Nothing may ask or complain: a box would mean a step did not go through.
-    std::vector<std::string> aBoxes;
-    auto pBoxes = std::make_shared<platform::CScriptedMessageBoxes>();
-    pBoxes->SetUnscriptedHandler(
-        [&aBoxes](const platform::MessageBoxRequest& request)
-        {
-            aBoxes.push_back(request.strText);
-            return platform::MessageBoxResult::No;
-        });
-    platform::CMessageBoxPresenterScope boxScope(pBoxes);
-    auto pDialogs = std::make_shared<platform::CScriptedFileDialogs>();
-    platform::CFileDialogPresenterScope dialogScope(pDialogs);
+    bench::CScriptedAnswers answers;
+    std::vector<std::string>& aBoxes = answers.aBoxes;
+    const auto& pDialogs = answers.pDialogs;
 
     CConsoleProcess console;
     if (!console.Serve("belvik"))

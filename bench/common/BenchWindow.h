@@ -1,0 +1,58 @@
+#pragma once
+
+// What the benchmarks of the main window share: their command line, and the boxes and file
+// dialogs answered from a script so that nothing ever waits for a user.
+
+#include "platform/ScriptedFileDialog.h"
+#include "platform/ScriptedMessageBox.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace bench
+{
+
+// "--runs N", else nDefault; any other command line ends the program with its usage line.
+inline int ParseRuns(int argc, char** argv, int nDefault, const char* pszProgram)
+{
+    if (argc == 1)
+        return nDefault;
+    if (argc == 3 && std::strcmp(argv[1], "--runs") == 0 && std::atoi(argv[2]) > 0)
+        return std::atoi(argv[2]);
+    std::fprintf(stderr, "usage: %s [--runs N]\n", pszProgram);
+    std::exit(2);
+}
+
+// Every box is answered No and kept in aBoxes, so that a run can tell that nothing asked or
+// complained; file dialogs are answered from pDialogs. Installed for the object's lifetime.
+class CScriptedAnswers
+{
+public:
+    CScriptedAnswers()
+    {
+        m_pBoxes->SetUnscriptedHandler(
+            [this](const platform::MessageBoxRequest& request)
+            {
+                aBoxes.push_back(request.strText);
+                return platform::MessageBoxResult::No;
+            });
+    }
+    CScriptedAnswers(const CScriptedAnswers&) = delete;
+    CScriptedAnswers& operator=(const CScriptedAnswers&) = delete;
+
+    std::vector<std::string> aBoxes;
+    const std::shared_ptr<platform::CScriptedFileDialogs> pDialogs =
+        std::make_shared<platform::CScriptedFileDialogs>();
+
+private:
+    std::shared_ptr<platform::CScriptedMessageBoxes> m_pBoxes =
+        std::make_shared<platform::CScriptedMessageBoxes>();
+    platform::CMessageBoxPresenterScope m_boxScope{m_pBoxes};
+    platform::CFileDialogPresenterScope m_dialogScope{pDialogs};
+};
+
+} // namespace bench
