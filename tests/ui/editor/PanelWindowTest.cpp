@@ -618,6 +618,7 @@ TEST_F(PanelWindowTest, TheFindFieldFiltersTheSelectorOutlinesAndSelects)
     // By reference: the selector lists the matches, the picture outlines those in view.
     QTest::keyClicks(pFind->Field(), "fader");
     EXPECT_EQ(pSelector->count(), 6);
+    SaveScreenshot("window-find-fader.png");
     EXPECT_TRUE(Dlg().Picture()->IsFound("Fader", 3));
     EXPECT_FALSE(Dlg().Picture()->IsFound("Button", 1));
 

@@ -11,6 +11,8 @@
 #include "support/ConsoleProcess.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTest>
@@ -208,6 +210,12 @@ TEST_F(UndoWindowTest, ALoadOfTwentyChangesIsOneStep)
     Redo();
     EXPECT_EQ(Table(), strLoaded);
     EXPECT_EQ(Modified(), loadedModified);
+    if (const QString strFolder = qEnvironmentVariable("SORVANTINE_ARTIFACTS_DIR"); !strFolder.isEmpty())
+    {
+        QDir().mkpath(strFolder);
+        QApplication::processEvents();
+        Dlg().grab().save(strFolder + "/window-redo-load.png");
+    }
     EXPECT_EQ(Map().m_aControls[nFirst].m_strUserReleased, loaded.m_strUserReleased);
     EXPECT_NE(loaded.m_strUserReleased, loaded.m_strReleased);
     EXPECT_EQ(Dlg().windowTitle(), "Sorvantine - twenty.ms");
