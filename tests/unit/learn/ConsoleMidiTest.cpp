@@ -166,7 +166,7 @@ TEST_F(ConsoleMidiOnJack, TheMidiCommandSendsItsBytesFromTheDevicesPortOnly)
     // Repeated and spread out, every message arrives, in order with what follows.
     ASSERT_EQ(m_console.Run("midi 1 \"b0 07 01\" --repeat 3000 --over 300"), 0) << m_console.Output();
     ASSERT_EQ(m_console.Run("midi 1 \"80 3c 00\""), 0);
-    ASSERT_TRUE(belvik.WaitFor(3001));
+    ASSERT_TRUE(belvik.WaitFor(3001)) << belvik.Take().size() << " of 3001 arrived\n" << m_server.Log();
     std::this_thread::sleep_for(50ms);
     const auto aFlood = belvik.Take();
     ASSERT_EQ(aFlood.size(), 3001u);
