@@ -314,14 +314,15 @@ TEST_F(PanelWindowTest, AConflictAsksAndCancelWritesNothingWhileOkListsBoth)
     auto* pTypes = Dlg().Item<QComboBox>(kIdcUserMsgType);
     pTypes->setCurrentIndex(pTypes->findText(QString::fromStdString(Dlg().State().map.m_aControls[6].m_strUserMsgType)));
     Type(kIdcUserData1, QString::fromStdString(strTaken));
-    // Button 7's channel digit is kept from button 8's message, so give it button 7's message.
+    // Button 8 keeps its channel, so the two collide only because the Ardo has both on one.
+    const auto channel = [this](int nRow)
+    { return Dlg().State().map.m_aControls[static_cast<std::size_t>(nRow)].m_strUserMidi.substr(1, 1); };
+    ASSERT_EQ(channel(6), channel(7));
     const std::size_t nWrites = Writes();
 
     m_pBoxes->Answer(MessageBoxResult::Cancel);
     Dlg().OnCommand(kApply);
     auto aShown = m_pBoxes->TakeShown();
-    if (Dlg().State().map.m_aControls[6].m_strUserMidi.substr(1, 1) != Dlg().State().map.m_aControls[7].m_strUserMidi.substr(1, 1))
-        GTEST_SKIP() << "buttons 7 and 8 use different channels";
     ASSERT_EQ(aShown.size(), 1u);
     EXPECT_EQ(aShown[0].strCaption, "Midi Mapping Conflict");
     EXPECT_EQ(aShown[0].buttons, MessageBoxButtons::OkCancel);

@@ -10,6 +10,11 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
 namespace
 {
 
@@ -185,5 +190,29 @@ TEST(WriteBmpFile, FailsInAReadOnlyFolder)
     EXPECT_EQ(FolderEntries(readOnly), std::vector<fs::path>{"older.bmp"});
     EXPECT_EQ(FileBytes(readOnly / "older.bmp"), (std::vector<std::uint8_t>{'o', 'l', 'd', 'e', 'r'}));
 }
+
+#ifndef _WIN32
+// A write cut short (here by a file size limit, which binds root too) leaves neither a partial
+// file nor a temporary one, and an older picture as it was.
+TEST(WriteBmpFile, AWriteCutShortLeavesTheOlderPicture)
+{
+    const CScratchFolder folder;
+    std::ofstream(folder.Path() / "older.bmp", std::ios::binary) << "older";
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+    rlimit limited = previous;
+    limited.rlim_cur = 40; // less than a BMP header
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const bool bWritten = WriteBmpFile(folder.Path() / "older.bmp", kPixels, 3, 2, 32);
+    const bool bNewWritten = WriteBmpFile(folder.Path() / "names.bmp", kPixels, 3, 2, 32);
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, SIG_DFL);
+    EXPECT_FALSE(bWritten);
+    EXPECT_FALSE(bNewWritten);
+    EXPECT_EQ(FolderEntries(folder.Path()), std::vector<fs::path>{"older.bmp"});
+    EXPECT_EQ(FileBytes(folder.Path() / "older.bmp"), (std::vector<std::uint8_t>{'o', 'l', 'd', 'e', 'r'}));
+}
+#endif
 
 } // namespace
