@@ -116,8 +116,7 @@ void PaintNow(QWidget& window)
 int main(int argc, char** argv)
 {
     const int nRuns = bench::ParseRuns(argc, argv, kDefaultRuns, "bench_apply");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::UseOffscreenUnlessSet();
     QApplication application(argc, argv);
     InitSorvantineResources();
     // New asks whether to keep the console's settings (No keeps them); nothing else may ask.
@@ -129,10 +128,7 @@ int main(int argc, char** argv)
         Fail("the console did not start");
     const std::string strAnswerPath = (console.Folder() / "answer.sock").string();
     bench::CAnsweringServer answering(strAnswerPath);
-    const std::array<bench::BareRequest, 3> aApplyRequests = {
-        bench::MakeBareRequest(kWriteControlMapping, kMappingWriteRecordSize, 0),
-        bench::MakeBareRequest(kReadControlMapping, kMappingReadRecordSize, kMappingReadRecordSize),
-        bench::MakeBareRequest(kReadControlMapping, kMappingReadRecordSize, kMappingReadRecordSize)};
+    const std::vector<bench::BareRequest> aApplyRequests = bench::BareWriteAndReadBack();
 
     CSorvantineDlg dlg;
     if (!dlg.Create())

@@ -56,8 +56,7 @@ int main()
     const std::string strDriverPath = strFolder + "/driver.sock";
     const std::string strEchoPath = strFolder + "/answer.sock";
     const int nRequests = 2 * GetModelTable(kBelvik).ControlCount();
-    const bench::BareRequest read =
-        bench::MakeBareRequest(kReadControlMapping, kMappingReadRecordSize, kMappingReadRecordSize);
+    const bench::BareRequest read = bench::BareMappingRead();
 
     double nBuildMedian = 0;
     double nBaselineMedian = 0;

@@ -1,5 +1,6 @@
 #include "BareRoundTrips.h"
 
+#include "model/MappingRecords.h"
 #include "platform/posix/DeviceIoFrames.h"
 
 #include <algorithm>
@@ -46,6 +47,16 @@ BareRequest MakeBareRequest(std::uint32_t nCode, std::size_t nInputSize, std::si
         Fail("a request does not fit in one frame");
     request.nAnswerSize = platform::kFrameHeaderSize + platform::kAnswerBodyFixedSize + nOutputSize;
     return request;
+}
+
+BareRequest BareMappingRead()
+{
+    return MakeBareRequest(kReadControlMapping, kMappingReadRecordSize, kMappingReadRecordSize);
+}
+
+std::vector<BareRequest> BareWriteAndReadBack()
+{
+    return {MakeBareRequest(kWriteControlMapping, kMappingWriteRecordSize, 0), BareMappingRead(), BareMappingRead()};
 }
 
 CAnsweringServer::CAnsweringServer(const std::string& strPath) : m_strPath(strPath)

@@ -29,6 +29,11 @@ struct BareRequest
 
 BareRequest MakeBareRequest(std::uint32_t nCode, std::size_t nInputSize, std::size_t nOutputSize);
 
+// The mapping requests of the driver: the read of one record, and the write of a control with
+// the read-back of both its entries, as Apply, Load and Undo send them.
+BareRequest BareMappingRead();
+std::vector<BareRequest> BareWriteAndReadBack();
+
 // Listens at strPath and, on a thread of its own, answers every request frame with a successful
 // answer of the output size the request asks for, one connection at a time, until destroyed.
 class CAnsweringServer

@@ -6,6 +6,9 @@
 #include "platform/ScriptedFileDialog.h"
 #include "platform/ScriptedMessageBox.h"
 
+#include <QtGlobal>
+
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +28,22 @@ inline int ParseRuns(int argc, char** argv, int nDefault, const char* pszProgram
         return std::atoi(argv[2]);
     std::fprintf(stderr, "usage: %s [--runs N]\n", pszProgram);
     std::exit(2);
+}
+
+// The window is drawn offscreen unless the environment picks a platform (xvfb-run does).
+inline void UseOffscreenUnlessSet()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// How many writes a driver log (the console's `log N`) shows it served.
+inline std::size_t CountLoggedWrites(const std::string& strLog)
+{
+    std::size_t nWrites = 0;
+    for (std::size_t nAt = strLog.find("  write "); nAt != std::string::npos; nAt = strLog.find("  write ", nAt + 1))
+        ++nWrites;
+    return nWrites;
 }
 
 // Every box is answered No and kept in aBoxes, so that a run can tell that nothing asked or

@@ -127,8 +127,7 @@ double TimeChannelAlone(const CMapState& map, const std::string& strLink, int nV
 int main(int argc, char** argv)
 {
     const int nRuns = bench::ParseRuns(argc, argv, kDefaultRuns, "bench_mapfile");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::UseOffscreenUnlessSet();
     QApplication application(argc, argv);
     InitSorvantineResources();
     // Nothing may ask or complain: a box would mean the load did not go through.
@@ -141,12 +140,9 @@ int main(int argc, char** argv)
         Fail("the console did not start");
     const std::string strAnswerPath = (console.Folder() / "answer.sock").string();
     bench::CAnsweringServer answering(strAnswerPath);
-    const bench::BareRequest read =
-        bench::MakeBareRequest(kReadControlMapping, kMappingReadRecordSize, kMappingReadRecordSize);
-    const bench::BareRequest write = bench::MakeBareRequest(kWriteControlMapping, kMappingWriteRecordSize, 0);
     const int nRows = GetModelTable(kBelvik).ControlCount();
-    const std::vector<bench::BareRequest> aTableReads(static_cast<std::size_t>(2 * nRows), read);
-    const std::vector<bench::BareRequest> aRowWrite = {write, read, read};
+    const std::vector<bench::BareRequest> aTableReads(static_cast<std::size_t>(2 * nRows), bench::BareMappingRead());
+    const std::vector<bench::BareRequest> aRowWrite = bench::BareWriteAndReadBack();
 
     std::string aPaths[2];
     for (int nVariant = 0; nVariant < 2; ++nVariant)
@@ -202,10 +198,7 @@ int main(int argc, char** argv)
     // Every load wrote every control, each once.
     if (console.Run("log 1") != 0)
         Fail("the driver's log cannot be read");
-    std::size_t nWrites = 0;
-    for (std::size_t nAt = console.Output().find("  write "); nAt != std::string::npos;
-         nAt = console.Output().find("  write ", nAt + 1))
-        ++nWrites;
+    const std::size_t nWrites = bench::CountLoggedWrites(console.Output());
     if (nWrites != static_cast<std::size_t>(2 * (kWarmUpRuns + nRuns) * nRows))
         Fail("the driver served " + std::to_string(nWrites) + " writes, not one per control and load");
 

@@ -109,11 +109,7 @@ std::size_t WritesServed(CConsoleProcess& console)
 {
     if (console.Run("log 1") != 0)
         Fail("the driver's log cannot be read");
-    std::size_t nWrites = 0;
-    for (std::size_t nAt = console.Output().find("  write "); nAt != std::string::npos;
-         nAt = console.Output().find("  write ", nAt + 1))
-        ++nWrites;
-    return nWrites;
+    return bench::CountLoggedWrites(console.Output());
 }
 
 } // namespace
@@ -121,8 +117,7 @@ std::size_t WritesServed(CConsoleProcess& console)
 int main(int argc, char** argv)
 {
     const int nRuns = bench::ParseRuns(argc, argv, kDefaultRuns, "bench_undo");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::UseOffscreenUnlessSet();
     QApplication application(argc, argv);
     InitSorvantineResources();
     // Nothing may ask or complain: a box would mean a step did not go through.
@@ -135,11 +130,8 @@ int main(int argc, char** argv)
         Fail("the console did not start");
     const std::string strAnswerPath = (console.Folder() / "answer.sock").string();
     bench::CAnsweringServer answering(strAnswerPath);
-    const bench::BareRequest read =
-        bench::MakeBareRequest(kReadControlMapping, kMappingReadRecordSize, kMappingReadRecordSize);
-    const bench::BareRequest write = bench::MakeBareRequest(kWriteControlMapping, kMappingWriteRecordSize, 0);
     const int nRows = GetModelTable(kBelvik).ControlCount();
-    const std::vector<bench::BareRequest> aRowWrite = {write, read, read};
+    const std::vector<bench::BareRequest> aRowWrite = bench::BareWriteAndReadBack();
 
     CSorvantineDlg dlg;
     if (!dlg.Create())

@@ -17,6 +17,8 @@
 #include <QMenuBar>
 #include <QTest>
 
+#include "support/QuestionsNeedAScript.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -66,13 +68,7 @@ class UndoWindowTest : public testing::Test
 protected:
     UndoWindowTest()
     {
-        m_pBoxes->SetUnscriptedHandler(
-            [](const MessageBoxRequest& request)
-            {
-                if (request.buttons != MessageBoxButtons::Ok)
-                    ADD_FAILURE() << "unexpected question: " << request;
-                return platform::DefaultAnswer(request.buttons, request.nDefaultButton);
-            });
+        test_support::AnswerMessagesFailQuestions(*m_pBoxes);
     }
 
     void Open()

@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "support/QuestionsNeedAScript.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -66,14 +68,7 @@ class MapFilesWindowTest : public testing::Test
 protected:
     MapFilesWindowTest()
     {
-        // A message needs no script (the tests look at what was shown); every question does.
-        m_pBoxes->SetUnscriptedHandler(
-            [](const MessageBoxRequest& request)
-            {
-                if (request.buttons != MessageBoxButtons::Ok)
-                    ADD_FAILURE() << "unexpected question: " << request;
-                return platform::DefaultAnswer(request.buttons, request.nDefaultButton);
-            });
+        test_support::AnswerMessagesFailQuestions(*m_pBoxes);
         m_pDialogs->SetUnscriptedHandler(
             [](const platform::FileDialogRequest& request)
             {

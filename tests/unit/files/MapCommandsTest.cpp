@@ -12,6 +12,8 @@
 #include "support/FakeDiscovery.h"
 #include "support/MemoryPanelView.h"
 
+#include "support/QuestionsNeedAScript.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -119,13 +121,7 @@ class MapCommandsTest : public ::testing::Test
 protected:
     MapCommandsTest()
     {
-        m_pBoxes->SetUnscriptedHandler(
-            [](const MessageBoxRequest& request)
-            {
-                if (request.buttons != MessageBoxButtons::Ok)
-                    ADD_FAILURE() << "unexpected question: " << request.strText;
-                return platform::DefaultAnswer(request.buttons, request.nDefaultButton);
-            });
+        test_support::AnswerMessagesFailQuestions(*m_pBoxes);
         m_pDialogs->SetUnscriptedHandler(
             [](const FileDialogRequest& request)
             {

@@ -8,6 +8,8 @@
 #include "model/ModelTables.h"
 #include "platform/ScriptedMessageBox.h"
 
+#include "support/QuestionsNeedAScript.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -113,14 +115,7 @@ class NewResetTest : public ::testing::Test
 protected:
     NewResetTest()
     {
-        m_pBoxes->SetUnscriptedHandler(
-            [](const MessageBoxRequest& request)
-            {
-                // Information boxes need no script; every question does.
-                if (request.buttons != MessageBoxButtons::Ok)
-                    ADD_FAILURE() << "unexpected question: " << request.strText;
-                return platform::DefaultAnswer(request.buttons, request.nDefaultButton);
-            });
+        test_support::AnswerMessagesFailQuestions(*m_pBoxes);
     }
 
     // Takes the boxes shown so far, and the window calls recorded so far.
