@@ -256,7 +256,8 @@ protected:
 
     void StartConsole(const std::string& strDevices)
     {
-        ASSERT_EQ(Console({"serve", "--detach", "--devices", strDevices}).nExit, 0);
+        const CommandResult result = Console({"serve", "--detach", "--devices", strDevices});
+        ASSERT_EQ(result.nExit, 0) << result.strErr;
     }
 
     void CreateInterface()
