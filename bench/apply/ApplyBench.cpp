@@ -115,7 +115,9 @@ void PaintNow(QWidget& window)
 
 int main(int argc, char** argv)
 {
-    const int nRuns = bench::ParseRuns(argc, argv, kDefaultRuns, "bench_apply");
+    const bench::DriverBenchOptions options = bench::ParseDriverBenchOptions(argc, argv, kDefaultRuns, "bench_apply");
+    const int nRuns = options.nRuns;
+    const std::string strPlacement = bench::PlaceProcesses(options);
     bench::UseOffscreenUnlessSet();
     QApplication application(argc, argv);
     InitSorvantineResources();
@@ -126,8 +128,7 @@ int main(int argc, char** argv)
     CConsoleProcess console;
     if (!console.Serve("belvik"))
         Fail("the console did not start");
-    const std::string strAnswerPath = (console.Folder() / "answer.sock").string();
-    bench::CAnsweringServer answering(strAnswerPath);
+    bench::CBareBaselines bare(console.Folder().string());
     const std::vector<bench::BareRequest> aApplyRequests = bench::BareWriteAndReadBack();
 
     CSorvantineDlg dlg;
@@ -157,7 +158,7 @@ int main(int argc, char** argv)
     // records and marks asked for) and the paint; the channel's own sequence on the same row and
     // its opening alone; the bare round trips.
     CPaintWatch hotSpotPaint(*pHotSpot);
-    std::vector<double> aApply, aCommand, aPaint, aChannel, aOpen, aBare;
+    std::vector<double> aApply, aCommand, aPaint, aChannel, aOpen;
     for (int nRun = 0; nRun < kWarmUpRuns + nRuns; ++nRun)
     {
         const char* pszMessage = kMessages[static_cast<std::size_t>(nRun % 2)];
@@ -196,7 +197,8 @@ int main(int argc, char** argv)
             Fail("the channel did not open");
         const auto openEnd = Clock::now();
 
-        const double nBare = bench::TimeBareRoundTrips(strAnswerPath, aApplyRequests) / 1000.0;
+        bare.Time([&](const std::string& strPath) { bench::TimeBareRoundTrips(strPath, aApplyRequests); },
+                  nRun >= kWarmUpRuns);
         if (nRun < kWarmUpRuns)
             continue;
         aApply.push_back(Milliseconds(painted - start));
@@ -204,7 +206,6 @@ int main(int argc, char** argv)
         aPaint.push_back(Milliseconds(painted - returned));
         aChannel.push_back(Milliseconds(channelEnd - channelStart));
         aOpen.push_back(Milliseconds(openEnd - openStart));
-        aBare.push_back(nBare);
     }
     // The driver holds what the last Apply wrote.
     const char* pszLast = kMessages[static_cast<std::size_t>((kWarmUpRuns + nRuns - 1) % 2)];
@@ -245,19 +246,22 @@ int main(int argc, char** argv)
     }
 
     const double nApply = bench::Median(aApply);
-    const double nBare = bench::Median(aBare);
+    const double nBare = bare.OwnProcessMedian();
     const double nRatio = nApply / nBare;
     std::printf("Apply of a new message to push button 2 of the Belvik, Hex View, %d runs, medians:\n", nRuns);
+    std::printf("  %s\n", strPlacement.c_str());
     std::printf("  click to marks drawn          %8.3f ms\n", nApply);
     std::printf("    until the command returns   %8.3f ms\n", bench::Median(aCommand));
     std::printf("    painting                    %8.3f ms\n", bench::Median(aPaint));
     std::printf("  channel write and read-back   %8.3f ms  (WriteAndReadBack alone, same requests)\n",
                 bench::Median(aChannel));
     std::printf("    of which opening and closing %7.3f ms  (connection and open frame)\n", bench::Median(aOpen));
-    std::printf("  bare round trips              %8.3f ms  (connect, then %zu / %zu, %zu / %zu and %zu / %zu bytes)\n",
+    std::printf("  bare round trips              %8.3f ms  (connect, then %zu / %zu, %zu / %zu and %zu / %zu bytes,\n"
+                "                                           answered by a server process, as the console answers)\n",
                 nBare, aApplyRequests[0].aFrame.size(), aApplyRequests[0].nAnswerSize,
                 aApplyRequests[1].aFrame.size(), aApplyRequests[1].nAnswerSize, aApplyRequests[2].aFrame.size(),
                 aApplyRequests[2].nAnswerSize);
+    std::printf("    the same answered in this process %6.3f ms\n", bare.ThisProcessMedian());
     std::printf("Ratio: %.2f (target at most %.1f): %s\n", nRatio, kTargetRatio,
                 nRatio <= kTargetRatio ? "met" : "not met");
     const double nDec = bench::Median(aDec);

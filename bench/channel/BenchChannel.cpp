@@ -68,7 +68,8 @@ int main()
             std::fprintf(stderr, "bench_channel: %s\n", strError.c_str());
             return 1;
         }
-        bench::CAnsweringServer answering(strEchoPath);
+        // The driver runs in this process here, so the answering server does too.
+        bench::CAnsweringServer answering(strEchoPath, bench::AnswerIn::ThisProcess);
 
         std::vector<double> aBuild;
         std::vector<double> aBaseline;

@@ -126,7 +126,9 @@ double TimeChannelAlone(const CMapState& map, const std::string& strLink, int nV
 
 int main(int argc, char** argv)
 {
-    const int nRuns = bench::ParseRuns(argc, argv, kDefaultRuns, "bench_mapfile");
+    const bench::DriverBenchOptions options = bench::ParseDriverBenchOptions(argc, argv, kDefaultRuns, "bench_mapfile");
+    const int nRuns = options.nRuns;
+    const std::string strPlacement = bench::PlaceProcesses(options);
     bench::UseOffscreenUnlessSet();
     QApplication application(argc, argv);
     InitSorvantineResources();
@@ -138,8 +140,7 @@ int main(int argc, char** argv)
     CConsoleProcess console;
     if (!console.Serve("belvik"))
         Fail("the console did not start");
-    const std::string strAnswerPath = (console.Folder() / "answer.sock").string();
-    bench::CAnsweringServer answering(strAnswerPath);
+    bench::CBareBaselines bare(console.Folder().string());
     const int nRows = GetModelTable(kBelvik).ControlCount();
     const std::vector<bench::BareRequest> aTableReads(static_cast<std::size_t>(2 * nRows), bench::BareMappingRead());
     const std::vector<bench::BareRequest> aRowWrite = bench::BareWriteAndReadBack();
@@ -159,7 +160,7 @@ int main(int argc, char** argv)
     if (map.m_aControls.size() != static_cast<std::size_t>(nRows))
         Fail("New did not build the Belvik map");
 
-    std::vector<double> aLoad, aChannel, aBare, aSave;
+    std::vector<double> aLoad, aChannel, aSave;
     for (int nRun = 0; nRun < kWarmUpRuns + nRuns; ++nRun)
     {
         const int nVariant = nRun % 2;
@@ -176,11 +177,14 @@ int main(int argc, char** argv)
 
         const double nChannel = TimeChannelAlone(map, dlg.State().device.m_strSymbolicLink, nVariant);
 
-        const auto bareStart = Clock::now();
-        bench::TimeBareRoundTrips(strAnswerPath, aTableReads);
-        for (int nRow = 0; nRow < nRows; ++nRow)
-            bench::TimeBareRoundTrips(strAnswerPath, aRowWrite);
-        const double nBare = Milliseconds(Clock::now() - bareStart);
+        bare.Time(
+            [&](const std::string& strPath)
+            {
+                bench::TimeBareRoundTrips(strPath, aTableReads);
+                for (int nRow = 0; nRow < nRows; ++nRow)
+                    bench::TimeBareRoundTrips(strPath, aRowWrite);
+            },
+            nRun >= kWarmUpRuns);
 
         const auto saveStart = Clock::now();
         dlg.OnCommand(kCmdFileSave);
@@ -191,7 +195,6 @@ int main(int argc, char** argv)
             continue;
         aLoad.push_back(nLoad);
         aChannel.push_back(nChannel);
-        aBare.push_back(nBare);
         aSave.push_back(nSave);
     }
 
@@ -203,18 +206,21 @@ int main(int argc, char** argv)
         Fail("the driver served " + std::to_string(nWrites) + " writes, not one per control and load");
 
     const double nLoad = bench::Median(aLoad);
-    const double nBare = bench::Median(aBare);
+    const double nBare = bare.OwnProcessMedian();
     const double nRatio = nLoad / nBare;
     const double nSave = bench::Median(aSave);
     std::printf("Load of a Belvik map differing from the driver in every control, %d runs, medians:\n",
                 nRuns);
+    std::printf("  %s\n", strPlacement.c_str());
     std::printf("  Load (table read, %d writes with read-backs)  %8.2f ms\n", nRows, nLoad);
     std::printf(
         "  the same requests through the channel alone  %8.2f ms  (table read and WriteAndReadBack)\n",
         bench::Median(aChannel));
     std::printf(
-        "  bare round trips of the same requests        %8.2f ms  (1 + %d connections, %d requests)\n", nBare,
-        nRows, 2 * nRows + 3 * nRows);
+        "  bare round trips of the same requests        %8.2f ms  (1 + %d connections, %d requests, answered by a\n"
+        "                                                           server process, as the console answers)\n",
+        nBare, nRows, 2 * nRows + 3 * nRows);
+    std::printf("    the same answered in this process          %8.2f ms\n", bare.ThisProcessMedian());
     std::printf("  writes the driver served: %zu (%d loads and as many channel runs)\n", nWrites,
                 kWarmUpRuns + nRuns);
     std::printf("  Load over the channel alone: %.2f (what Load adds to its driver requests)\n",

@@ -116,7 +116,9 @@ std::size_t WritesServed(CConsoleProcess& console)
 
 int main(int argc, char** argv)
 {
-    const int nRuns = bench::ParseRuns(argc, argv, kDefaultRuns, "bench_undo");
+    const bench::DriverBenchOptions options = bench::ParseDriverBenchOptions(argc, argv, kDefaultRuns, "bench_undo");
+    const int nRuns = options.nRuns;
+    const std::string strPlacement = bench::PlaceProcesses(options);
     bench::UseOffscreenUnlessSet();
     QApplication application(argc, argv);
     InitSorvantineResources();
@@ -128,8 +130,7 @@ int main(int argc, char** argv)
     CConsoleProcess console;
     if (!console.Serve("belvik"))
         Fail("the console did not start");
-    const std::string strAnswerPath = (console.Folder() / "answer.sock").string();
-    bench::CAnsweringServer answering(strAnswerPath);
+    bench::CBareBaselines bare(console.Folder().string());
     const int nRows = GetModelTable(kBelvik).ControlCount();
     const std::vector<bench::BareRequest> aRowWrite = bench::BareWriteAndReadBack();
 
@@ -154,7 +155,7 @@ int main(int argc, char** argv)
     }
     const std::size_t nWritesBefore = WritesServed(console);
 
-    std::vector<double> aUndo, aRedo, aChannel, aBare;
+    std::vector<double> aUndo, aRedo, aChannel;
     for (int nRun = 0; nRun < kWarmUpRuns + nRuns; ++nRun)
     {
         const auto start = Clock::now();
@@ -168,10 +169,13 @@ int main(int argc, char** argv)
 
         const double nChannel = TimeChannelAlone(map, dlg.State().device.m_strSymbolicLink);
 
-        const auto bareStart = Clock::now();
-        for (int nRow = 0; nRow < nRows; ++nRow)
-            bench::TimeBareRoundTrips(strAnswerPath, aRowWrite);
-        const double nBare = Milliseconds(Clock::now() - bareStart);
+        bare.Time(
+            [&](const std::string& strPath)
+            {
+                for (int nRow = 0; nRow < nRows; ++nRow)
+                    bench::TimeBareRoundTrips(strPath, aRowWrite);
+            },
+            nRun >= kWarmUpRuns);
 
         const auto redoStart = Clock::now();
         dlg.OnCommand(kCmdEditRedo);
@@ -183,7 +187,6 @@ int main(int argc, char** argv)
         aUndo.push_back(nUndo);
         aRedo.push_back(nRedo);
         aChannel.push_back(nChannel);
-        aBare.push_back(nBare);
     }
 
     // Every undo, redo and channel run wrote every control, each once.
@@ -192,16 +195,19 @@ int main(int argc, char** argv)
         Fail("the driver served " + std::to_string(nWrites) + " writes, not one per control and step");
 
     const double nUndo = bench::Median(aUndo);
-    const double nBare = bench::Median(aBare);
+    const double nBare = bare.OwnProcessMedian();
     const double nRatio = nUndo / nBare;
     std::printf("Undo of a Load that changed every control of a Belvik, %d runs, medians:\n", nRuns);
+    std::printf("  %s\n", strPlacement.c_str());
     std::printf("  Undo (%d writes with read-backs)          %8.2f ms  (p90 %.2f ms)\n", nRows, nUndo,
                 bench::Percentile(aUndo, 0.9));
     std::printf("  Redo of the same step                     %8.2f ms\n", bench::Median(aRedo));
     std::printf("  the same writes through the channel alone %8.2f ms  (WriteAndReadBack)\n",
                 bench::Median(aChannel));
-    std::printf("  bare round trips of the same requests     %8.2f ms  (%d connections, %d requests)\n",
+    std::printf("  bare round trips of the same requests     %8.2f ms  (%d connections, %d requests, answered by\n"
+                "                                                        a server process, as the console answers)\n",
                 nBare, nRows, 3 * nRows);
+    std::printf("    the same answered in this process       %8.2f ms\n", bare.ThisProcessMedian());
     std::printf("  writes the driver served: %zu (%d undos, redos and channel runs each)\n", nWrites,
                 kWarmUpRuns + nRuns);
     std::printf("  Undo over the channel alone: %.2f (what Undo adds to its driver requests)\n",

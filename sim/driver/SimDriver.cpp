@@ -28,6 +28,9 @@ namespace
 constexpr std::uint32_t kDriverMessageLength = 3;
 // A client silent this long (or not reading its answers) is considered gone.
 constexpr std::chrono::milliseconds kIdleTimeout{60000};
+// How long the serving thread's receive waits for its client before it looks for other clients:
+// the longest a client that connects meanwhile waits to be taken in.
+constexpr std::chrono::milliseconds kPrimaryReceiveTimeout{5};
 // Connections served at once; each has a worker thread of its own while it lasts.
 constexpr std::size_t kMaxConnections = 64;
 
@@ -123,11 +126,23 @@ struct CSimDriver::Server
     std::thread thread;
 };
 
+// One client's connection and where its stream stands; it moves from the primary thread to a
+// worker when one of its requests has to wait.
+struct CSimDriver::Session
+{
+    platform::CUniqueFd socket;
+    platform::CFrameReader reader;
+    bool bOpened = false;
+    // The reader's last frame has not been served yet; pendingBody points into the reader.
+    bool bFramePending = false;
+    std::span<const std::uint8_t> pendingBody;
+};
+
 struct CSimDriver::Connection
 {
-    platform::CUniqueFd socket; // the connection the worker serves; changed under m_mutex
+    std::unique_ptr<Session> pSession; // the session the worker serves; changed under m_mutex
     std::thread thread;
-    bool bIdle = false; // under m_mutex: waiting for a connection
+    bool bIdle = false; // under m_mutex: waiting for a session
 };
 
 CSimDriver::CSimDriver(int nModel, std::string strSocketPath, DriverLogLimits logLimits)
@@ -164,6 +179,14 @@ bool CSimDriver::Start(std::string& strError)
     pServer->listen = platform::ListenUnixSocket(m_strSocketPath, pServer->fileId, strError);
     if (!pServer->listen.IsValid())
         return false;
+    // A client that gives up between the poll and the accept must not block the serving thread.
+    const int nFlags = ::fcntl(pServer->listen.Get(), F_GETFL);
+    if (nFlags < 0 || ::fcntl(pServer->listen.Get(), F_SETFL, nFlags | O_NONBLOCK) != 0)
+    {
+        strError = std::string("cannot set up the driver's socket: ") + std::strerror(errno);
+        platform::RemoveUnixSocketFile(m_strSocketPath, pServer->fileId);
+        return false;
+    }
     int aPipe[2];
     if (::pipe2(aPipe, O_CLOEXEC) != 0)
     {
@@ -193,8 +216,10 @@ void CSimDriver::Stop()
         // Workers close their sockets only under this lock, so these descriptors are still theirs
         // here.
         for (Connection& connection : m_aConnections)
-            if (connection.socket.IsValid())
-                ::shutdown(connection.socket.Get(), SHUT_RDWR);
+            if (connection.pSession)
+                ::shutdown(connection.pSession->socket.Get(), SHUT_RDWR);
+        if (m_pPrimarySession)
+            ::shutdown(m_pPrimarySession->socket.Get(), SHUT_RDWR);
         m_aAccepted.clear();
     }
     m_wake.notify_all();
@@ -234,40 +259,70 @@ void CSimDriver::Serve(int hListen, int hWake)
         }
         if (aWait[1].revents != 0)
             return;
-        platform::CUniqueFd socket(::accept4(hListen, nullptr, nullptr, SOCK_CLOEXEC));
-        if (!socket.IsValid())
-        {
-            // A client that gave up before being accepted, or a shortage of descriptors: wait a
-            // moment rather than spin, then go on.
-            if (errno != EINTR && errno != ECONNABORTED)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        auto pSession = Accept(hListen);
+        if (!pSession)
             continue;
+        platform::SetSocketTimeouts(pSession->socket.Get(), kPrimaryReceiveTimeout, kIdleTimeout);
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_bStopping)
+                return;
+            m_pPrimarySession = pSession.get();
         }
-        platform::SetSocketTimeouts(socket.Get(), kIdleTimeout);
-        std::lock_guard lock(m_mutex);
-        if (m_bStopping)
+        const SessionEnd end = ServeSession(*pSession, hListen, hWake);
+        {
+            std::lock_guard lock(m_mutex);
+            m_pPrimarySession = nullptr;
+        }
+        if (end == SessionEnd::Stopped)
             return;
-        const auto nIdle = static_cast<std::size_t>(
-            std::count_if(m_aConnections.begin(), m_aConnections.end(), [](const Connection& c) { return c.bIdle; }));
-        if (nIdle > m_aAccepted.size())
-        {
-            m_aAccepted.push_back(std::move(socket));
-            m_work.notify_one();
-            continue;
-        }
-        // Beyond the bound a client is hung up on at once: its open fails.
-        if (m_aConnections.size() >= kMaxConnections)
-            continue;
-        Connection& worker = m_aConnections.emplace_back();
-        try
-        {
-            worker.thread = std::thread([this, &worker] { Work(worker); });
-            m_aAccepted.push_back(std::move(socket));
-        }
-        catch (const std::system_error&)
-        {
-            m_aConnections.pop_back();
-        }
+        if (end == SessionEnd::Waits)
+            HandOff(std::move(pSession));
+    }
+}
+
+std::unique_ptr<CSimDriver::Session> CSimDriver::Accept(int hListen)
+{
+    platform::CUniqueFd socket(::accept4(hListen, nullptr, nullptr, SOCK_CLOEXEC));
+    if (!socket.IsValid())
+    {
+        // A client that gave up before being accepted, or a shortage of descriptors: wait a
+        // moment rather than spin, then go on.
+        if (errno != EINTR && errno != ECONNABORTED && errno != EAGAIN && errno != EWOULDBLOCK)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return nullptr;
+    }
+    auto pSession = std::make_unique<Session>();
+    pSession->socket = std::move(socket);
+    return pSession;
+}
+
+void CSimDriver::HandOff(std::unique_ptr<Session> pSession)
+{
+    platform::SetSocketTimeouts(pSession->socket.Get(), kIdleTimeout, kIdleTimeout);
+    std::lock_guard lock(m_mutex);
+    if (m_bStopping)
+        return;
+    const auto nIdle = static_cast<std::size_t>(
+        std::count_if(m_aConnections.begin(), m_aConnections.end(), [](const Connection& c) { return c.bIdle; }));
+    if (nIdle > m_aAccepted.size())
+    {
+        m_aAccepted.push_back(std::move(pSession));
+        m_work.notify_one();
+        return;
+    }
+    // Beyond the bound a client is hung up on at once: its open fails.
+    if (m_aConnections.size() >= kMaxConnections)
+        return;
+    Connection& worker = m_aConnections.emplace_back();
+    try
+    {
+        worker.thread = std::thread([this, &worker] { Work(worker); });
+        m_aAccepted.push_back(std::move(pSession));
+    }
+    catch (const std::system_error&)
+    {
+        m_aConnections.pop_back();
     }
 }
 
@@ -280,15 +335,26 @@ void CSimDriver::Work(Connection& worker)
         m_work.wait(lock, [this] { return m_bStopping || !m_aAccepted.empty(); });
         if (m_bStopping)
             return;
-        worker.socket = std::move(m_aAccepted.front());
+        worker.pSession = std::move(m_aAccepted.front());
         m_aAccepted.pop_front();
         worker.bIdle = false;
-        const int hConnection = worker.socket.Get();
+        Session& session = *worker.pSession;
         lock.unlock();
-        ServeConnection(hConnection);
+        ServeSession(session, -1, -1);
         lock.lock();
-        worker.socket.Reset();
+        worker.pSession.reset();
     }
+}
+
+bool CSimDriver::MustWait(std::optional<std::uint32_t> nDriverIndex) const
+{
+    std::lock_guard lock(m_mutex);
+    if (m_bHanging)
+        return true;
+    if (!nDriverIndex)
+        return false;
+    const auto it = m_aFaults.find(*nDriverIndex);
+    return it != m_aFaults.end() && it->second.delay.has_value();
 }
 
 bool CSimDriver::WaitToAnswer(std::optional<std::uint32_t> nDriverIndex)
@@ -307,74 +373,170 @@ bool CSimDriver::WaitToAnswer(std::optional<std::uint32_t> nDriverIndex)
     return !m_bStopping;
 }
 
-void CSimDriver::ServeConnection(int hConnection)
+CSimDriver::SessionEnd CSimDriver::ServeSession(Session& session, int hListen, int hWake)
 {
-    platform::CFrameReader reader;
+    const int hConnection = session.socket.Get();
+    const bool bPrimary = hListen >= 0;
     std::vector<std::uint8_t> aFrame;
     std::vector<std::uint8_t> aOutput;
-    bool bOpened = false;
+    // Answers to frames that came together (an open with its first request) go out together,
+    // once no further whole frame waits in the reader, and before anything can make them wait.
+    std::vector<std::uint8_t> aAnswers;
+    const auto flush = [&]
+    {
+        const bool bSent = aAnswers.empty() || platform::SendAll(hConnection, aAnswers);
+        aAnswers.clear();
+        return bSent;
+    };
     const auto answer = [&](bool bSuccess, std::span<const std::uint8_t> output)
     {
         platform::EncodeAnswerFrame(aFrame, bSuccess, output);
-        return platform::SendAll(hConnection, aFrame);
+        aAnswers.insert(aAnswers.end(), aFrame.begin(), aFrame.end());
+        return session.reader.HasWholeFrame() || flush();
+    };
+    // Waits as the hang and the faults say. A client that hung up while its frame waited has
+    // closed its handle, which cancels what it still had pending: that is not served. A failed
+    // send shows at the next answer.
+    const auto waitToAnswer = [&](std::optional<std::uint32_t> nIndex)
+    {
+        const bool bWaits = MustWait(nIndex);
+        if (bWaits && !aAnswers.empty())
+            flush();
+        if (!WaitToAnswer(nIndex))
+            return Wait::Stopped;
+        return bWaits && HungUp(hConnection) ? Wait::Cancelled : Wait::Serve;
     };
     const auto malformed = [&](std::span<const std::uint8_t> bytes)
     {
         DriverLogEntry entry;
         entry.kind = DriverLogEntry::Kind::Malformed;
         AddLog(std::move(entry), bytes);
-        return WaitToAnswer(std::nullopt) && answer(false, {});
+        return waitToAnswer(std::nullopt) == Wait::Serve && answer(false, {}) && flush();
     };
 
     for (;;)
     {
         std::span<const std::uint8_t> body;
-        const platform::FrameReadStatus status = reader.Read(hConnection, body);
-        if (status == platform::FrameReadStatus::Malformed)
+        if (session.bFramePending)
         {
-            // The stream is out of step: fail what the client waits for and drop the connection.
-            malformed({});
-            break;
+            body = session.pendingBody;
+            session.bFramePending = false;
         }
-        if (status != platform::FrameReadStatus::Frame)
-            break;
-        if (!bOpened)
+        else
+        {
+            // The primary thread receives the client's next frame in short waits and, between
+            // them, hands the clients that come to workers, so that a client holding its
+            // connection, or sending a frame slowly, keeps nobody else waiting long.
+            if (bPrimary)
+            {
+                switch (WaitForFrame(session, hListen, hWake))
+                {
+                case FrameWait::Ready:
+                    break;
+                case FrameWait::Stopped:
+                    return SessionEnd::Stopped;
+                case FrameWait::Gone:
+                    return SessionEnd::Ended;
+                }
+            }
+            const platform::FrameReadStatus status = session.reader.Read(hConnection, body);
+            if (status == platform::FrameReadStatus::Malformed)
+            {
+                // The stream is out of step: fail what the client waits for and drop the
+                // connection.
+                malformed({});
+                return SessionEnd::Ended;
+            }
+            if (status != platform::FrameReadStatus::Frame)
+                return SessionEnd::Ended;
+        }
+
+        const auto request = session.bOpened ? platform::DecodeRequestBody(body) : std::nullopt;
+        std::optional<std::uint32_t> nDriverIndex;
+        if (request && request->input.size() >= 4)
+            nDriverIndex = platform::LoadLe32(request->input, 0);
+        // A frame that has to wait goes to a worker with its connection, and the primary thread
+        // goes back to taking clients.
+        if (bPrimary && MustWait(nDriverIndex))
+        {
+            session.bFramePending = true;
+            session.pendingBody = body;
+            return flush() ? SessionEnd::Waits : SessionEnd::Ended;
+        }
+
+        if (!session.bOpened)
         {
             const auto mode = platform::DecodeOpenBody(body);
             if (!mode)
             {
                 malformed(body);
-                break;
+                return SessionEnd::Ended;
             }
-            if (!WaitToAnswer(std::nullopt))
-                break;
+            if (const Wait wait = waitToAnswer(std::nullopt); wait != Wait::Serve)
+                return wait == Wait::Stopped ? SessionEnd::Stopped : SessionEnd::Ended;
             DriverLogEntry entry;
             entry.kind = DriverLogEntry::Kind::Open;
             entry.mode = *mode;
             entry.bSuccess = true;
             AddLog(std::move(entry), {});
-            bOpened = true;
+            session.bOpened = true;
             if (!answer(true, {}))
-                break;
+                return SessionEnd::Ended;
             continue;
         }
-        const auto request = platform::DecodeRequestBody(body);
         if (!request)
         {
             if (!malformed(body))
-                break;
+                return SessionEnd::Ended;
             continue;
         }
-        std::optional<std::uint32_t> nDriverIndex;
-        if (request->input.size() >= 4)
-            nDriverIndex = platform::LoadLe32(request->input, 0);
-        if (!WaitToAnswer(nDriverIndex))
-            break;
+        if (const Wait wait = waitToAnswer(nDriverIndex); wait != Wait::Serve)
+            return wait == Wait::Stopped ? SessionEnd::Stopped : SessionEnd::Ended;
         const bool bSuccess = HandleRequest(request->nCode, request->input, request->nOutputSize, aOutput);
         if (!answer(bSuccess,
                     bSuccess ? std::span<const std::uint8_t>(aOutput) : std::span<const std::uint8_t>()))
-            break;
+            return SessionEnd::Ended;
     }
+}
+
+bool CSimDriver::HungUp(int hConnection)
+{
+    pollfd entry{hConnection, POLLRDHUP, 0};
+    return ::poll(&entry, 1, 0) > 0 && (entry.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+}
+
+CSimDriver::FrameWait CSimDriver::WaitForFrame(Session& session, int hListen, int hWake)
+{
+    auto idleSince = std::chrono::steady_clock::now();
+    while (!session.reader.HasWholeFrame())
+    {
+        // A receive that blocks lets the client's send wake this thread where the client runs;
+        // its short timeout lets the thread look for other clients and the stop between tries.
+        switch (session.reader.ReceiveAvailable(session.socket.Get(), true))
+        {
+        case platform::CFrameReader::Receive::Received:
+            idleSince = std::chrono::steady_clock::now();
+            continue;
+        case platform::CFrameReader::Receive::Closed:
+        case platform::CFrameReader::Receive::Failed:
+            return FrameWait::Gone;
+        case platform::CFrameReader::Receive::Nothing:
+            break;
+        }
+        if (std::chrono::steady_clock::now() - idleSince >= kIdleTimeout)
+            return FrameWait::Gone;
+        pollfd aWait[2] = {{hListen, POLLIN, 0}, {hWake, POLLIN, 0}};
+        if (::poll(aWait, 2, 0) < 0 && errno != EINTR)
+            return FrameWait::Gone;
+        if (aWait[1].revents != 0)
+            return FrameWait::Stopped;
+        if ((aWait[0].revents & POLLIN) != 0)
+        {
+            if (auto pSession = Accept(hListen))
+                HandOff(std::move(pSession));
+        }
+    }
+    return FrameWait::Ready;
 }
 
 bool CSimDriver::HandleRequest(std::uint32_t nCode, std::span<const std::uint8_t> input,

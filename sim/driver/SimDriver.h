@@ -184,14 +184,50 @@ public:
 
 private:
     struct Server;
+    struct Session;
     struct Connection;
 
-    // The accept loop, on the serving thread; ends when hWake becomes readable.
+    enum class SessionEnd
+    {
+        Ended,   // the client went, or its stream cannot go on
+        Waits,   // its next frame has to wait: a worker takes the session on
+        Stopped, // the driver stops
+    };
+    enum class FrameWait
+    {
+        Ready, // a whole frame has been received
+        Gone,  // the client went, or stayed silent too long
+        Stopped,
+    };
+
+    // The primary thread: takes each client in turn and serves it itself, so that one client
+    // after another (the program opens one channel per operation) is served by the same thread;
+    // clients that come meanwhile, and sessions that must wait, go to workers. Ends when hWake
+    // becomes readable.
     void Serve(int hListen, int hWake);
-    // A worker: serves the accepted connections one after another until the driver stops.
+    // Accepts one client from the (non-blocking) listening socket; nullptr when none was there.
+    std::unique_ptr<Session> Accept(int hListen);
+    // Gives the session to an idle worker or a new one; beyond the bound it is hung up on.
+    void HandOff(std::unique_ptr<Session> pSession);
+    // A worker: serves the sessions handed to it one after another until the driver stops.
     void Work(Connection& worker);
-    // One connection, on a worker's thread, until its client goes or the driver stops.
-    void ServeConnection(int hConnection);
+    // Serves one session until its client goes or the driver stops. On the primary thread
+    // (hListen and hWake given) it also takes in the clients that come while it waits, and
+    // returns Waits instead of waiting to answer.
+    SessionEnd ServeSession(Session& session, int hListen, int hWake);
+    // Receives the session's next frame in short waits, handing the clients that connect
+    // meanwhile to workers.
+    FrameWait WaitForFrame(Session& session, int hListen, int hWake);
+    enum class Wait
+    {
+        Serve,     // the frame is served now
+        Stopped,   // the driver stops
+        Cancelled, // the client hung up while the frame waited
+    };
+    // Whether the client of hConnection has hung up.
+    static bool HungUp(int hConnection);
+    // Whether an answer would wait now: the driver hangs, or nDriverIndex is slow.
+    bool MustWait(std::optional<std::uint32_t> nDriverIndex) const;
     // Waits while the driver hangs, then for the delay of nDriverIndex; false when the driver
     // stops meanwhile.
     bool WaitToAnswer(std::optional<std::uint32_t> nDriverIndex);
@@ -216,10 +252,12 @@ private:
     bool m_bHanging = false;
     std::deque<DriverLogEntry> m_aLog; // the newest entries, within m_logLimits
     std::size_t m_nLogBytes = 0;
-    // The workers, each serving one connection at a time; they stay for the next connection, so
-    // that a client's open costs no thread start. A client beyond the bound is hung up on.
+    // The primary thread's session, so that Stop can end it.
+    Session* m_pPrimarySession = nullptr;
+    // The workers, each serving one session at a time; they stay for the next one, so that a
+    // client's open costs no thread start. A client beyond the bound is hung up on.
     std::list<Connection> m_aConnections;
-    std::deque<platform::CUniqueFd> m_aAccepted; // connections waiting for a worker
+    std::deque<std::unique_ptr<Session>> m_aAccepted; // sessions waiting for a worker
     std::condition_variable m_work;              // a connection waits or the driver stops
     bool m_bStopping = false;
 

@@ -9,6 +9,7 @@
 #include "widgets/xSkinButton.h"
 
 #include <QComboBox>
+#include <QStringList>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLineEdit>
@@ -198,9 +199,20 @@ void CPanelWidgets::SetListEntries(int nId, const std::vector<std::string>& aEnt
     auto* pList = qobject_cast<QComboBox*>(Item(nId));
     if (pList == nullptr)
         return;
-    pList->clear();
+    QStringList aTexts;
+    aTexts.reserve(static_cast<qsizetype>(aEntries.size()));
     for (const std::string& strEntry : aEntries)
-        pList->addItem(FromWindows1252(strEntry));
+        aTexts.append(FromWindows1252(strEntry));
+    // A list that already holds these entries (the same table built again) keeps its items;
+    // another is filled in one insertion rather than one per entry.
+    bool bSame = pList->count() == aTexts.size();
+    for (int nIndex = 0; bSame && nIndex < aTexts.size(); ++nIndex)
+        bSame = pList->itemText(nIndex) == aTexts[nIndex];
+    if (!bSame)
+    {
+        pList->clear();
+        pList->addItems(aTexts);
+    }
     pList->setCurrentIndex(-1);
 }
 

@@ -140,11 +140,19 @@ void RemoveUnixSocketFile(const std::string& strPath, const SocketFileId& fileId
 
 bool SetSocketTimeouts(int hSocket, std::chrono::milliseconds timeout)
 {
-    timeval value{};
-    value.tv_sec = static_cast<decltype(value.tv_sec)>(timeout.count() / 1000);
-    value.tv_usec = static_cast<decltype(value.tv_usec)>(timeout.count() % 1000 * 1000);
-    return ::setsockopt(hSocket, SOL_SOCKET, SO_RCVTIMEO, &value, sizeof(value)) == 0 &&
-           ::setsockopt(hSocket, SOL_SOCKET, SO_SNDTIMEO, &value, sizeof(value)) == 0;
+    return SetSocketTimeouts(hSocket, timeout, timeout);
+}
+
+bool SetSocketTimeouts(int hSocket, std::chrono::milliseconds receive, std::chrono::milliseconds send)
+{
+    const auto set = [hSocket](int nOption, std::chrono::milliseconds timeout)
+    {
+        timeval value{};
+        value.tv_sec = static_cast<decltype(value.tv_sec)>(timeout.count() / 1000);
+        value.tv_usec = static_cast<decltype(value.tv_usec)>(timeout.count() % 1000 * 1000);
+        return ::setsockopt(hSocket, SOL_SOCKET, nOption, &value, sizeof(value)) == 0;
+    };
+    return set(SO_RCVTIMEO, receive) && set(SO_SNDTIMEO, send);
 }
 
 bool SendAll(int hSocket, std::span<const std::uint8_t> bytes)
@@ -178,9 +186,9 @@ long CFrameReader::ReceiveMore(int hSocket)
     }
 }
 
-FrameReadStatus CFrameReader::Read(int hSocket, std::span<const std::uint8_t>& body)
+void CFrameReader::DropReturnedFrame()
 {
-    // Drop the frame returned last time and move what follows it to the front.
+    // Move what follows the frame returned last to the front.
     m_nStart += m_nConsumed;
     m_nConsumed = 0;
     if (m_nStart > 0)
@@ -191,6 +199,50 @@ FrameReadStatus CFrameReader::Read(int hSocket, std::span<const std::uint8_t>& b
     }
     if (m_aBuffer.size() < kInitialReadBuffer)
         m_aBuffer.resize(kInitialReadBuffer);
+}
+
+bool CFrameReader::HasWholeFrame() const
+{
+    const std::size_t nFrameStart = m_nStart + m_nConsumed;
+    if (m_nEnd < nFrameStart + kFrameHeaderSize)
+        return false;
+    const auto nBody = DecodeFrameHeader(
+        std::span<const std::uint8_t, kFrameHeaderSize>(m_aBuffer.data() + nFrameStart, kFrameHeaderSize));
+    return !nBody || m_nEnd - nFrameStart >= kFrameHeaderSize + *nBody;
+}
+
+CFrameReader::Receive CFrameReader::ReceiveAvailable(int hSocket, bool bWait)
+{
+    DropReturnedFrame();
+    if (m_nEnd >= kFrameHeaderSize)
+    {
+        if (const auto nBody =
+                DecodeFrameHeader(std::span<const std::uint8_t, kFrameHeaderSize>(m_aBuffer.data(), kFrameHeaderSize));
+            nBody && m_aBuffer.size() < kFrameHeaderSize + *nBody)
+            m_aBuffer.resize(kFrameHeaderSize + *nBody);
+    }
+    if (m_nEnd == m_aBuffer.size())
+        return Receive::Nothing;
+    for (;;)
+    {
+        const ssize_t nReceived =
+            ::recv(hSocket, m_aBuffer.data() + m_nEnd, m_aBuffer.size() - m_nEnd, bWait ? 0 : MSG_DONTWAIT);
+        if (nReceived > 0)
+        {
+            m_nEnd += static_cast<std::size_t>(nReceived);
+            return Receive::Received;
+        }
+        if (nReceived == 0)
+            return Receive::Closed;
+        if (errno == EINTR)
+            continue;
+        return errno == EAGAIN || errno == EWOULDBLOCK ? Receive::Nothing : Receive::Failed;
+    }
+}
+
+FrameReadStatus CFrameReader::Read(int hSocket, std::span<const std::uint8_t>& body)
+{
+    DropReturnedFrame();
 
     while (m_nEnd < kFrameHeaderSize)
     {

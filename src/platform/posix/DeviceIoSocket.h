@@ -61,6 +61,7 @@ void RemoveUnixSocketFile(const std::string& strPath, const SocketFileId& fileId
 
 // Bounds every blocking receive and send on hSocket; false when the option cannot be set.
 bool SetSocketTimeouts(int hSocket, std::chrono::milliseconds timeout);
+bool SetSocketTimeouts(int hSocket, std::chrono::milliseconds receive, std::chrono::milliseconds send);
 
 // Sends all bytes, resuming after signals and short writes; never raises SIGPIPE. False when the
 // peer went away or the send timed out.
@@ -84,7 +85,24 @@ public:
     // Bytes received beyond the last frame returned.
     bool HasPending() const { return m_nEnd > m_nStart + m_nConsumed; }
 
+    enum class Receive
+    {
+        Received, // bytes came
+        Nothing,  // none were there
+        Closed,   // the peer closed the stream
+        Failed,
+    };
+    // Receives what the socket holds now: without waiting, or with bWait as long as the
+    // socket's receive timeout lets a receive wait (Nothing when it ran out). Ends the validity
+    // of the body that Read returned last.
+    Receive ReceiveAvailable(int hSocket, bool bWait = false);
+    // Whether the bytes received hold a whole frame (or a header no frame can have), so that the
+    // next Read returns without receiving.
+    bool HasWholeFrame() const;
+
 private:
+    // Drops the frame returned last and makes room for more bytes.
+    void DropReturnedFrame();
     // Receives more bytes after m_nEnd; returns the count, 0 at end of stream, -1 on failure.
     long ReceiveMore(int hSocket);
 

@@ -351,6 +351,30 @@ TEST(SimDriver, SurvivesAClientHangingUpInsideAFrame)
     EXPECT_TRUE(ReadThrough(*pChannel, 0));
 }
 
+TEST(SimDriver, ClientsStalledInsideAFrameOrSilentKeepNobodyWaiting)
+{
+    CDriverHost host(0);
+    const Bytes request = MakeRequestFrame(kReadControlMapping, ReadInput(0), 572);
+    CRawClient stalled(host.Path());
+    ASSERT_TRUE(stalled.Send(MakeOpenFrame(DeviceIoMode::Build)));
+    ASSERT_TRUE(stalled.Receive());
+    ASSERT_TRUE(stalled.Send(Bytes(request.begin(), request.begin() + 100)));
+    CRawClient silent(host.Path());
+    ASSERT_TRUE(silent.Connected());
+    // One channel after another, as the program opens them, each answered at once.
+    for (int n = 0; n < 3; ++n)
+    {
+        const auto pChannel = OpenDeviceIo(host.Path(), DeviceIoMode::Build);
+        ASSERT_TRUE(pChannel);
+        EXPECT_TRUE(ReadThrough(*pChannel, 0));
+    }
+    // The rest of the stalled frame still gets its answer.
+    ASSERT_TRUE(stalled.Send(Bytes(request.begin() + 100, request.end())));
+    const auto answer = stalled.Receive();
+    ASSERT_TRUE(answer);
+    EXPECT_TRUE(answer->bSuccess);
+}
+
 TEST(SimDriver, OwnsItsSocketFileOnly)
 {
     CTempFolder folder;
@@ -523,9 +547,40 @@ TEST(DeviceIoClient, ASilentDriverTimesOutInsteadOfHanging)
                                {
                                }
                            });
+    // The open goes out with the first request, which is the one that gives up.
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(OpenDeviceIo(strPath, DeviceIoMode::Edit));
+    const auto pChannel = OpenDeviceIo(strPath, DeviceIoMode::Edit);
+    ASSERT_TRUE(pChannel);
+    std::uint32_t nReturned = 0;
+    EXPECT_FALSE(pChannel->Request(kResetControlMapping, Bytes(kMappingResetRecordSize, 0), {}, nReturned));
+    EXPECT_FALSE(pChannel->IsConnected());
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+}
+
+TEST(DeviceIoClient, ARefusedOpenFailsTheFirstRequestAndBreaksTheChannel)
+{
+    CTempFolder folder;
+    const std::string strPath = folder.File("refusing.sock");
+    CScriptedDriver refusing(strPath,
+                             [](int hConnection)
+                             {
+                                 // Refuses the open, then would serve the request.
+                                 CFrameReader reader;
+                                 std::span<const std::uint8_t> body;
+                                 Bytes refused;
+                                 Bytes ok;
+                                 EncodeAnswerFrame(refused, false, {});
+                                 EncodeAnswerFrame(ok, true, {});
+                                 if (reader.Read(hConnection, body) == FrameReadStatus::Frame &&
+                                     SendAll(hConnection, refused) &&
+                                     reader.Read(hConnection, body) == FrameReadStatus::Frame)
+                                     SendAll(hConnection, ok);
+                             });
+    const auto pChannel = OpenDeviceIo(strPath, DeviceIoMode::Edit);
+    ASSERT_TRUE(pChannel);
+    std::uint32_t nReturned = 0;
+    EXPECT_FALSE(pChannel->Request(kResetControlMapping, Bytes(kMappingResetRecordSize, 0), {}, nReturned));
+    EXPECT_FALSE(pChannel->IsConnected());
 }
 
 TEST(DeviceIoClient, ADriverThatAcceptsNobodyTimesOutInsteadOfHanging)
