@@ -21,6 +21,7 @@
 #include "support/ConsoleProcess.h"
 
 #include "BareRoundTrips.h"
+#include "BenchFailure.h"
 #include "BenchStats.h"
 #include "BenchWindow.h"
 
@@ -57,11 +58,7 @@ constexpr auto kPaintTimeout = std::chrono::seconds(5);
 
 using Clock = std::chrono::steady_clock;
 
-[[noreturn]] void Fail(const std::string& strWhy)
-{
-    std::fprintf(stderr, "bench_apply: %s\n", strWhy.c_str());
-    std::exit(1);
-}
+using bench::Fail;
 
 // Notes the first paint of one widget after Arm.
 class CPaintWatch final : public QObject
@@ -113,7 +110,7 @@ void PaintNow(QWidget& window)
 
 } // namespace
 
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
     const bench::DriverBenchOptions options = bench::ParseDriverBenchOptions(argc, argv, kDefaultRuns, "bench_apply");
     const int nRuns = options.nRuns;
@@ -273,4 +270,9 @@ int main(int argc, char** argv)
     std::printf("  Hex View                      %8.3f ms  (target under %.0f ms: %s)\n", nHex, kSwitchTargetMs,
                 nHex < kSwitchTargetMs ? "met" : "not met");
     return 0;
+}
+
+int main(int argc, char** argv)
+{
+    return bench::RunBenchmark("bench_apply", [&] { return Run(argc, argv); });
 }

@@ -8,6 +8,7 @@
 #include "sim/driver/SimDriver.h"
 
 #include "BareRoundTrips.h"
+#include "BenchFailure.h"
 
 #include <chrono>
 #include <cstdio>
@@ -45,7 +46,7 @@ double BuildOnce(const std::string& strLink)
 
 } // namespace
 
-int main()
+int Run()
 {
     std::string strFolder = (std::filesystem::temp_directory_path() / "sorvantine-bench-XXXXXX").string();
     if (::mkdtemp(strFolder.data()) == nullptr)
@@ -95,4 +96,9 @@ int main()
                 read.aFrame.size(), read.nAnswerSize, nBaselineMedian);
     std::printf("Ratio: %.2f (target at most %.1f)\n", nRatio, kTargetRatio);
     return 0;
+}
+
+int main()
+{
+    return bench::RunBenchmark("bench_channel", [] { return Run(); });
 }

@@ -1,6 +1,7 @@
 #include "BareRoundTrips.h"
 
 #include "AnswerRequests.h"
+#include "BenchFailure.h"
 #include "model/MappingRecords.h"
 #include "platform/posix/DeviceIoFrames.h"
 
@@ -23,10 +24,9 @@ namespace bench
 namespace
 {
 
-[[noreturn]] void Fail(const char* pszWhat)
+[[noreturn]] void FailBare(const std::string& strWhat)
 {
-    std::fprintf(stderr, "bare round trips: %s\n", pszWhat);
-    std::exit(1);
+    Fail("bare round trips: " + strWhat);
 }
 
 bool ReceiveExactly(int hSocket, std::uint8_t* pBytes, std::size_t nCount)
@@ -51,7 +51,7 @@ BareRequest MakeBareRequest(std::uint32_t nCode, std::size_t nInputSize, std::si
     BareRequest request;
     const std::vector<std::uint8_t> aInput(nInputSize, 0x22);
     if (!platform::EncodeRequestFrame(request.aFrame, nCode, aInput, static_cast<std::uint32_t>(nOutputSize)))
-        Fail("a request does not fit in one frame");
+        FailBare("a request does not fit in one frame");
     request.nAnswerSize = platform::kFrameHeaderSize + platform::kAnswerBodyFixedSize + nOutputSize;
     return request;
 }
@@ -73,14 +73,14 @@ CAnsweringServer::CAnsweringServer(const std::string& strPath, AnswerIn where) :
         std::string strError;
         m_listen = platform::ListenUnixSocket(strPath, m_fileId, strError);
         if (!m_listen.IsValid())
-            Fail(strError.c_str());
+            FailBare(strError);
         m_thread = std::thread([this] { AnswerRequests(m_listen.Get(), m_bStop); });
         return;
     }
     int aInput[2];
     int aOutput[2];
     if (::pipe2(aInput, O_CLOEXEC) != 0 || ::pipe2(aOutput, O_CLOEXEC) != 0)
-        Fail("cannot create the pipes of the answering server");
+        FailBare("cannot create the pipes of the answering server");
     platform::CUniqueFd inputRead(aInput[0]);
     m_processInput.Reset(aInput[1]);
     platform::CUniqueFd outputRead(aOutput[0]);
@@ -94,7 +94,7 @@ CAnsweringServer::CAnsweringServer(const std::string& strPath, AnswerIn where) :
     const int nError = ::posix_spawn(&m_nProcess, strProgram.c_str(), &actions, nullptr, aArgs, environ);
     posix_spawn_file_actions_destroy(&actions);
     if (nError != 0)
-        Fail("cannot start the answering server");
+        FailBare("cannot start the answering server");
     outputWrite.Reset();
     inputRead.Reset();
     char szReady[6] = {};
@@ -109,7 +109,7 @@ CAnsweringServer::CAnsweringServer(const std::string& strPath, AnswerIn where) :
         nRead += static_cast<std::size_t>(n);
     }
     if (nRead != 6 || std::string(szReady, 6) != "ready\n")
-        Fail("the answering server did not start");
+        FailBare("the answering server did not start");
 }
 
 CAnsweringServer::~CAnsweringServer()
@@ -172,7 +172,7 @@ std::string PlaceProcesses(const DriverBenchOptions& options)
     cpu_set_t allowed;
     CPU_ZERO(&allowed);
     if (::sched_getaffinity(0, sizeof(allowed), &allowed) != 0)
-        Fail("cannot read the processors this benchmark may use");
+        FailBare("cannot read the processors this benchmark may use");
     // The last one: the first tends to take more of the system's interrupts.
     int nProcessor = CPU_SETSIZE - 1;
     while (nProcessor >= 0 && !CPU_ISSET(nProcessor, &allowed))
@@ -182,7 +182,7 @@ std::string PlaceProcesses(const DriverBenchOptions& options)
     if (nProcessor >= 0)
         CPU_SET(nProcessor, &one);
     if (nProcessor < 0 || ::sched_setaffinity(0, sizeof(one), &one) != 0)
-        Fail("cannot keep the benchmark on one processor");
+        FailBare("cannot keep the benchmark on one processor");
     return "every process on processor " + std::to_string(nProcessor) +
            " (--any-processor lets the scheduler place them)";
 }
@@ -196,14 +196,14 @@ double TimeBareRoundTrips(const std::string& strPath, std::span<const BareReques
     const auto start = std::chrono::steady_clock::now();
     const platform::CUniqueFd socket = platform::ConnectUnixSocket(strPath);
     if (!socket.IsValid())
-        Fail("cannot connect to the answering server");
+        FailBare("cannot connect to the answering server");
     for (int n = 0; n < nRepeat; ++n)
     {
         for (const BareRequest& request : aRequests)
         {
             if (!platform::SendAll(socket.Get(), request.aFrame) ||
                 !ReceiveExactly(socket.Get(), aAnswer.data(), request.nAnswerSize))
-                Fail("the answering server went away");
+                FailBare("the answering server went away");
         }
     }
     const auto elapsed = std::chrono::steady_clock::now() - start;

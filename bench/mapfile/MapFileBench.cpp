@@ -26,6 +26,7 @@
 #include "support/ConsoleProcess.h"
 
 #include "BareRoundTrips.h"
+#include "BenchFailure.h"
 #include "BenchStats.h"
 #include "BenchWindow.h"
 
@@ -54,11 +55,7 @@ constexpr int kBelvik = 1;
 
 using Clock = std::chrono::steady_clock;
 
-[[noreturn]] void Fail(const std::string& strWhy)
-{
-    std::fprintf(stderr, "bench_mapfile: %s\n", strWhy.c_str());
-    std::exit(1);
-}
+using bench::Fail;
 
 std::string Hex2(unsigned nByte)
 {
@@ -124,7 +121,7 @@ double TimeChannelAlone(const CMapState& map, const std::string& strLink, int nV
 
 } // namespace
 
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
     const bench::DriverBenchOptions options = bench::ParseDriverBenchOptions(argc, argv, kDefaultRuns, "bench_mapfile");
     const int nRuns = options.nRuns;
@@ -230,4 +227,9 @@ int main(int argc, char** argv)
     std::printf("Save of the Belvik map: median %.3f ms (target under %.0f ms): %s\n", nSave, kSaveTargetMs,
                 nSave < kSaveTargetMs ? "met" : "not met");
     return 0;
+}
+
+int main(int argc, char** argv)
+{
+    return bench::RunBenchmark("bench_mapfile", [&] { return Run(argc, argv); });
 }

@@ -24,6 +24,7 @@
 #include "support/ConsoleProcess.h"
 
 #include "BareRoundTrips.h"
+#include "BenchFailure.h"
 #include "BenchStats.h"
 #include "BenchWindow.h"
 
@@ -49,11 +50,7 @@ constexpr int kBelvik = 1;
 
 using Clock = std::chrono::steady_clock;
 
-[[noreturn]] void Fail(const std::string& strWhy)
-{
-    std::fprintf(stderr, "bench_undo: %s\n", strWhy.c_str());
-    std::exit(1);
-}
+using bench::Fail;
 
 std::string Hex2(unsigned nByte)
 {
@@ -114,7 +111,7 @@ std::size_t WritesServed(CConsoleProcess& console)
 
 } // namespace
 
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
     const bench::DriverBenchOptions options = bench::ParseDriverBenchOptions(argc, argv, kDefaultRuns, "bench_undo");
     const int nRuns = options.nRuns;
@@ -215,4 +212,9 @@ int main(int argc, char** argv)
     std::printf("Ratio: %.2f (target at most %.1f): %s\n", nRatio, kTargetRatio,
                 nRatio <= kTargetRatio ? "met" : "not met");
     return 0;
+}
+
+int main(int argc, char** argv)
+{
+    return bench::RunBenchmark("bench_undo", [&] { return Run(argc, argv); });
 }

@@ -203,15 +203,16 @@ void CPanelWidgets::SetListEntries(int nId, const std::vector<std::string>& aEnt
     aTexts.reserve(static_cast<qsizetype>(aEntries.size()));
     for (const std::string& strEntry : aEntries)
         aTexts.append(FromWindows1252(strEntry));
-    // A list that already holds these entries (the same table built again) keeps its items;
-    // another is filled in one insertion rather than one per entry.
+    // A list that already holds these entries (the same table built again) keeps its items.
+    // Entries go in one by one: a single insertion of all of them costs the start-up half a MiB.
     bool bSame = pList->count() == aTexts.size();
     for (int nIndex = 0; bSame && nIndex < aTexts.size(); ++nIndex)
         bSame = pList->itemText(nIndex) == aTexts[nIndex];
     if (!bSame)
     {
         pList->clear();
-        pList->addItems(aTexts);
+        for (const QString& strText : aTexts)
+            pList->addItem(strText);
     }
     pList->setCurrentIndex(-1);
 }
