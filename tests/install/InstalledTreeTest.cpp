@@ -60,7 +60,8 @@ TEST_F(InstalledTreeTest, TheSorvantineFolderHoldsTheProgramTheLibraryTheConsole
 {
     for (const QString& strProgram : {QStringLiteral("sorvantine"), QStringLiteral("sorvantine-console")})
         EXPECT_TRUE(QFileInfo(Installed(strProgram)).isExecutable()) << strProgram.toStdString();
-    EXPECT_TRUE(QFileInfo(Installed(QStringLiteral("libQDJAPI.so"))).isFile());
+    for (const QString& strLibrary : {QStringLiteral("libQDJAPI.so"), QStringLiteral("libsorvantine_rtmidi.so")})
+        EXPECT_TRUE(QFileInfo(Installed(strLibrary)).isFile()) << strLibrary.toStdString();
 
     QFile manual(Installed(kManualFile));
     QFile built(QStringLiteral(SORVANTINE_MANUAL_PDF));

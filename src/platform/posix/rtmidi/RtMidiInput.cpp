@@ -1,6 +1,7 @@
 // MIDI input on posix through RtMidi: the JACK ports when a JACK server runs (the default server,
 // or the one JACK_DEFAULT_SERVER names), else the ALSA sequencer's. RtMidi reports errors by
-// exception or through its error callback; both end here as status values.
+// exception or through its error callback; both end here as status values. Built as a module of
+// its own (see MidiInputModule.cpp), whose one export makes the service.
 #include "platform/MidiInput.h"
 
 #include "platform/Windows1252.h"
@@ -291,9 +292,10 @@ private:
 
 } // namespace
 
-std::unique_ptr<IMidiInputService> CreateMidiInputService()
-{
-    return std::make_unique<CRtMidiInputService>();
-}
-
 } // namespace platform
+
+// The module's one export; the caller owns the service.
+extern "C" __attribute__((visibility("default"))) platform::IMidiInputService* SorvantineCreateRtMidiInputService()
+{
+    return new platform::CRtMidiInputService();
+}
