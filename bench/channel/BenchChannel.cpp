@@ -21,7 +21,7 @@
 namespace
 {
 
-constexpr int kRuns = 30;
+constexpr int kDefaultRuns = 30;
 constexpr int kWarmUpRuns = 3;
 constexpr int kBelvik = 1;
 constexpr double kTargetRatio = 1.5;
@@ -46,8 +46,11 @@ double BuildOnce(const std::string& strLink)
 
 } // namespace
 
-int Run()
+int Run(int argc, char** argv)
 {
+    const bench::DriverBenchOptions options = bench::ParseDriverBenchOptions(argc, argv, kDefaultRuns, "bench_channel");
+    const int nRuns = options.nRuns;
+    const std::string strPlacement = bench::PlaceProcesses(options);
     std::string strFolder = (std::filesystem::temp_directory_path() / "sorvantine-bench-XXXXXX").string();
     if (::mkdtemp(strFolder.data()) == nullptr)
     {
@@ -74,7 +77,7 @@ int Run()
 
         std::vector<double> aBuild;
         std::vector<double> aBaseline;
-        for (int nRun = 0; nRun < kWarmUpRuns + kRuns; ++nRun)
+        for (int nRun = 0; nRun < kWarmUpRuns + nRuns; ++nRun)
         {
             const double nBuild = BuildOnce(strDriverPath);
             const double nBaseline = bench::TimeBareRoundTrips(strEchoPath, std::span(&read, 1), nRequests);
@@ -91,14 +94,15 @@ int Run()
 
     const double nRatio = nBuildMedian / nBaselineMedian;
     std::printf("BuildControlTable, Belvik, %d requests: median %.0f us over %d runs\n", nRequests,
-                nBuildMedian, kRuns);
+                nBuildMedian, nRuns);
+    std::printf("  %s\n", strPlacement.c_str());
     std::printf("Baseline, %d bare round trips of %zu / %zu bytes: median %.0f us\n", nRequests,
                 read.aFrame.size(), read.nAnswerSize, nBaselineMedian);
     std::printf("Ratio: %.2f (target at most %.1f)\n", nRatio, kTargetRatio);
     return 0;
 }
 
-int main()
+int main(int argc, char** argv)
 {
-    return bench::RunBenchmark("bench_channel", [] { return Run(); });
+    return bench::RunBenchmark("bench_channel", [&] { return Run(argc, argv); });
 }

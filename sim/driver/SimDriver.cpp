@@ -136,6 +136,8 @@ struct CSimDriver::Session
     // The reader's last frame has not been served yet; pendingBody points into the reader.
     bool bFramePending = false;
     std::span<const std::uint8_t> pendingBody;
+    // Answers not sent yet.
+    std::vector<std::uint8_t> aUnsent;
 };
 
 struct CSimDriver::Connection
@@ -379,41 +381,63 @@ CSimDriver::SessionEnd CSimDriver::ServeSession(Session& session, int hListen, i
     const bool bPrimary = hListen >= 0;
     std::vector<std::uint8_t> aFrame;
     std::vector<std::uint8_t> aOutput;
-    // Answers to frames that came together (an open with its first request) go out together,
-    // once no further whole frame waits in the reader, and before anything can make them wait.
-    std::vector<std::uint8_t> aAnswers;
+    // Sends the answers gathered in the session. The primary thread never waits for a client to
+    // read them: what the socket does not take at once goes to a worker with the session.
     const auto flush = [&]
     {
-        const bool bSent = aAnswers.empty() || platform::SendAll(hConnection, aAnswers);
-        aAnswers.clear();
-        return bSent;
+        std::vector<std::uint8_t>& aUnsent = session.aUnsent;
+        if (aUnsent.empty())
+            return Delivery::Sent;
+        if (!bPrimary)
+        {
+            const bool bSent = platform::SendAll(hConnection, aUnsent);
+            aUnsent.clear();
+            return bSent ? Delivery::Sent : Delivery::Failed;
+        }
+        const std::optional<std::size_t> nSent = platform::SendAvailable(hConnection, aUnsent);
+        if (!nSent)
+            return Delivery::Failed;
+        aUnsent.erase(aUnsent.begin(), aUnsent.begin() + static_cast<std::ptrdiff_t>(*nSent));
+        return aUnsent.empty() ? Delivery::Sent : Delivery::Blocked;
     };
+    // Answers to frames that came together (an open with its first request) go out together,
+    // once no further whole frame waits in the reader.
     const auto answer = [&](bool bSuccess, std::span<const std::uint8_t> output)
     {
         platform::EncodeAnswerFrame(aFrame, bSuccess, output);
-        aAnswers.insert(aAnswers.end(), aFrame.begin(), aFrame.end());
-        return session.reader.HasWholeFrame() || flush();
+        session.aUnsent.insert(session.aUnsent.end(), aFrame.begin(), aFrame.end());
+        return session.reader.HasWholeFrame() ? Delivery::Sent : flush();
     };
-    // Waits as the hang and the faults say. A client that hung up while its frame waited has
-    // closed its handle, which cancels what it still had pending: that is not served. A failed
-    // send shows at the next answer.
+    const auto served = [](Delivery delivery)
+    {
+        return delivery == Delivery::Sent ? std::nullopt
+               : delivery == Delivery::Blocked ? std::optional(SessionEnd::Waits)
+                                               : std::optional(SessionEnd::Ended);
+    };
+    // Waits as the hang and the faults say, after sending what was answered before. A client
+    // that hung up while its frame waited has closed its handle, which cancels what it still had
+    // pending: that is not served. A failed send shows at the next answer.
     const auto waitToAnswer = [&](std::optional<std::uint32_t> nIndex)
     {
         const bool bWaits = MustWait(nIndex);
-        if (bWaits && !aAnswers.empty())
+        if (bWaits)
             flush();
         if (!WaitToAnswer(nIndex))
             return Wait::Stopped;
         return bWaits && HungUp(hConnection) ? Wait::Cancelled : Wait::Serve;
     };
+    // Logs a frame that is not one of the protocol's and fails it.
     const auto malformed = [&](std::span<const std::uint8_t> bytes)
     {
         DriverLogEntry entry;
         entry.kind = DriverLogEntry::Kind::Malformed;
         AddLog(std::move(entry), bytes);
-        return waitToAnswer(std::nullopt) == Wait::Serve && answer(false, {}) && flush();
+        return waitToAnswer(std::nullopt) == Wait::Serve ? answer(false, {}) : Delivery::Failed;
     };
 
+    // A session handed over by the primary thread may still owe its client answers.
+    if (!bPrimary && flush() != Delivery::Sent)
+        return SessionEnd::Ended;
     for (;;)
     {
         std::span<const std::uint8_t> body;
@@ -444,7 +468,8 @@ CSimDriver::SessionEnd CSimDriver::ServeSession(Session& session, int hListen, i
             {
                 // The stream is out of step: fail what the client waits for and drop the
                 // connection.
-                malformed({});
+                if (malformed({}) != Delivery::Failed)
+                    flush();
                 return SessionEnd::Ended;
             }
             if (status != platform::FrameReadStatus::Frame)
@@ -461,7 +486,7 @@ CSimDriver::SessionEnd CSimDriver::ServeSession(Session& session, int hListen, i
         {
             session.bFramePending = true;
             session.pendingBody = body;
-            return flush() ? SessionEnd::Waits : SessionEnd::Ended;
+            return flush() == Delivery::Failed ? SessionEnd::Ended : SessionEnd::Waits;
         }
 
         if (!session.bOpened)
@@ -469,7 +494,8 @@ CSimDriver::SessionEnd CSimDriver::ServeSession(Session& session, int hListen, i
             const auto mode = platform::DecodeOpenBody(body);
             if (!mode)
             {
-                malformed(body);
+                if (malformed(body) != Delivery::Failed)
+                    flush();
                 return SessionEnd::Ended;
             }
             if (const Wait wait = waitToAnswer(std::nullopt); wait != Wait::Serve)
@@ -480,22 +506,22 @@ CSimDriver::SessionEnd CSimDriver::ServeSession(Session& session, int hListen, i
             entry.bSuccess = true;
             AddLog(std::move(entry), {});
             session.bOpened = true;
-            if (!answer(true, {}))
-                return SessionEnd::Ended;
+            if (const auto end = served(answer(true, {})))
+                return *end;
             continue;
         }
         if (!request)
         {
-            if (!malformed(body))
-                return SessionEnd::Ended;
+            if (const auto end = served(malformed(body)))
+                return *end;
             continue;
         }
         if (const Wait wait = waitToAnswer(nDriverIndex); wait != Wait::Serve)
             return wait == Wait::Stopped ? SessionEnd::Stopped : SessionEnd::Ended;
         const bool bSuccess = HandleRequest(request->nCode, request->input, request->nOutputSize, aOutput);
-        if (!answer(bSuccess,
-                    bSuccess ? std::span<const std::uint8_t>(aOutput) : std::span<const std::uint8_t>()))
-            return SessionEnd::Ended;
+        if (const auto end = served(answer(
+                bSuccess, bSuccess ? std::span<const std::uint8_t>(aOutput) : std::span<const std::uint8_t>())))
+            return *end;
     }
 }
 

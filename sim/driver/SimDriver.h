@@ -218,6 +218,12 @@ private:
     // Receives the session's next frame in short waits, handing the clients that connect
     // meanwhile to workers.
     FrameWait WaitForFrame(Session& session, int hListen, int hWake);
+    enum class Delivery
+    {
+        Sent,    // every answer gathered went out
+        Blocked, // the primary thread's client does not read: a worker sends the rest
+        Failed,  // the client went away
+    };
     enum class Wait
     {
         Serve,     // the frame is served now

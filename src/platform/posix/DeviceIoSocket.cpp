@@ -171,6 +171,26 @@ bool SendAll(int hSocket, std::span<const std::uint8_t> bytes)
     return true;
 }
 
+std::optional<std::size_t> SendAvailable(int hSocket, std::span<const std::uint8_t> bytes)
+{
+    std::size_t nSent = 0;
+    while (nSent < bytes.size())
+    {
+        const ssize_t n = ::send(hSocket, bytes.data() + nSent, bytes.size() - nSent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n >= 0)
+        {
+            nSent += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (errno == EINTR)
+            continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
+            break;
+        return std::nullopt;
+    }
+    return nSent;
+}
+
 long CFrameReader::ReceiveMore(int hSocket)
 {
     for (;;)

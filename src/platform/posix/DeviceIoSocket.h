@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -66,6 +67,9 @@ bool SetSocketTimeouts(int hSocket, std::chrono::milliseconds receive, std::chro
 // Sends all bytes, resuming after signals and short writes; never raises SIGPIPE. False when the
 // peer went away or the send timed out.
 bool SendAll(int hSocket, std::span<const std::uint8_t> bytes);
+// Sends as many of the bytes as the socket takes without waiting; never raises SIGPIPE. The
+// count sent, or no value when the peer went away.
+std::optional<std::size_t> SendAvailable(int hSocket, std::span<const std::uint8_t> bytes);
 
 enum class FrameReadStatus
 {

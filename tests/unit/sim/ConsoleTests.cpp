@@ -862,42 +862,64 @@ TEST_F(ConsoleTest, StalledClientsHoldUpNoneOfTheProgramsRequests)
 {
     StartConsole("belvik");
     const std::string strLink = DevicePath(1);
-    std::vector<platform::CUniqueFd> aStalled;
-    // Connected, and silent.
-    aStalled.push_back(platform::ConnectUnixSocket(strLink));
-    // Opened, then half a request.
-    aStalled.push_back(platform::ConnectUnixSocket(strLink));
-    Bytes half = ReadFrame(0);
-    half.resize(half.size() / 2);
-    ASSERT_TRUE(SendBytes(aStalled.back().Get(), OpenFrame()));
-    ASSERT_TRUE(SendBytes(aStalled.back().Get(), half));
-    // Requests without end, their answers never read: they fill the socket until the driver's
-    // sends to this client block and it reads no more.
-    aStalled.push_back(platform::ConnectUnixSocket(strLink));
-    const int hGreedy = aStalled.back().Get();
-    ASSERT_TRUE(SendBytes(hGreedy, OpenFrame()));
-    const Bytes request = ReadFrame(1);
-    for (auto lastTaken = std::chrono::steady_clock::now(); std::chrono::steady_clock::now() - lastTaken < 200ms;)
+    enum class Stall
     {
-        if (send(hGreedy, request.data(), request.size(), MSG_DONTWAIT | MSG_NOSIGNAL) > 0)
-            lastTaken = std::chrono::steady_clock::now();
-        else
-            std::this_thread::sleep_for(5ms);
-    }
-    for (const platform::CUniqueFd& client : aStalled)
-        ASSERT_TRUE(client.IsValid());
+        Silent,      // connected, and silent
+        HalfRequest, // opened, then half a request
+        Greedy,      // requests without end, their answers never read
+    };
+    // The driver serves the first client that comes on a thread of its own: each kind of stall
+    // has its turn at being that client.
+    const std::vector<Stall> aOrders[] = {
+        {Stall::Silent, Stall::HalfRequest, Stall::Greedy},
+        {Stall::Greedy, Stall::Silent, Stall::HalfRequest},
+        {Stall::HalfRequest, Stall::Greedy, Stall::Silent},
+    };
+    for (const std::vector<Stall>& aOrder : aOrders)
+    {
+        SCOPED_TRACE(static_cast<int>(aOrder.front()));
+        std::vector<platform::CUniqueFd> aStalled;
+        for (const Stall stall : aOrder)
+        {
+            aStalled.push_back(platform::ConnectUnixSocket(strLink));
+            const int hClient = aStalled.back().Get();
+            ASSERT_TRUE(aStalled.back().IsValid());
+            if (stall == Stall::HalfRequest)
+            {
+                Bytes half = ReadFrame(0);
+                half.resize(half.size() / 2);
+                ASSERT_TRUE(SendBytes(hClient, OpenFrame()));
+                ASSERT_TRUE(SendBytes(hClient, half));
+            }
+            else if (stall == Stall::Greedy)
+            {
+                // They fill the socket until the driver's sends to this client block and it
+                // reads no more.
+                ASSERT_TRUE(SendBytes(hClient, OpenFrame()));
+                const Bytes request = ReadFrame(1);
+                for (auto lastTaken = std::chrono::steady_clock::now();
+                     std::chrono::steady_clock::now() - lastTaken < 200ms;)
+                {
+                    if (send(hClient, request.data(), request.size(), MSG_DONTWAIT | MSG_NOSIGNAL) > 0)
+                        lastTaken = std::chrono::steady_clock::now();
+                    else
+                        std::this_thread::sleep_for(5ms);
+                }
+            }
+        }
 
-    // The program's table build beside them: one channel, two reads per control.
-    const auto start = std::chrono::steady_clock::now();
-    const auto pIo = platform::OpenDeviceIo(strLink, platform::DeviceIoMode::Build);
-    ASSERT_NE(pIo, nullptr);
-    for (std::uint32_t n = 0; n < 186; ++n)
-    {
-        const auto record = ReadControl(*pIo, n);
-        ASSERT_TRUE(record.has_value()) << n;
-        EXPECT_EQ(record->nDriverIndex, n);
+        // The program's table build beside them: one channel, two reads per control.
+        const auto start = std::chrono::steady_clock::now();
+        const auto pIo = platform::OpenDeviceIo(strLink, platform::DeviceIoMode::Build);
+        ASSERT_NE(pIo, nullptr);
+        for (std::uint32_t n = 0; n < 186; ++n)
+        {
+            const auto record = ReadControl(*pIo, n);
+            ASSERT_TRUE(record.has_value()) << n;
+            EXPECT_EQ(record->nDriverIndex, n);
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
     EXPECT_EQ(Console({"log", "1"}).nExit, 0);
 }
 
