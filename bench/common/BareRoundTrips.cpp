@@ -97,18 +97,20 @@ CAnsweringServer::CAnsweringServer(const std::string& strPath, AnswerIn where) :
         FailBare("cannot start the answering server");
     outputWrite.Reset();
     inputRead.Reset();
-    char szReady[6] = {};
+    // The server says it listens with one line.
+    const std::string strReady = "ready\n";
+    std::string strSaid(strReady.size(), '\0');
     std::size_t nRead = 0;
-    while (nRead < 6)
+    while (nRead < strSaid.size())
     {
-        const ssize_t n = ::read(outputRead.Get(), szReady + nRead, 6 - nRead);
+        const ssize_t n = ::read(outputRead.Get(), strSaid.data() + nRead, strSaid.size() - nRead);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             break;
         nRead += static_cast<std::size_t>(n);
     }
-    if (nRead != 6 || std::string(szReady, 6) != "ready\n")
+    if (strSaid != strReady)
         FailBare("the answering server did not start");
 }
 
