@@ -17,10 +17,10 @@
 #include "platform/ScriptedMessageBox.h"
 #include "res/Layout.h"
 #include "res/ResourceIds.h"
-#include "res/ResourceInit.h"
 #include "support/ConsoleProcess.h"
 
 #include "BareRoundTrips.h"
+#include "ConsoleWindowBench.h"
 #include "BenchFailure.h"
 #include "BenchStats.h"
 #include "BenchWindow.h"
@@ -112,20 +112,12 @@ void PaintNow(QWidget& window)
 
 int Run(int argc, char** argv)
 {
-    const bench::DriverBenchOptions options = bench::ParseDriverBenchOptions(argc, argv, kDefaultRuns, "bench_apply");
-    const int nRuns = options.nRuns;
-    const std::string strPlacement = bench::PlaceProcesses(options);
-    bench::UseOffscreenUnlessSet();
-    QApplication application(argc, argv);
-    InitSorvantineResources();
+    bench::CConsoleWindowBench setup(argc, argv, kDefaultRuns, "bench_apply");
+    const int nRuns = setup.Runs();
     // New asks whether to keep the console's settings (No keeps them); nothing else may ask.
-    bench::CScriptedAnswers answers;
-    std::vector<std::string>& aBoxes = answers.aBoxes;
-
-    CConsoleProcess console;
-    if (!console.Serve("belvik"))
-        Fail("the console did not start");
-    bench::CBareBaselines bare(console.Folder().string());
+    std::vector<std::string>& aBoxes = setup.Answers().aBoxes;
+    CConsoleProcess& console = setup.Console();
+    bench::CBareBaselines& bare = setup.Bare();
     const std::vector<bench::BareRequest> aApplyRequests = bench::BareWriteAndReadBack();
 
     CSorvantineDlg dlg;
@@ -246,7 +238,7 @@ int Run(int argc, char** argv)
     const double nBare = bare.OwnProcessMedian();
     const double nRatio = nApply / nBare;
     std::printf("Apply of a new message to push button 2 of the Belvik, Hex View, %d runs, medians:\n", nRuns);
-    std::printf("  %s\n", strPlacement.c_str());
+    std::printf("  %s\n", setup.Placement().c_str());
     std::printf("  click to marks drawn          %8.3f ms\n", nApply);
     std::printf("    until the command returns   %8.3f ms\n", bench::Median(aCommand));
     std::printf("    painting                    %8.3f ms\n", bench::Median(aPaint));

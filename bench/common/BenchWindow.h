@@ -1,7 +1,8 @@
 #pragma once
 
-// What the benchmarks of the main window share: their command line, and the boxes and file
-// dialogs answered from a script so that nothing ever waits for a user.
+// What the benchmarks of the main window share: the offscreen default, the count of the writes a
+// driver served, and the boxes and file dialogs answered from a script so that nothing ever
+// waits for a user.
 
 #include "platform/ScriptedFileDialog.h"
 #include "platform/ScriptedMessageBox.h"
@@ -9,26 +10,12 @@
 #include <QtGlobal>
 
 #include <cstddef>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace bench
 {
-
-// "--runs N", else nDefault; any other command line ends the program with its usage line.
-inline int ParseRuns(int argc, char** argv, int nDefault, const char* pszProgram)
-{
-    if (argc == 1)
-        return nDefault;
-    if (argc == 3 && std::strcmp(argv[1], "--runs") == 0 && std::atoi(argv[2]) > 0)
-        return std::atoi(argv[2]);
-    std::fprintf(stderr, "usage: %s [--runs N]\n", pszProgram);
-    std::exit(2);
-}
 
 // The window is drawn offscreen unless the environment picks a platform (xvfb-run does).
 inline void UseOffscreenUnlessSet()

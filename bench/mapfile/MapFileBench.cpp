@@ -22,10 +22,10 @@
 #include "platform/ScriptedFileDialog.h"
 #include "platform/ScriptedMessageBox.h"
 #include "res/ResourceIds.h"
-#include "res/ResourceInit.h"
 #include "support/ConsoleProcess.h"
 
 #include "BareRoundTrips.h"
+#include "ConsoleWindowBench.h"
 #include "BenchFailure.h"
 #include "BenchStats.h"
 #include "BenchWindow.h"
@@ -123,21 +123,13 @@ double TimeChannelAlone(const CMapState& map, const std::string& strLink, int nV
 
 int Run(int argc, char** argv)
 {
-    const bench::DriverBenchOptions options = bench::ParseDriverBenchOptions(argc, argv, kDefaultRuns, "bench_mapfile");
-    const int nRuns = options.nRuns;
-    const std::string strPlacement = bench::PlaceProcesses(options);
-    bench::UseOffscreenUnlessSet();
-    QApplication application(argc, argv);
-    InitSorvantineResources();
+    bench::CConsoleWindowBench setup(argc, argv, kDefaultRuns, "bench_mapfile");
+    const int nRuns = setup.Runs();
     // Nothing may ask or complain: a box would mean the load did not go through.
-    bench::CScriptedAnswers answers;
-    std::vector<std::string>& aBoxes = answers.aBoxes;
-    const auto& pDialogs = answers.pDialogs;
-
-    CConsoleProcess console;
-    if (!console.Serve("belvik"))
-        Fail("the console did not start");
-    bench::CBareBaselines bare(console.Folder().string());
+    std::vector<std::string>& aBoxes = setup.Answers().aBoxes;
+    const auto& pDialogs = setup.Answers().pDialogs;
+    CConsoleProcess& console = setup.Console();
+    bench::CBareBaselines& bare = setup.Bare();
     const int nRows = GetModelTable(kBelvik).ControlCount();
     const std::vector<bench::BareRequest> aTableReads(static_cast<std::size_t>(2 * nRows), bench::BareMappingRead());
     const std::vector<bench::BareRequest> aRowWrite = bench::BareWriteAndReadBack();
@@ -208,7 +200,7 @@ int Run(int argc, char** argv)
     const double nSave = bench::Median(aSave);
     std::printf("Load of a Belvik map differing from the driver in every control, %d runs, medians:\n",
                 nRuns);
-    std::printf("  %s\n", strPlacement.c_str());
+    std::printf("  %s\n", setup.Placement().c_str());
     std::printf("  Load (table read, %d writes with read-backs)  %8.2f ms\n", nRows, nLoad);
     std::printf(
         "  the same requests through the channel alone  %8.2f ms  (table read and WriteAndReadBack)\n",

@@ -20,10 +20,10 @@
 #include "platform/ScriptedFileDialog.h"
 #include "platform/ScriptedMessageBox.h"
 #include "res/ResourceIds.h"
-#include "res/ResourceInit.h"
 #include "support/ConsoleProcess.h"
 
 #include "BareRoundTrips.h"
+#include "ConsoleWindowBench.h"
 #include "BenchFailure.h"
 #include "BenchStats.h"
 #include "BenchWindow.h"
@@ -113,21 +113,13 @@ std::size_t WritesServed(CConsoleProcess& console)
 
 int Run(int argc, char** argv)
 {
-    const bench::DriverBenchOptions options = bench::ParseDriverBenchOptions(argc, argv, kDefaultRuns, "bench_undo");
-    const int nRuns = options.nRuns;
-    const std::string strPlacement = bench::PlaceProcesses(options);
-    bench::UseOffscreenUnlessSet();
-    QApplication application(argc, argv);
-    InitSorvantineResources();
+    bench::CConsoleWindowBench setup(argc, argv, kDefaultRuns, "bench_undo");
+    const int nRuns = setup.Runs();
     // Nothing may ask or complain: a box would mean a step did not go through.
-    bench::CScriptedAnswers answers;
-    std::vector<std::string>& aBoxes = answers.aBoxes;
-    const auto& pDialogs = answers.pDialogs;
-
-    CConsoleProcess console;
-    if (!console.Serve("belvik"))
-        Fail("the console did not start");
-    bench::CBareBaselines bare(console.Folder().string());
+    std::vector<std::string>& aBoxes = setup.Answers().aBoxes;
+    const auto& pDialogs = setup.Answers().pDialogs;
+    CConsoleProcess& console = setup.Console();
+    bench::CBareBaselines& bare = setup.Bare();
     const int nRows = GetModelTable(kBelvik).ControlCount();
     const std::vector<bench::BareRequest> aRowWrite = bench::BareWriteAndReadBack();
 
@@ -195,7 +187,7 @@ int Run(int argc, char** argv)
     const double nBare = bare.OwnProcessMedian();
     const double nRatio = nUndo / nBare;
     std::printf("Undo of a Load that changed every control of a Belvik, %d runs, medians:\n", nRuns);
-    std::printf("  %s\n", strPlacement.c_str());
+    std::printf("  %s\n", setup.Placement().c_str());
     std::printf("  Undo (%d writes with read-backs)          %8.2f ms  (p90 %.2f ms)\n", nRows, nUndo,
                 bench::Percentile(aUndo, 0.9));
     std::printf("  Redo of the same step                     %8.2f ms\n", bench::Median(aRedo));
