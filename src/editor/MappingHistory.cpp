@@ -53,7 +53,7 @@ CMappingHistory::CMappingHistory(CSorvantineState& state, CMarkerLists& markers,
 {
 }
 
-void CMappingHistory::Begin()
+void CMappingHistory::Begin(std::optional<int> nOnlyRow)
 {
     const CMapState& map = m_state.map;
     Snapshot snapshot;
@@ -62,7 +62,16 @@ void CMappingHistory::Begin()
     {
         snapshot.nModel = map.m_nModel;
         snapshot.strLink = m_state.device.m_strSymbolicLink;
-        snapshot.aControls = map.m_aControls;
+        snapshot.nRowCount = map.m_aControls.size();
+        if (nOnlyRow && *nOnlyRow >= 0 && static_cast<std::size_t>(*nOnlyRow) < map.m_aControls.size())
+        {
+            snapshot.nOnlyRow = *nOnlyRow;
+            snapshot.aControls.push_back(map.m_aControls[static_cast<std::size_t>(*nOnlyRow)]);
+        }
+        else
+        {
+            snapshot.aControls = map.m_aControls;
+        }
         snapshot.markers = m_state.markers;
         snapshot.bModified = map.m_bModified;
         snapshot.strName = map.m_strMapName;
@@ -81,7 +90,7 @@ void CMappingHistory::Commit()
     const CMapState& map = m_state.map;
     if (before.nModel < 0 || before.nModel != map.m_nModel ||
         before.strLink != m_state.device.m_strSymbolicLink ||
-        before.aControls.size() != map.m_aControls.size() || before.bDecimalView != map.m_bDecimalView ||
+        before.nRowCount != map.m_aControls.size() || before.bDecimalView != map.m_bDecimalView ||
         !map.m_bMapOpen)
     {
         Clear();
@@ -89,8 +98,11 @@ void CMappingHistory::Commit()
     }
     MappingStep step;
     for (std::size_t i = 0; i < before.aControls.size(); ++i)
-        if (!SameRecord(before.aControls[i], map.m_aControls[i]))
-            step.aRows.push_back({static_cast<int>(i), std::move(before.aControls[i]), map.m_aControls[i]});
+    {
+        const std::size_t nRow = before.nOnlyRow >= 0 ? static_cast<std::size_t>(before.nOnlyRow) : i;
+        if (!SameRecord(before.aControls[i], map.m_aControls[nRow]))
+            step.aRows.push_back({static_cast<int>(nRow), std::move(before.aControls[i]), map.m_aControls[nRow]});
+    }
     if (step.aRows.empty())
         return;
     step.bDecimalView = before.bDecimalView;

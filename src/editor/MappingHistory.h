@@ -66,8 +66,9 @@ public:
     // Run after a step was written back, so that the panel shows the shown control's records.
     void SetRestoredHandler(std::function<void()> handler) { m_restored = std::move(handler); }
 
-    // Takes the state as it is before a command changes the driver's mapping.
-    void Begin();
+    // Takes the state as it is before a command changes the driver's mapping. A command that
+    // changes no record but row nOnlyRow (Apply) names it, so that only that record is copied.
+    void Begin(std::optional<int> nOnlyRow = std::nullopt);
     // Records the change since Begin as one step and empties the redo stack. A table of another
     // model, length or device than at Begin clears both stacks instead; no change records nothing.
     void Commit();
@@ -90,7 +91,10 @@ private:
     {
         int nModel = -1;
         std::string strLink;
+        std::size_t nRowCount = 0;
+        // Every record, or only that of row nOnlyRow.
         std::vector<Control> aControls;
+        int nOnlyRow = -1;
         MarkerState markers;
         bool bModified = false;
         std::string strName, strPath;

@@ -797,7 +797,7 @@ void CPropertyPanel::OnApply()
         return;
     }
     if (m_pHistory)
-        m_pHistory->Begin();
+        m_pHistory->Begin(nRow);
     if (!bUnchanged)
         m_markers.LeaveConflictGroup();
 

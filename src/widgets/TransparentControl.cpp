@@ -1,5 +1,7 @@
 #include "widgets/TransparentControl.h"
 
+#include <QBackingStore>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QWidget>
 
@@ -92,4 +94,11 @@ const QImage* CTransparentControl::PaintParentBackground()
     QPainter painter(&surface);
     PaintBehind(painter, m_widget);
     return &surface;
+}
+
+bool CTransparentControl::PaintsOverParentPixels(const QPainter& painter) const
+{
+    QBackingStore* pStore = m_widget.window()->backingStore();
+    const QPaintEngine* pEngine = painter.paintEngine();
+    return pStore != nullptr && pEngine != nullptr && pEngine->paintDevice() == pStore->paintDevice();
 }

@@ -41,6 +41,10 @@ public:
     // Paints the parent's content under the widget into a scratch surface of the widget's size
     // and returns it; nullptr while background painting is switched off.
     const QImage* PaintParentBackground();
+    // Whether painter draws into the window's own surface, where the toolkit has painted the
+    // widget's ancestors and the siblings below it before the widget: there the parent's
+    // content is already under the widget and need not be painted again.
+    bool PaintsOverParentPixels(const QPainter& painter) const;
 
 private:
     QWidget& m_widget;

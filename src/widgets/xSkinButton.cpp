@@ -241,8 +241,9 @@ void CxSkinButton::paintEvent(QPaintEvent*)
 {
     LoadPendingSkin();
     QPainter painter(this);
-    if (const QImage* pBackground = PaintParentBackground())
-        painter.drawImage(QPoint(0, 0), *pBackground);
+    if (!PaintsOverParentPixels(painter))
+        if (const QImage* pBackground = PaintParentBackground())
+            painter.drawImage(QPoint(0, 0), *pBackground);
     DrawFace(painter);
     if (isEnabled() && m_bHovering && !m_hover.isNull() && !isDown() && m_nHoverLevel == 0 &&
         !m_timerFadeIn.isActive() && !m_timerFadeOut.isActive())

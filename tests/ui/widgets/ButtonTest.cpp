@@ -337,6 +337,8 @@ TEST(CxSkinButton, FaceFollowsStateOverTheParentsPixels)
                    SquareImage(QSize(40, 20), kMagenta, square, kYellow),
                    SquareImage(QSize(40, 20), kMagenta, square, kGrey));
     ShowAndSettle(window);
+    // On the window's surface the picture is already under the button: no copy of it is made.
+    EXPECT_EQ(button.ScratchSurfaceCount(), 0u);
 
     struct Case
     {
@@ -355,8 +357,11 @@ TEST(CxSkinButton, FaceFollowsStateOverTheParentsPixels)
         SCOPED_TRACE(c.pName);
         c.setUp();
         QCoreApplication::processEvents();
-        const QImage shot = Grab(window);
-        EXPECT_EQ(shot.pixelColor(30, 20), c.face);
-        EXPECT_EQ(shot.pixelColor(12, 12), kRed); // the transparent colour shows the picture
+        // Rendered on its own, and as the window's surface shows it after a repaint.
+        for (const QImage& shot : {Grab(window), GrabScreen(window)})
+        {
+            EXPECT_EQ(shot.pixelColor(30, 20), c.face);
+            EXPECT_EQ(shot.pixelColor(12, 12), kRed); // the transparent colour shows the picture
+        }
     }
 }

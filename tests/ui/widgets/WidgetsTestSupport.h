@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QScreen>
 #include <QImage>
 #include <QPainter>
 #include <QRect>
@@ -47,6 +48,12 @@ inline bool WaitUntil(const std::function<bool()>& condition, int nTimeoutMs = 3
 inline QImage Grab(QWidget& widget)
 {
     return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// What the window system shows of a top-level window: its surface as the last paints left it.
+inline QImage GrabScreen(QWidget& window)
+{
+    return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 // Number of pixels within rect whose colour is within nTolerance of colour on every channel.

@@ -63,10 +63,14 @@ protected:
         return *m_host.Driver().Control(static_cast<std::uint32_t>(Map().m_aDriverIndices[kRow]));
     }
     // What Apply and Load do to a row: the value texts given are stored and their entries
-    // written, the others left as the driver holds them.
-    void ChangeRow(const char* pszPressed, const char* pszReleased)
+    // written, the others left as the driver holds them. Apply names the one row it changes,
+    // Load takes the whole table.
+    void ChangeRow(const char* pszPressed, const char* pszReleased, bool bWholeTable = false)
     {
-        m_history.Begin();
+        if (bWholeTable)
+            m_history.Begin();
+        else
+            m_history.Begin(kRow);
         Control& control = Record();
         std::optional<std::uint32_t> pressed, released;
         if (pszPressed)
@@ -105,14 +109,16 @@ TEST_F(MappingHistoryTest, AStepWritesBackOnlyTheEntriesTheDriverHeld)
     {
         const char* pszPressed;
         const char* pszReleased;
-    } aCases[] = {{"100", "5"}, {nullptr, "5"}, {"100", nullptr}};
+        bool bWholeTable;
+    } aCases[] = {{"100", "5", false}, {nullptr, "5", false}, {"100", nullptr, true}};
     for (const auto& c : aCases)
     {
-        SCOPED_TRACE(std::string(c.pszPressed ? "pressed " : "") + (c.pszReleased ? "released" : ""));
+        SCOPED_TRACE(std::string(c.pszPressed ? "pressed " : "") + (c.pszReleased ? "released" : "") +
+                     (c.bWholeTable ? ", whole table taken" : ", one row taken"));
         Map().m_bModified = false; // as after a Save
         const sim::DriverControl factory = Held();
         const Control before = Record();
-        ChangeRow(c.pszPressed, c.pszReleased);
+        ChangeRow(c.pszPressed, c.pszReleased, c.bWholeTable);
         const sim::DriverControl changed = Held();
         ASSERT_EQ(changed.userPressed.bPresent, c.pszPressed != nullptr);
         ASSERT_EQ(changed.userReleased.bPresent, c.pszReleased != nullptr);
@@ -184,6 +190,12 @@ TEST_F(MappingHistoryTest, ATableOfAnotherShapeClearsBothStacks)
     m_history.Begin();
     m_history.Commit();
     EXPECT_EQ(m_history.UndoCount(), 1u);
+
+    // The same when the command named the one row it changes.
+    m_history.Begin(kRow);
+    Map().m_aControls.pop_back();
+    m_history.Commit();
+    EXPECT_FALSE(m_history.CanUndo());
 }
 
 TEST_F(MappingHistoryTest, AStepTakenInDecViewIsUndoneInHexView)
