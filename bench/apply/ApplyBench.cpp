@@ -172,7 +172,11 @@ int Run(int argc, char** argv)
             Fail(std::string("Apply of ") + pszMessage + " did not take");
 
         // The same write and read-back again, through the channel alone: the message is unchanged.
+        // Each figure below is taken, as Apply's is, right after a repaint of the whole window,
+        // which leaves the caches as a user's Apply finds them; measured straight after another
+        // round trip, the same requests take a quarter less.
         CMapState copy = map;
+        PaintNow(dlg);
         const auto channelStart = Clock::now();
         const WriteReadBackResult result =
             WriteAndReadBack(copy, dlg.State().device.m_strSymbolicLink, nRow, PackMessage(pszMessage, kPressed, false),
@@ -181,11 +185,13 @@ int Run(int argc, char** argv)
         if (result != WriteReadBackResult::Success)
             Fail("the channel's write and read-back failed");
         // Opening and closing the channel alone: a connection, its open frame and the answer.
+        PaintNow(dlg);
         const auto openStart = Clock::now();
         if (OpenMappingChannel(dlg.State().device.m_strSymbolicLink, platform::DeviceIoMode::Edit) == nullptr)
             Fail("the channel did not open");
         const auto openEnd = Clock::now();
 
+        PaintNow(dlg);
         bare.Time([&](const std::string& strPath) { bench::TimeBareRoundTrips(strPath, aApplyRequests); },
                   nRun >= kWarmUpRuns);
         if (nRun < kWarmUpRuns)
