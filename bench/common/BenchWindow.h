@@ -6,6 +6,9 @@
 
 #include "platform/ScriptedFileDialog.h"
 #include "platform/ScriptedMessageBox.h"
+#include "support/ConsoleProcess.h"
+
+#include "BenchFailure.h"
 
 #include <QtGlobal>
 
@@ -24,9 +27,13 @@ inline void UseOffscreenUnlessSet()
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
-// How many writes a driver log (the console's `log N`) shows it served.
-inline std::size_t CountLoggedWrites(const std::string& strLog)
+// How many writes the first device's driver served since the last call, read from its log,
+// which the call empties (a log bounded in entries could not count a long run).
+inline std::size_t TakeWritesServed(CConsoleProcess& console)
 {
+    if (console.Run("log 1 --clear") != 0)
+        Fail("the driver's log cannot be read");
+    const std::string& strLog = console.Output();
     std::size_t nWrites = 0;
     for (std::size_t nAt = strLog.find("  write "); nAt != std::string::npos; nAt = strLog.find("  write ", nAt + 1))
         ++nWrites;

@@ -150,6 +150,7 @@ int Run(int argc, char** argv)
         Fail("New did not build the Belvik map");
 
     std::vector<double> aLoad, aChannel, aSave;
+    std::size_t nWrites = 0;
     for (int nRun = 0; nRun < kWarmUpRuns + nRuns; ++nRun)
     {
         const int nVariant = nRun % 2;
@@ -180,6 +181,11 @@ int Run(int argc, char** argv)
         const double nSave = Milliseconds(Clock::now() - saveStart);
         if (!aBoxes.empty() || map.m_bModified)
             Fail("Save did not take");
+        // The load and the channel run each wrote every control once.
+        const std::size_t nRunWrites = bench::TakeWritesServed(console);
+        if (nRunWrites != static_cast<std::size_t>(2 * nRows))
+            Fail("the driver served " + std::to_string(nRunWrites) + " writes in a run, not one per control and load");
+        nWrites += nRunWrites;
         if (nRun < kWarmUpRuns)
             continue;
         aLoad.push_back(nLoad);
@@ -187,12 +193,6 @@ int Run(int argc, char** argv)
         aSave.push_back(nSave);
     }
 
-    // Every load wrote every control, each once.
-    if (console.Run("log 1") != 0)
-        Fail("the driver's log cannot be read");
-    const std::size_t nWrites = bench::CountLoggedWrites(console.Output());
-    if (nWrites != static_cast<std::size_t>(2 * (kWarmUpRuns + nRuns) * nRows))
-        Fail("the driver served " + std::to_string(nWrites) + " writes, not one per control and load");
 
     const double nLoad = bench::Median(aLoad);
     const double nBare = bare.OwnProcessMedian();

@@ -102,13 +102,6 @@ double TimeChannelAlone(const CMapState& map, const std::string& strLink)
     return Milliseconds(Clock::now() - start);
 }
 
-std::size_t WritesServed(CConsoleProcess& console)
-{
-    if (console.Run("log 1") != 0)
-        Fail("the driver's log cannot be read");
-    return bench::CountLoggedWrites(console.Output());
-}
-
 } // namespace
 
 int Run(int argc, char** argv)
@@ -142,9 +135,10 @@ int Run(int argc, char** argv)
         if (map.m_aControls.back().m_strUserMidi != VariantMidi(nVariant, nRows - 1))
             Fail("the load of variant " + std::to_string(nVariant) + " did not take");
     }
-    const std::size_t nWritesBefore = WritesServed(console);
+    bench::TakeWritesServed(console);
 
     std::vector<double> aUndo, aRedo, aChannel;
+    std::size_t nWrites = 0;
     for (int nRun = 0; nRun < kWarmUpRuns + nRuns; ++nRun)
     {
         const auto start = Clock::now();
@@ -171,17 +165,17 @@ int Run(int argc, char** argv)
         const double nRedo = Milliseconds(Clock::now() - redoStart);
         if (!aBoxes.empty() || map.m_aControls.back().m_strUserMidi != VariantMidi(1, nRows - 1))
             Fail("the redo did not take");
+        // The undo, the redo and the channel run each wrote every control once.
+        const std::size_t nRunWrites = bench::TakeWritesServed(console);
+        if (nRunWrites != static_cast<std::size_t>(3 * nRows))
+            Fail("the driver served " + std::to_string(nRunWrites) + " writes in a run, not one per control and step");
+        nWrites += nRunWrites;
         if (nRun < kWarmUpRuns)
             continue;
         aUndo.push_back(nUndo);
         aRedo.push_back(nRedo);
         aChannel.push_back(nChannel);
     }
-
-    // Every undo, redo and channel run wrote every control, each once.
-    const std::size_t nWrites = WritesServed(console) - nWritesBefore;
-    if (nWrites != static_cast<std::size_t>(3 * (kWarmUpRuns + nRuns) * nRows))
-        Fail("the driver served " + std::to_string(nWrites) + " writes, not one per control and step");
 
     const double nUndo = bench::Median(aUndo);
     const double nBare = bare.OwnProcessMedian();

@@ -176,8 +176,16 @@ std::string CheckCommandArguments(const std::vector<std::string>& aFields)
             return "unknown option " + Quoted(aFields[2]) + " (the only one is fail-open)";
         return {};
     }
-    if (strCommand == "unplug" || strCommand == "replug" || strCommand == "table" || strCommand == "log")
+    if (strCommand == "unplug" || strCommand == "replug" || strCommand == "table")
         return nArgs == 1 ? CheckDevice(aFields[1]) : strCount;
+    if (strCommand == "log")
+    {
+        if (!CountIn(nArgs, 1, 2))
+            return strCount;
+        if (nArgs == 2 && aFields[2] != "--clear")
+            return "unknown option " + Quoted(aFields[2]) + " (the only one is --clear)";
+        return CheckDevice(aFields[1]);
+    }
     if (strCommand == "touch")
     {
         if (!CountIn(nArgs, 2, 3))

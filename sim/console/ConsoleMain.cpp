@@ -104,7 +104,11 @@ constexpr CommandHelp kCommands[] = {
      "answered MS milliseconds late (1..3600000); none clears them.\n"
      "hang: the driver accepts connections and answers nothing, not even\n"
      "an open, until `fault N none`, which clears every fault of device N"},
-    {"log", {"N"}, "the requests device N's driver has served"},
+    {"log",
+     {"N [--clear]"},
+     "the requests device N's driver has served, numbered from 1;\n"
+     "--clear empties the log once it is printed, so that the next\n"
+     "log shows only what came after"},
     {"burst",
      {"COUNT IDENTITIES [--out FILE]"},
      "sends COUNT events (VOLUME, instance = sequence % IDENTITIES,\n"

@@ -706,7 +706,7 @@ std::string CConsoleServer::Handle(const std::vector<std::string>& aFields, bool
         if (strCommand == "log")
         {
             std::string strAnswer;
-            const std::vector<DriverLogEntry> aLog = driver.Log();
+            const std::vector<DriverLogEntry> aLog = aFields.size() > 2 ? driver.TakeLog() : driver.Log();
             for (std::size_t i = 0; i < aLog.size(); ++i)
                 strAnswer += Data({LogLine(i + 1, aLog[i])});
             return strAnswer + Ok();

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <iterator>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -737,6 +738,15 @@ void CSimDriver::ClearLog()
     std::lock_guard lock(m_mutex);
     m_aLog.clear();
     m_nLogBytes = 0;
+}
+
+std::vector<DriverLogEntry> CSimDriver::TakeLog()
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<DriverLogEntry> aLog(std::make_move_iterator(m_aLog.begin()), std::make_move_iterator(m_aLog.end()));
+    m_aLog.clear();
+    m_nLogBytes = 0;
+    return aLog;
 }
 
 bool CSimDriver::InjectUserLength(std::uint32_t nDriverIndex, std::uint32_t nLength)

@@ -163,6 +163,8 @@ public:
 
     std::vector<DriverLogEntry> Log() const;
     void ClearLog();
+    // The log as Log gives it, emptied in the same step: no request served meanwhile is lost.
+    std::vector<DriverLogEntry> TakeLog();
 
     // Faults of one control number, which add up until cleared; each is false when the number
     // is out of range. Reads report nLength in both user entries, or nPacked in place of the

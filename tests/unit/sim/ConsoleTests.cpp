@@ -607,6 +607,12 @@ TEST_F(ConsoleTest, TableAndLogShowTheDriversStateAfterARequest)
     EXPECT_EQ(aLog[2].rfind("3  request 0x123456", 0), 0u);
     EXPECT_NE(aLog[2].find("failed"), std::string::npos);
 
+    // --clear prints the same log and empties it: the next request is the log's first entry.
+    EXPECT_EQ(Lines(Console({"log", "1", "--clear"}).strOut), aLog);
+    EXPECT_TRUE(Lines(Console({"log", "1"}).strOut).empty());
+    ASSERT_NE(platform::OpenDeviceIo(strLink, platform::DeviceIoMode::Build), nullptr);
+    EXPECT_EQ(Lines(Console({"log", "1"}).strOut), std::vector<std::string>{"1  open build"});
+
     EXPECT_NE(Console({"table", "2"}).nExit, 0);
     EXPECT_NE(Console({"log", "x"}).nExit, 0);
 }
@@ -995,6 +1001,7 @@ TEST_F(ConsoleTest, WrongCallsShowTheUsageLinesOfHelp)
         {"replug", "7"},
         {"table", "x"},
         {"log"},
+        {"log", "1", "--all"},
         {"controls", "walkman"},
         {"map", "1", "94", "--factory"},
         {"map", "2", "1", "--factory"},
