@@ -257,6 +257,9 @@ int Run(int argc, char** argv)
                 aApplyRequests[1].aFrame.size(), aApplyRequests[1].nAnswerSize, aApplyRequests[2].aFrame.size(),
                 aApplyRequests[2].nAnswerSize);
     std::printf("    the same answered in this process %6.3f ms\n", bare.ThisProcessMedian());
+    // How much of the ratio the driver requests take through the program's channel, before any
+    // check, record or paint of the window.
+    std::printf("  channel alone over the bare round trips: %.2f\n", bench::Median(aChannel) / nBare);
     std::printf("Ratio: %.2f (target at most %.1f): %s\n", nRatio, kTargetRatio,
                 nRatio <= kTargetRatio ? "met" : "not met");
     const double nDec = bench::Median(aDec);
