@@ -5,6 +5,16 @@
 #include <QPainter>
 #include <QSignalBlocker>
 
+namespace
+{
+
+bool IsUndoOrRedoKey(const QKeyEvent& event)
+{
+    return event.matches(QKeySequence::Undo) || event.matches(QKeySequence::Redo);
+}
+
+} // namespace
+
 CEditTrans::CEditTrans(QWidget* pParent) : QLineEdit(pParent)
 {
     setAutoFillBackground(false);
@@ -101,9 +111,22 @@ void CEditTrans::focusOutEvent(QFocusEvent* pEvent)
     QLineEdit::focusOutEvent(pEvent);
 }
 
+bool CEditTrans::event(QEvent* pEvent)
+{
+    // A line edit claims the undo keys before the window's shortcuts see them; left unclaimed,
+    // they trigger the shortcut instead of reaching keyPressEvent.
+    if (pEvent->type() == QEvent::ShortcutOverride && m_bPassUndoKeys &&
+        IsUndoOrRedoKey(*static_cast<QKeyEvent*>(pEvent)))
+    {
+        pEvent->ignore();
+        return true;
+    }
+    return QLineEdit::event(pEvent);
+}
+
 void CEditTrans::keyPressEvent(QKeyEvent* pEvent)
 {
-    if (pEvent->matches(QKeySequence::Undo) || pEvent->matches(QKeySequence::Redo))
+    if (IsUndoOrRedoKey(*pEvent))
     {
         pEvent->accept();
         return;

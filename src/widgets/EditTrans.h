@@ -22,8 +22,13 @@ public:
     const QColor& BackgroundColour() const { return m_backgroundColour; }
     // Drawn over the client area behind the text; a null image removes it.
     void SetBackgroundBitmap(const QImage& image);
+    // While on, the undo and redo keys (Ctrl+Z, Ctrl+Y) reach the window's shortcuts; while off
+    // (the default) the field takes them and does nothing, as it keeps no history.
+    void PassUndoKeys(bool bPass) { m_bPassUndoKeys = bPass; }
+    bool PassesUndoKeys() const { return m_bPassUndoKeys; }
 
 protected:
+    bool event(QEvent* pEvent) override;
     void paintEvent(QPaintEvent* pEvent) override;
     void focusOutEvent(QFocusEvent* pEvent) override;
     void keyPressEvent(QKeyEvent* pEvent) override;
@@ -39,4 +44,5 @@ private:
     QColor m_backgroundColour;
     QImage m_backgroundBitmap;
     bool m_bEmptyingUndo = false;
+    bool m_bPassUndoKeys = false;
 };

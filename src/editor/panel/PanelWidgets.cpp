@@ -4,6 +4,7 @@
 #include "platform/qt/Windows1252.h"
 #include "res/ResourceIds.h"
 #include "widgets/DialogUnits.h"
+#include "widgets/EditTrans.h"
 #include "widgets/Label.h"
 #include "widgets/TemplateDialog.h"
 #include "widgets/xSkinButton.h"
@@ -170,6 +171,13 @@ void CPanelWidgets::Enable(int nId, bool bEnable)
 {
     if (QWidget* pItem = Item(nId))
         pItem->setEnabled(bEnable);
+    // An edit is pending exactly while Apply is enabled. Until then the undo keys in a field take
+    // back the last change of the mapping, as the Edit menu does; while it is pending the fields
+    // keep them, so that the typing is not thrown away by the mapping's undo.
+    if (nId == kIdcApply)
+        for (int nField : kEditFields)
+            if (auto* pEdit = qobject_cast<CEditTrans*>(Item(nField)))
+                pEdit->PassUndoKeys(!bEnable);
 }
 
 bool CPanelWidgets::IsEnabled(int nId) const

@@ -176,6 +176,40 @@ TEST_F(UndoWindowTest, ApplyIsUndoneAndRedoneInTheDriverAndTheWindow)
     EXPECT_EQ(Table(), strAfter);
 }
 
+TEST_F(UndoWindowTest, TheUndoKeysInAFieldUndoTheLastApplyUnlessAnEditIsPending)
+{
+    Open();
+    Dlg().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Dlg()));
+    const std::string strBefore = Table();
+    const Control before = Map().m_aControls[1];
+    ApplyData1(2, "70"); // the focus stays in the field, as after Enter
+    const std::string strAfter = Table();
+    const std::string strAppliedData1 = Map().m_aControls[1].m_strUserData1;
+    ASSERT_NE(strAfter, strBefore);
+    auto* pEdit = Dlg().Item<QLineEdit>(kIdcUserData1);
+    ASSERT_TRUE(pEdit->hasFocus());
+
+    // Typed but not applied: the keys leave the driver and the typing alone.
+    pEdit->selectAll();
+    QTest::keyClicks(pEdit, "71");
+    ASSERT_TRUE(Dlg().GetDlgItem(kIdcApply)->isEnabled());
+    QTest::keyClick(pEdit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Table(), strAfter);
+    EXPECT_EQ(pEdit->text(), "71");
+
+    // Once the edit is cancelled, Ctrl+Z takes the Apply back and Ctrl+Y redoes it.
+    QTest::keyClick(pEdit, Qt::Key_Escape);
+    ASSERT_FALSE(Dlg().GetDlgItem(kIdcApply)->isEnabled());
+    QTest::keyClick(pEdit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Table(), strBefore);
+    EXPECT_EQ(pEdit->text().toStdString(), before.m_strUserData1);
+    QTest::keyClick(pEdit, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(Table(), strAfter);
+    EXPECT_EQ(pEdit->text().toStdString(), strAppliedData1);
+    EXPECT_TRUE(Texts().empty());
+}
+
 TEST_F(UndoWindowTest, ALoadOfTwentyChangesIsOneStep)
 {
     Open();
