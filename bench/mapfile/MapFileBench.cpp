@@ -29,6 +29,7 @@
 #include "BenchFailure.h"
 #include "BenchStats.h"
 #include "BenchWindow.h"
+#include "VariantMaps.h"
 
 #include <QApplication>
 
@@ -57,49 +58,6 @@ using Clock = std::chrono::steady_clock;
 
 using bench::Fail;
 
-std::string Hex2(unsigned nByte)
-{
-    char szText[8];
-    std::snprintf(szText, sizeof(szText), "%02x", nByte & 0xFFu);
-    return szText;
-}
-
-// The message and values of control nRow in variant nVariant (0 or 1) of the map: no two
-// controls share a message, and the variants share none with each other or with the factory
-// settings.
-struct RowMapping
-{
-    std::string strMidi;
-    std::string strFirst;
-    std::string strSecond;
-};
-
-RowMapping VariantRow(int nVariant, int nRow)
-{
-    const unsigned nStatus = (nVariant == 0 ? 0xA0u : 0xE0u) + static_cast<unsigned>(nRow) / 128;
-    return {Hex2(nStatus) + " " + Hex2(static_cast<unsigned>(nRow) % 128),
-            Hex2(1u + static_cast<unsigned>(nVariant)), Hex2(0x7Eu - static_cast<unsigned>(nVariant))};
-}
-
-std::string MapFileOf(int nVariant)
-{
-    const ModelTable& table = GetModelTable(kBelvik);
-    std::string strFile = "Velmaran Device Name: Mixdeck Belvik\r\n";
-    for (int nRow = 0; nRow < table.ControlCount(); ++nRow)
-    {
-        const auto r = static_cast<std::size_t>(nRow);
-        const RowMapping row = VariantRow(nVariant, nRow);
-        const std::string strKind = table.aKinds[r];
-        strFile += std::to_string(table.aDriverIndices[r]) + " | " + strKind + " | " +
-                   table.aRows[r].pszName + " | " + row.strMidi + " | " + row.strFirst + " | " +
-                   row.strSecond + " |";
-        if (strKind == kKindJog)
-            strFile += " 01 | 3f |";
-        strFile += "\r\n";
-    }
-    return strFile;
-}
-
 // The driver requests of a load through the channel alone, on a copy of the map's state: the
 // table read, then the write and read-back of every control with what the driver holds already.
 double TimeChannelAlone(const CMapState& map, const std::string& strLink, int nVariant)
@@ -111,7 +69,7 @@ double TimeChannelAlone(const CMapState& map, const std::string& strLink, int nV
         Fail("the table read through the channel failed");
     for (int nRow = 0; nRow < copy.m_nControlCount; ++nRow)
     {
-        const RowMapping row = VariantRow(nVariant, nRow);
+        const bench::VariantRow row = bench::VariantRowOf(nVariant, nRow);
         if (WriteAndReadBack(copy, strLink, nRow, PackMessage(row.strMidi, row.strSecond, false),
                              PackMessage(row.strMidi, row.strFirst, false)) != WriteReadBackResult::Success)
             Fail("a write through the channel failed");
@@ -138,7 +96,7 @@ int Run(int argc, char** argv)
     for (int nVariant = 0; nVariant < 2; ++nVariant)
     {
         aPaths[nVariant] = (console.Folder() / ("variant" + std::to_string(nVariant) + ".ms")).string();
-        std::ofstream(aPaths[nVariant], std::ios::binary) << MapFileOf(nVariant);
+        std::ofstream(aPaths[nVariant], std::ios::binary) << bench::VariantMapFile(nVariant);
     }
 
     CSorvantineDlg dlg;
@@ -162,7 +120,7 @@ int Run(int argc, char** argv)
             Fail("Load said: " + aBoxes.front());
         if (map.m_strMapPath != aPaths[nVariant] ||
             map.m_aControls.size() != static_cast<std::size_t>(nRows) ||
-            map.m_aControls.back().m_strUserMidi != VariantRow(nVariant, nRows - 1).strMidi)
+            map.m_aControls.back().m_strUserMidi != bench::VariantRowOf(nVariant, nRows - 1).strMidi)
             Fail("the load of variant " + std::to_string(nVariant) + " did not take");
 
         const double nChannel = TimeChannelAlone(map, dlg.State().device.m_strSymbolicLink, nVariant);

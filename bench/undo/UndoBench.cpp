@@ -27,6 +27,7 @@
 #include "BenchFailure.h"
 #include "BenchStats.h"
 #include "BenchWindow.h"
+#include "VariantMaps.h"
 
 #include <QApplication>
 
@@ -52,40 +53,6 @@ using Clock = std::chrono::steady_clock;
 
 using bench::Fail;
 
-std::string Hex2(unsigned nByte)
-{
-    char szText[8];
-    std::snprintf(szText, sizeof(szText), "%02x", nByte & 0xFFu);
-    return szText;
-}
-
-// The message of control nRow in variant nVariant (0 or 1) of the map: no two controls share a
-// message, and the variants share none with each other or with the factory settings.
-std::string VariantMidi(int nVariant, int nRow)
-{
-    const unsigned nStatus = (nVariant == 0 ? 0xA0u : 0xE0u) + static_cast<unsigned>(nRow) / 128;
-    return Hex2(nStatus) + " " + Hex2(static_cast<unsigned>(nRow) % 128);
-}
-
-std::string MapFileOf(int nVariant)
-{
-    const ModelTable& table = GetModelTable(kBelvik);
-    std::string strFile = "Velmaran Device Name: Mixdeck Belvik\r\n";
-    for (int nRow = 0; nRow < table.ControlCount(); ++nRow)
-    {
-        const auto r = static_cast<std::size_t>(nRow);
-        const std::string strKind = table.aKinds[r];
-        strFile += std::to_string(table.aDriverIndices[r]) + " | " + strKind + " | " +
-                   table.aRows[r].pszName + " | " + VariantMidi(nVariant, nRow) + " | " +
-                   Hex2(1u + static_cast<unsigned>(nVariant)) + " | " +
-                   Hex2(0x7Eu - static_cast<unsigned>(nVariant)) + " |";
-        if (strKind == kKindJog)
-            strFile += " 01 | 3f |";
-        strFile += "\r\n";
-    }
-    return strFile;
-}
-
 // The undo's driver requests through the channel alone, on a copy of the map's state: the write
 // and read-back of every control with what the driver holds already.
 double TimeChannelAlone(const CMapState& map, const std::string& strLink)
@@ -94,9 +61,9 @@ double TimeChannelAlone(const CMapState& map, const std::string& strLink)
     const auto start = Clock::now();
     for (int nRow = 0; nRow < copy.m_nControlCount; ++nRow)
     {
-        const std::string strMidi = VariantMidi(0, nRow);
-        if (WriteAndReadBack(copy, strLink, nRow, PackMessage(strMidi, "7e", false),
-                             PackMessage(strMidi, "01", false)) != WriteReadBackResult::Success)
+        const bench::VariantRow row = bench::VariantRowOf(0, nRow);
+        if (WriteAndReadBack(copy, strLink, nRow, PackMessage(row.strMidi, row.strSecond, false),
+                             PackMessage(row.strMidi, row.strFirst, false)) != WriteReadBackResult::Success)
             Fail("a write through the channel failed");
     }
     return Milliseconds(Clock::now() - start);
@@ -127,12 +94,12 @@ int Run(int argc, char** argv)
     {
         const std::string strPath =
             (console.Folder() / ("variant" + std::to_string(nVariant) + ".ms")).string();
-        std::ofstream(strPath, std::ios::binary) << MapFileOf(nVariant);
+        std::ofstream(strPath, std::ios::binary) << bench::VariantMapFile(nVariant);
         pDialogs->Answer(strPath);
         dlg.OnCommand(kCmdFileLoad);
         if (!aBoxes.empty())
             Fail("Load said: " + aBoxes.front());
-        if (map.m_aControls.back().m_strUserMidi != VariantMidi(nVariant, nRows - 1))
+        if (map.m_aControls.back().m_strUserMidi != bench::VariantRowOf(nVariant, nRows - 1).strMidi)
             Fail("the load of variant " + std::to_string(nVariant) + " did not take");
     }
     bench::TakeWritesServed(console);
@@ -146,8 +113,8 @@ int Run(int argc, char** argv)
         const double nUndo = Milliseconds(Clock::now() - start);
         if (!aBoxes.empty())
             Fail("Undo said: " + aBoxes.front());
-        if (map.m_aControls.back().m_strUserMidi != VariantMidi(0, nRows - 1) ||
-            map.m_aControls.front().m_strUserMidi != VariantMidi(0, 0))
+        if (map.m_aControls.back().m_strUserMidi != bench::VariantRowOf(0, nRows - 1).strMidi ||
+            map.m_aControls.front().m_strUserMidi != bench::VariantRowOf(0, 0).strMidi)
             Fail("the undo did not take");
 
         const double nChannel = TimeChannelAlone(map, dlg.State().device.m_strSymbolicLink);
@@ -163,7 +130,7 @@ int Run(int argc, char** argv)
         const auto redoStart = Clock::now();
         dlg.OnCommand(kCmdEditRedo);
         const double nRedo = Milliseconds(Clock::now() - redoStart);
-        if (!aBoxes.empty() || map.m_aControls.back().m_strUserMidi != VariantMidi(1, nRows - 1))
+        if (!aBoxes.empty() || map.m_aControls.back().m_strUserMidi != bench::VariantRowOf(1, nRows - 1).strMidi)
             Fail("the redo did not take");
         // The undo, the redo and the channel run each wrote every control once.
         const std::size_t nRunWrites = bench::TakeWritesServed(console);

@@ -1,0 +1,49 @@
+#include "VariantMaps.h"
+
+#include "model/ModelTables.h"
+
+#include <cstdio>
+
+namespace bench
+{
+
+namespace
+{
+
+constexpr int kBelvik = 1;
+
+std::string Hex2(unsigned nByte)
+{
+    char szText[8];
+    std::snprintf(szText, sizeof(szText), "%02x", nByte & 0xFFu);
+    return szText;
+}
+
+} // namespace
+
+VariantRow VariantRowOf(int nVariant, int nRow)
+{
+    const unsigned nStatus = (nVariant == 0 ? 0xA0u : 0xE0u) + static_cast<unsigned>(nRow) / 128;
+    return {Hex2(nStatus) + " " + Hex2(static_cast<unsigned>(nRow) % 128),
+            Hex2(1u + static_cast<unsigned>(nVariant)), Hex2(0x7Eu - static_cast<unsigned>(nVariant))};
+}
+
+std::string VariantMapFile(int nVariant)
+{
+    const ModelTable& table = GetModelTable(kBelvik);
+    std::string strFile = "Velmaran Device Name: Mixdeck Belvik\r\n";
+    for (int nRow = 0; nRow < table.ControlCount(); ++nRow)
+    {
+        const auto r = static_cast<std::size_t>(nRow);
+        const VariantRow row = VariantRowOf(nVariant, nRow);
+        const std::string strKind = table.aKinds[r];
+        strFile += std::to_string(table.aDriverIndices[r]) + " | " + strKind + " | " + table.aRows[r].pszName +
+                   " | " + row.strMidi + " | " + row.strFirst + " | " + row.strSecond + " |";
+        if (strKind == kKindJog)
+            strFile += " 01 | 3f |";
+        strFile += "\r\n";
+    }
+    return strFile;
+}
+
+} // namespace bench
