@@ -1,8 +1,14 @@
 #include "VariantMaps.h"
 
+#include "BenchFailure.h"
+
+#include "model/MappingChannel.h"
+#include "model/MidiText.h"
 #include "model/ModelTables.h"
+#include "model/SorvantineState.h"
 
 #include <cstdio>
+#include <fstream>
 
 namespace bench
 {
@@ -44,6 +50,27 @@ std::string VariantMapFile(int nVariant)
         strFile += "\r\n";
     }
     return strFile;
+}
+
+std::string WriteVariantMapFile(const std::filesystem::path& folder, int nVariant)
+{
+    const std::string strPath = (folder / ("variant" + std::to_string(nVariant) + ".ms")).string();
+    std::ofstream file(strPath, std::ios::binary);
+    file << VariantMapFile(nVariant);
+    if (!file.flush())
+        Fail("cannot write " + strPath);
+    return strPath;
+}
+
+void WriteVariantRows(CMapState& map, const std::string& strLink, int nVariant)
+{
+    for (int nRow = 0; nRow < map.m_nControlCount; ++nRow)
+    {
+        const VariantRow row = VariantRowOf(nVariant, nRow);
+        if (WriteAndReadBack(map, strLink, nRow, PackMessage(row.strMidi, row.strSecond, false),
+                             PackMessage(row.strMidi, row.strFirst, false)) != WriteReadBackResult::Success)
+            Fail("a write through the channel failed");
+    }
 }
 
 } // namespace bench

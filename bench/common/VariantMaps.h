@@ -4,7 +4,10 @@
 // them: no two controls of a variant share a message, and the variants share none with each other
 // or with the factory settings.
 
+#include <filesystem>
 #include <string>
+
+struct CMapState;
 
 namespace bench
 {
@@ -20,5 +23,11 @@ VariantRow VariantRowOf(int nVariant, int nRow);
 
 // The bytes of the map file of variant nVariant.
 std::string VariantMapFile(int nVariant);
+// Writes that file into folder as "variantN.ms" and returns its path.
+std::string WriteVariantMapFile(const std::filesystem::path& folder, int nVariant);
+
+// Writes every control of variant nVariant through the channel alone, each with its read-back,
+// as a load sends them, into map (a copy of the window's state) and the driver at strLink.
+void WriteVariantRows(CMapState& map, const std::string& strLink, int nVariant);
 
 } // namespace bench

@@ -67,13 +67,7 @@ double TimeChannelAlone(const CMapState& map, const std::string& strLink, int nV
     const auto start = Clock::now();
     if (!BuildControlTable(copy, strLink).Built())
         Fail("the table read through the channel failed");
-    for (int nRow = 0; nRow < copy.m_nControlCount; ++nRow)
-    {
-        const bench::VariantRow row = bench::VariantRowOf(nVariant, nRow);
-        if (WriteAndReadBack(copy, strLink, nRow, PackMessage(row.strMidi, row.strSecond, false),
-                             PackMessage(row.strMidi, row.strFirst, false)) != WriteReadBackResult::Success)
-            Fail("a write through the channel failed");
-    }
+    bench::WriteVariantRows(copy, strLink, nVariant);
     return Milliseconds(Clock::now() - start);
 }
 
@@ -94,10 +88,7 @@ int Run(int argc, char** argv)
 
     std::string aPaths[2];
     for (int nVariant = 0; nVariant < 2; ++nVariant)
-    {
-        aPaths[nVariant] = (console.Folder() / ("variant" + std::to_string(nVariant) + ".ms")).string();
-        std::ofstream(aPaths[nVariant], std::ios::binary) << bench::VariantMapFile(nVariant);
-    }
+        aPaths[nVariant] = bench::WriteVariantMapFile(console.Folder(), nVariant);
 
     CSorvantineDlg dlg;
     if (!dlg.Create())
@@ -140,17 +131,13 @@ int Run(int argc, char** argv)
         if (!aBoxes.empty() || map.m_bModified)
             Fail("Save did not take");
         // The load and the channel run each wrote every control once.
-        const std::size_t nRunWrites = bench::TakeWritesServed(console);
-        if (nRunWrites != static_cast<std::size_t>(2 * nRows))
-            Fail("the driver served " + std::to_string(nRunWrites) + " writes in a run, not one per control and load");
-        nWrites += nRunWrites;
+        nWrites += bench::TakeWritesServed(console, static_cast<std::size_t>(2 * nRows));
         if (nRun < kWarmUpRuns)
             continue;
         aLoad.push_back(nLoad);
         aChannel.push_back(nChannel);
         aSave.push_back(nSave);
     }
-
 
     const double nLoad = bench::Median(aLoad);
     const double nBare = bare.OwnProcessMedian();

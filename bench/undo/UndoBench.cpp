@@ -59,13 +59,7 @@ double TimeChannelAlone(const CMapState& map, const std::string& strLink)
 {
     CMapState copy = map;
     const auto start = Clock::now();
-    for (int nRow = 0; nRow < copy.m_nControlCount; ++nRow)
-    {
-        const bench::VariantRow row = bench::VariantRowOf(0, nRow);
-        if (WriteAndReadBack(copy, strLink, nRow, PackMessage(row.strMidi, row.strSecond, false),
-                             PackMessage(row.strMidi, row.strFirst, false)) != WriteReadBackResult::Success)
-            Fail("a write through the channel failed");
-    }
+    bench::WriteVariantRows(copy, strLink, 0);
     return Milliseconds(Clock::now() - start);
 }
 
@@ -92,10 +86,7 @@ int Run(int argc, char** argv)
         Fail("New did not build the Belvik map");
     for (int nVariant = 0; nVariant < 2; ++nVariant)
     {
-        const std::string strPath =
-            (console.Folder() / ("variant" + std::to_string(nVariant) + ".ms")).string();
-        std::ofstream(strPath, std::ios::binary) << bench::VariantMapFile(nVariant);
-        pDialogs->Answer(strPath);
+        pDialogs->Answer(bench::WriteVariantMapFile(console.Folder(), nVariant));
         dlg.OnCommand(kCmdFileLoad);
         if (!aBoxes.empty())
             Fail("Load said: " + aBoxes.front());
@@ -133,10 +124,7 @@ int Run(int argc, char** argv)
         if (!aBoxes.empty() || map.m_aControls.back().m_strUserMidi != bench::VariantRowOf(1, nRows - 1).strMidi)
             Fail("the redo did not take");
         // The undo, the redo and the channel run each wrote every control once.
-        const std::size_t nRunWrites = bench::TakeWritesServed(console);
-        if (nRunWrites != static_cast<std::size_t>(3 * nRows))
-            Fail("the driver served " + std::to_string(nRunWrites) + " writes in a run, not one per control and step");
-        nWrites += nRunWrites;
+        nWrites += bench::TakeWritesServed(console, static_cast<std::size_t>(3 * nRows));
         if (nRun < kWarmUpRuns)
             continue;
         aUndo.push_back(nUndo);
