@@ -21,7 +21,6 @@ CFindBar::CFindBar(QWidget* pParent, QueryHandler onQuery, EnterHandler onEnter)
     setObjectName(QStringLiteral("findBar"));
     m_pField->setObjectName(QStringLiteral("findField"));
     m_pField->setPlaceholderText(QStringLiteral("Find controls (Ctrl+F)"));
-    m_pField->setClearButtonEnabled(true);
     m_pField->setFixedWidth(kFieldWidth);
     m_pModified->setText(QStringLiteral("Modified"));
     m_pModified->setToolTip(QStringLiteral("Only the controls whose settings were changed"));
@@ -39,6 +38,14 @@ CFindBar::CFindBar(QWidget* pParent, QueryHandler onQuery, EnterHandler onEnter)
     pLayout->addWidget(m_pField);
     pLayout->addWidget(m_pModified);
     pLayout->addWidget(m_pConflicts);
+    // The clear button shows only while there is text. Its icon is looked up in the icon theme,
+    // whose index Qt reads on the first look-up (some 0.8 MiB), so it comes with the first text.
+    connect(m_pField, &QLineEdit::textChanged, this,
+            [this](const QString& text)
+            {
+                if (!text.isEmpty() && !m_pField->isClearButtonEnabled())
+                    m_pField->setClearButtonEnabled(true);
+            });
     connect(m_pField, &QLineEdit::textChanged, this, [this] { m_onQuery(Query()); });
     connect(m_pField, &QLineEdit::returnPressed, this, [onEnter] { onEnter(); });
 }
