@@ -360,7 +360,7 @@ void CSorvantineDlg::InitSkins()
     SkinButton(kIdcCancelEdit, kIdbCancelNormal, kIdbCancelPressed, kIdbCancelHover, kIdbCancelDisabled);
     SkinButton(kIdcResetAll, kIdbResetAllNormal, kIdbResetAllPressed, kIdbResetAllHover,
                kIdbResetAllDisabled);
-    WhenCreated(kIdcResetAll,
+    WhenCreated(kIdcResetAll, *this,
                 [](QWidget& widget)
                 {
                     if (auto* pResetAll = qobject_cast<CxSkinButton*>(&widget))

@@ -168,12 +168,12 @@ void CTemplateDialog::CreateOnDemand(std::function<bool(const DialogControl&)> i
     m_isDeferred = std::move(isDeferred);
 }
 
-void CTemplateDialog::WhenCreated(int nId, std::function<void(QWidget&)> setUp)
+void CTemplateDialog::WhenCreated(int nId, QObject& context, std::function<void(QWidget&)> setUp)
 {
     if (QWidget* pItem = CreatedItem(nId))
         setUp(*pItem);
     else if (!m_bCreated || m_aDeferred.count(nId) != 0)
-        m_aSetUps[nId].push_back(std::move(setUp));
+        m_aSetUps[nId].push_back({&context, std::move(setUp)});
 }
 
 void CTemplateDialog::RunSetUps(int nId, QWidget& widget)
@@ -181,10 +181,11 @@ void CTemplateDialog::RunSetUps(int nId, QWidget& widget)
     const auto it = m_aSetUps.find(nId);
     if (it == m_aSetUps.end())
         return;
-    const std::vector<std::function<void(QWidget&)>> aSetUps = std::move(it->second);
+    const std::vector<PendingSetUp> aSetUps = std::move(it->second);
     m_aSetUps.erase(it);
-    for (const auto& setUp : aSetUps)
-        setUp(widget);
+    for (const PendingSetUp& pending : aSetUps)
+        if (pending.pContext)
+            pending.setUp(widget);
 }
 
 QWidget* CTemplateDialog::CreateControl(const DialogControl& control)
@@ -262,7 +263,7 @@ QWidget* CTemplateDialog::CreatedItem(int nId) const
 
 CxSkinButton* CTemplateDialog::SkinButton(int nId, int nNormal, int nPressed, int nHover, int nDisabled)
 {
-    WhenCreated(nId,
+    WhenCreated(nId, *this,
                 [this, nNormal, nPressed, nHover, nDisabled](QWidget& widget)
                 {
                     if (auto* pButton = qobject_cast<CxSkinButton*>(&widget))

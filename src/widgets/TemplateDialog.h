@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QFont>
+#include <QPointer>
 #include <QRect>
 
 #include <cstddef>
@@ -56,8 +57,9 @@ public:
     // control is laid out, stacked and put in the focus order as if it had been created with the
     // others. Call before the controls are created.
     void CreateOnDemand(std::function<bool(const DialogControl&)> isDeferred);
-    // Runs setUp on control nId at once if it exists, else as soon as it is created.
-    void WhenCreated(int nId, std::function<void(QWidget&)> setUp);
+    // Runs setUp on control nId at once if it exists, else as soon as it is created, unless
+    // context is destroyed by then (setUp may use what context owns).
+    void WhenCreated(int nId, QObject& context, std::function<void(QWidget&)> setUp);
 
     QWidget* Client() const { return m_pClient; }
     const DialogUnits& Units() const { return m_units; }
@@ -112,7 +114,12 @@ private:
     std::vector<QWidget*> m_aControlWidgets; // by template position; nullptr while not created
     std::map<int, std::size_t> m_aDeferred;  // control ID to template position, until created
     std::function<bool(const DialogControl&)> m_isDeferred;
-    std::map<int, std::vector<std::function<void(QWidget&)>>> m_aSetUps; // waiting for their control
+    struct PendingSetUp
+    {
+        QPointer<QObject> pContext;
+        std::function<void(QWidget&)> setUp;
+    };
+    std::map<int, std::vector<PendingSetUp>> m_aSetUps; // waiting for their control
     bool m_bCreated = false;
     bool m_bEnded = false;
     int m_nResult = -1;

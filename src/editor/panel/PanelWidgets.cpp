@@ -56,7 +56,7 @@ CPanelWidgets::CPanelWidgets(CTemplateDialog& dialog) : m_dialog(dialog)
 {
     for (int nId : kEditFields)
     {
-        m_dialog.WhenCreated(nId,
+        m_dialog.WhenCreated(nId, *this,
                              [](QWidget& widget)
                              {
                                  if (auto* pEdit = qobject_cast<QLineEdit*>(&widget))
@@ -81,7 +81,7 @@ void CPanelWidgets::Connect(CPropertyPanel& panel)
     m_pPanel = &panel;
     for (int nId : kEditFields)
     {
-        m_dialog.WhenCreated(nId,
+        m_dialog.WhenCreated(nId, *this,
                              [this, nId](QWidget& widget)
                              {
                                  auto* pEdit = qobject_cast<QLineEdit*>(&widget);
@@ -102,14 +102,14 @@ void CPanelWidgets::Connect(CPropertyPanel& panel)
                                      pEdit->installEventFilter(this);
                              });
     }
-    m_dialog.WhenCreated(kIdcUserMsgType,
+    m_dialog.WhenCreated(kIdcUserMsgType, *this,
                          [this](QWidget& widget)
                          {
                              if (auto* pTypes = qobject_cast<QComboBox*>(&widget))
                                  connect(pTypes, &QComboBox::activated, this,
                                          [this] { m_pPanel->OnMsgTypeChange(); });
                          });
-    m_dialog.WhenCreated(kIdcControlSelector,
+    m_dialog.WhenCreated(kIdcControlSelector, *this,
                          [this](QWidget& widget)
                          {
                              if (auto* pSelector = qobject_cast<QComboBox*>(&widget))

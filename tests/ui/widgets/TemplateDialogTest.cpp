@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,7 @@ protected:
     {
         m_onDemand.CreateOnDemand(IsHiddenControl);
         // A set-up given before the control exists waits for it.
-        m_onDemand.WhenCreated(kIdcUserName, [this](QWidget&) { ++m_nNameSetUps; });
+        m_onDemand.WhenCreated(kIdcUserName, m_onDemand, [this](QWidget&) { ++m_nNameSetUps; });
         m_onDemand.SkinButton(kIdcApply, kIdbApplyNormal, kIdbApplyPressed, kIdbApplyHover,
                               kIdbApplyDisabled);
         EXPECT_TRUE(m_eager.Create());
@@ -93,9 +94,17 @@ TEST_F(TemplateDialogTest, HiddenControlsWaitUntilAskedFor)
     EXPECT_EQ(m_onDemand.GetDlgItem(kIdcUserName), pName);
     EXPECT_EQ(m_nNameSetUps, 1);
     // Once the control exists, a set-up runs at once.
-    m_onDemand.WhenCreated(kIdcUserName, [this](QWidget&) { m_nNameSetUps += 10; });
+    m_onDemand.WhenCreated(kIdcUserName, m_onDemand, [this](QWidget&) { m_nNameSetUps += 10; });
     EXPECT_EQ(m_nNameSetUps, 11);
     EXPECT_EQ(m_onDemand.GetDlgItem(4242), nullptr);
+
+    // A set-up whose context has gone by then is dropped.
+    bool bRan = false;
+    auto pContext = std::make_unique<QObject>();
+    m_onDemand.WhenCreated(kIdcUserMidi, *pContext, [&bRan](QWidget&) { bRan = true; });
+    pContext.reset();
+    ASSERT_NE(m_onDemand.GetDlgItem(kIdcUserMidi), nullptr);
+    EXPECT_FALSE(bRan);
 }
 
 TEST_F(TemplateDialogTest, ControlsAskedForInAnyOrderMatchThoseCreatedAtTheStart)
