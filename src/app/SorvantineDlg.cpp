@@ -86,6 +86,11 @@ QKeySequence ShortcutOf(int nCommand)
 CSorvantineDlg::CSorvantineDlg(QWidget* pParent, std::string strLibraryName)
     : CTemplateDialog(kIddMain, pParent), m_strLibraryName(std::move(strLibraryName))
 {
+    // The property panel shows only once a control is selected: its controls are created when
+    // first needed, which spares the start their drop-down lists and edit fields (about 1 MiB).
+    // The pictures stay, as the controller picture finds its own by name and a hidden one reads
+    // no image.
+    CreateOnDemand([](const DialogControl& control) { return control.eClass != ControlClass::Picture; });
     m_pUiThread = std::make_unique<platform::qt::CQtUiThread>();
     m_pDevice = std::make_unique<CDeviceAccess>(m_state.map, m_state.device, *m_pUiThread, m_strLibraryName);
     m_pDevice->SetEndDialogHandler([this](int nCode) { EndDialog(nCode); });
@@ -162,9 +167,10 @@ bool CSorvantineDlg::OnInitDialog()
     // 1162) bitmap 151; the device pictures are the controller picture's own.
     InitSkins();
 
-    if (QWidget* pMidi = GetDlgItem(kIdcUserMidi))
+    // The field is one of the panel's, not created yet: it will lie at its template rectangle.
+    if (const DialogControl* pMidi = FindDialogControl(*Template(), kIdcUserMidi))
     {
-        m_rcReference = pMidi->geometry();
+        m_rcReference = TemplateRect(*pMidi);
         m_rcReference.setLeft(m_rcReference.left() - 2);
         m_rcReference.setTop(m_rcReference.top() - (m_bXPStyle ? 50 : 43));
     }
@@ -264,11 +270,19 @@ void CSorvantineDlg::ApplyDisplayMode()
     window.nBottom = client.height() + nMenuHeight + kFrameHeight;
     const QScreen* pScreen = QGuiApplication::primaryScreen();
     const int nScreenHeight = pScreen ? pScreen->geometry().height() : 768;
-    // The lowest control of the template (the jog wheels' last row) stays inside the window.
+    // The lowest control of the template (the jog wheels' last row) stays inside the window. The
+    // panel's controls are not created yet and will lie at their template rectangles, but for the
+    // drop-down lists: closed, they are one line high, above the rows beneath them.
     int nLowest = 0;
     for (const DialogControl& control : Template()->aControls)
-        if (const QWidget* pWidget = GetDlgItem(control.nId))
+    {
+        if (control.nId <= 0)
+            continue;
+        if (const QWidget* pWidget = CreatedItem(control.nId))
             nLowest = std::max(nLowest, pWidget->geometry().bottom() + 1);
+        else if (control.eClass != ControlClass::DropDownList)
+            nLowest = std::max(nLowest, TemplateRect(control).bottom() + 1);
+    }
     constexpr int kMargin = 4;
     const WindowSizing sizing =
         ComputeWindowSizing(window, nScreenHeight, nLowest + kMargin + nMenuHeight + kFrameHeight);
@@ -344,9 +358,15 @@ void CSorvantineDlg::InitSkins()
 {
     SkinButton(kIdcApply, kIdbApplyNormal, kIdbApplyPressed, kIdbApplyHover, kIdbApplyDisabled);
     SkinButton(kIdcCancelEdit, kIdbCancelNormal, kIdbCancelPressed, kIdbCancelHover, kIdbCancelDisabled);
-    if (CxSkinButton* pResetAll = SkinButton(kIdcResetAll, kIdbResetAllNormal, kIdbResetAllPressed,
-                                             kIdbResetAllHover, kIdbResetAllDisabled))
-        pResetAll->SetToolTipText(platform::qt::FromWindows1252(LoadResString(kIdsResetAllTip)));
+    SkinButton(kIdcResetAll, kIdbResetAllNormal, kIdbResetAllPressed, kIdbResetAllHover,
+               kIdbResetAllDisabled);
+    WhenCreated(kIdcResetAll, *this,
+                [](QWidget& widget)
+                {
+                    if (auto* pResetAll = qobject_cast<CxSkinButton*>(&widget))
+                        pResetAll->SetToolTipText(
+                            platform::qt::FromWindows1252(LoadResString(kIdsResetAllTip)));
+                });
     SkinButton(kIdcDecView, kIdbDecViewActive, kIdbDecViewActive, kIdbDecViewActive, kIdbDecViewActive);
     SkinButton(kIdcHexView, kIdbHexViewInactive, kIdbHexViewInactive, kIdbHexViewInactive,
                kIdbHexViewInactive);
@@ -372,13 +392,14 @@ void CSorvantineDlg::OnCommand(int nId)
 bool CSorvantineDlg::focusNextPrevChild(bool bNext)
 {
     // In the panel, Tab goes through the Your Settings fields that take input, in row order, then
-    // Apply and Cancel, and round again.
+    // Apply and Cancel, and round again. Controls not created yet are hidden.
     std::vector<QWidget*> aChain;
     for (int nId : CPanelWidgets::UserFieldOrder())
-        aChain.push_back(GetDlgItem(nId));
-    aChain.push_back(GetDlgItem(kIdcApply));
-    aChain.push_back(GetDlgItem(kIdcCancelEdit));
-    const auto current = std::find(aChain.begin(), aChain.end(), focusWidget());
+        aChain.push_back(CreatedItem(nId));
+    aChain.push_back(CreatedItem(kIdcApply));
+    aChain.push_back(CreatedItem(kIdcCancelEdit));
+    QWidget* pFocus = focusWidget();
+    const auto current = pFocus != nullptr ? std::find(aChain.begin(), aChain.end(), pFocus) : aChain.end();
     if (current == aChain.end())
         return CTemplateDialog::focusNextPrevChild(bNext);
     const auto nCount = static_cast<std::ptrdiff_t>(aChain.size());
@@ -400,21 +421,21 @@ bool CSorvantineDlg::FocusInUserField() const
 {
     const QWidget* pFocus = focusWidget();
     for (int nId : CPanelWidgets::UserFieldOrder())
-        if (pFocus != nullptr && pFocus == GetDlgItem(nId))
+        if (pFocus != nullptr && pFocus == CreatedItem(nId))
             return true;
     return false;
 }
 
 void CSorvantineDlg::OnOK()
 {
-    const QWidget* pApply = GetDlgItem(kIdcApply);
+    const QWidget* pApply = CreatedItem(kIdcApply);
     if (m_pEditor && FocusInUserField() && pApply != nullptr && pApply->isEnabled())
         OnCommand(kIdcApply);
 }
 
 void CSorvantineDlg::OnCancel()
 {
-    const QWidget* pCancel = GetDlgItem(kIdcCancelEdit);
+    const QWidget* pCancel = CreatedItem(kIdcCancelEdit);
     if (m_pEditor && FocusInUserField() && pCancel != nullptr && pCancel->isEnabled() && pCancel->isVisible())
     {
         OnCommand(kIdcCancelEdit);

@@ -81,31 +81,111 @@ void CTemplateDialog::CreateControls()
     m_pClient->setFont(m_font);
     m_pClient->resize(m_templateSize);
 
-    for (const DialogControl& control : m_pTemplate->aControls)
+    m_aControlWidgets.assign(m_pTemplate->aControls.size(), nullptr);
+    for (std::size_t i = 0; i < m_pTemplate->aControls.size(); ++i)
     {
-        QWidget* pWidget = CreateControl(control);
-        if (!pWidget)
+        const DialogControl& control = m_pTemplate->aControls[i];
+        // Only a control that can be asked for by its ID waits.
+        if (m_isDeferred && control.nId > 0 && (control.nStyle & kCtlHidden) && m_isDeferred(control))
+        {
+            m_aDeferred[control.nId] = i;
             continue;
-        pWidget->setFont(m_font);
-        QRect rect = TemplateRect(control);
-        // A drop-down list's template height is that of its open list; closed it is one line.
-        if (auto* pCombo = qobject_cast<QComboBox*>(pWidget))
-        {
-            const int nLine = pCombo->sizeHint().height();
-            pCombo->setMaxVisibleItems(std::max(1, rect.height() / std::max(1, nLine) - 1));
-            rect.setHeight(std::min(rect.height(), nLine));
         }
-        pWidget->setGeometry(rect);
-        pWidget->setEnabled(!(control.nStyle & kCtlDisabled));
-        pWidget->setVisible(!(control.nStyle & kCtlHidden));
-        if (control.nId > 0)
-        {
-            pWidget->setObjectName(QStringLiteral("ctl%1").arg(control.nId));
-            m_aItems[control.nId] = pWidget;
-        }
+        if (QWidget* pWidget = SetUpControl(i); pWidget != nullptr && control.nId > 0)
+            RunSetUps(control.nId, *pWidget);
     }
     resize(m_templateSize);
     PlaceClient();
+}
+
+QWidget* CTemplateDialog::SetUpControl(std::size_t nIndex)
+{
+    const DialogControl& control = m_pTemplate->aControls[nIndex];
+    QWidget* pWidget = CreateControl(control);
+    if (!pWidget)
+        return nullptr;
+    pWidget->setFont(m_font);
+    QRect rect = TemplateRect(control);
+    // A drop-down list's template height is that of its open list; closed it is one line.
+    if (auto* pCombo = qobject_cast<QComboBox*>(pWidget))
+    {
+        const int nLine = pCombo->sizeHint().height();
+        pCombo->setMaxVisibleItems(std::max(1, rect.height() / std::max(1, nLine) - 1));
+        rect.setHeight(std::min(rect.height(), nLine));
+    }
+    pWidget->setGeometry(rect);
+    pWidget->setEnabled(!(control.nStyle & kCtlDisabled));
+    pWidget->setVisible(!(control.nStyle & kCtlHidden));
+    m_aControlWidgets[nIndex] = pWidget;
+    if (control.nId > 0)
+    {
+        pWidget->setObjectName(QStringLiteral("ctl%1").arg(control.nId));
+        m_aItems[control.nId] = pWidget;
+    }
+    return pWidget;
+}
+
+void CTemplateDialog::PlaceAmongOthers(std::size_t nIndex, QWidget& widget)
+{
+    // Created in template order, the control would lie right above the nearest control before it
+    // that exists, below the later ones and below everything else the client holds, and follow
+    // that control (and its children) in the focus chain.
+    QWidget* pBefore = nullptr;
+    for (std::size_t i = nIndex; i-- > 0 && pBefore == nullptr;)
+        pBefore = m_aControlWidgets[i];
+    if (pBefore == nullptr)
+    {
+        widget.lower();
+    }
+    else
+    {
+        const QObjectList& aSiblings = m_pClient->children();
+        QWidget* pAbove = nullptr;
+        for (qsizetype i = aSiblings.indexOf(pBefore) + 1; i < aSiblings.size() && pAbove == nullptr; ++i)
+            pAbove = qobject_cast<QWidget*>(aSiblings[i]);
+        if (pAbove != nullptr && pAbove != &widget)
+            widget.stackUnder(pAbove);
+    }
+
+    QWidget* pAnchor = pBefore != nullptr ? pBefore : m_pClient;
+    while (pBefore != nullptr && pAnchor->nextInFocusChain() != &widget &&
+           pBefore->isAncestorOf(pAnchor->nextInFocusChain()))
+        pAnchor = pAnchor->nextInFocusChain();
+    // setTabOrder moves only widgets that take the focus: both take it for the move.
+    const Qt::FocusPolicy eAnchorPolicy = pAnchor->focusPolicy();
+    const Qt::FocusPolicy eWidgetPolicy = widget.focusPolicy();
+    if (eAnchorPolicy == Qt::NoFocus)
+        pAnchor->setFocusPolicy(Qt::TabFocus);
+    if (eWidgetPolicy == Qt::NoFocus)
+        widget.setFocusPolicy(Qt::TabFocus);
+    QWidget::setTabOrder(pAnchor, &widget);
+    pAnchor->setFocusPolicy(eAnchorPolicy);
+    widget.setFocusPolicy(eWidgetPolicy);
+}
+
+void CTemplateDialog::CreateOnDemand(std::function<bool(const DialogControl&)> isDeferred)
+{
+    m_isDeferred = std::move(isDeferred);
+}
+
+void CTemplateDialog::WhenCreated(int nId, QObject& context, std::function<void(QWidget&)> setUp)
+{
+    if (QWidget* pItem = CreatedItem(nId))
+        setUp(*pItem);
+    else if (!m_bCreated || m_aDeferred.count(nId) != 0)
+        m_aSetUps[nId].push_back({&context, std::move(setUp)});
+}
+
+void CTemplateDialog::RunSetUps(int nId, QWidget& widget)
+{
+    const auto it = m_aSetUps.find(nId);
+    if (it == m_aSetUps.end())
+        return;
+    const std::vector<PendingSetUp> aSetUps = std::move(it->second);
+    m_aSetUps.erase(it);
+    for (const PendingSetUp& pending : aSetUps)
+        if (pending.pContext)
+            pending.setUp(widget);
 }
 
 QWidget* CTemplateDialog::CreateControl(const DialogControl& control)
@@ -153,22 +233,53 @@ QWidget* CTemplateDialog::CreateControl(const DialogControl& control)
 
 QWidget* CTemplateDialog::GetDlgItem(int nId) const
 {
+    if (QWidget* pItem = CreatedItem(nId))
+        return pItem;
+    // Creating a control that waits changes nothing a caller sees: it is hidden, and as it would
+    // have been had it been created at the start. Dialogs are never const objects.
+    return const_cast<CTemplateDialog*>(this)->CreateDeferred(nId);
+}
+
+QWidget* CTemplateDialog::CreateDeferred(int nId)
+{
+    const auto deferred = m_aDeferred.find(nId);
+    if (deferred == m_aDeferred.end())
+        return nullptr;
+    const std::size_t nIndex = deferred->second;
+    m_aDeferred.erase(deferred);
+    QWidget* pWidget = SetUpControl(nIndex);
+    if (pWidget == nullptr)
+        return nullptr;
+    PlaceAmongOthers(nIndex, *pWidget);
+    RunSetUps(nId, *pWidget);
+    return pWidget;
+}
+
+QWidget* CTemplateDialog::CreatedItem(int nId) const
+{
     const auto it = m_aItems.find(nId);
     return it == m_aItems.end() ? nullptr : it->second;
 }
 
 CxSkinButton* CTemplateDialog::SkinButton(int nId, int nNormal, int nPressed, int nHover, int nDisabled)
 {
-    auto* pButton = Item<CxSkinButton>(nId);
-    if (!pButton)
-        return nullptr;
-    pButton->SetSkin(nNormal, nPressed, nHover, nDisabled);
+    WhenCreated(nId, *this,
+                [this, nNormal, nPressed, nHover, nDisabled](QWidget& widget)
+                {
+                    if (auto* pButton = qobject_cast<CxSkinButton*>(&widget))
+                        ApplySkin(*pButton, nNormal, nPressed, nHover, nDisabled);
+                });
+    return qobject_cast<CxSkinButton*>(CreatedItem(nId));
+}
+
+void CTemplateDialog::ApplySkin(CxSkinButton& button, int nNormal, int nPressed, int nHover, int nDisabled)
+{
+    button.SetSkin(nNormal, nPressed, nHover, nDisabled);
     QFont font(QStringLiteral("Verdana"));
     font.setPixelSize(-FontPixelHeight(8));
     font.setWeight(QFont::Bold);
-    pButton->SetTextFont(font);
-    pButton->SetDisabledTextColour(palette().color(QPalette::Disabled, QPalette::WindowText));
-    return pButton;
+    button.SetTextFont(font);
+    button.SetDisabledTextColour(palette().color(QPalette::Disabled, QPalette::WindowText));
 }
 
 bool CTemplateDialog::Initialise()

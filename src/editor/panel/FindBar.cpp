@@ -21,7 +21,6 @@ CFindBar::CFindBar(QWidget* pParent, QueryHandler onQuery, EnterHandler onEnter)
     setObjectName(QStringLiteral("findBar"));
     m_pField->setObjectName(QStringLiteral("findField"));
     m_pField->setPlaceholderText(QStringLiteral("Find controls (Ctrl+F)"));
-    m_pField->setClearButtonEnabled(true);
     m_pField->setFixedWidth(kFieldWidth);
     m_pModified->setText(QStringLiteral("Modified"));
     m_pModified->setToolTip(QStringLiteral("Only the controls whose settings were changed"));
@@ -39,8 +38,35 @@ CFindBar::CFindBar(QWidget* pParent, QueryHandler onQuery, EnterHandler onEnter)
     pLayout->addWidget(m_pField);
     pLayout->addWidget(m_pModified);
     pLayout->addWidget(m_pConflicts);
+    // The clear button shows only while there is text. Its icon is looked up in the icon theme,
+    // whose index Qt reads on the first look-up (some 0.8 MiB), so it comes with the first key
+    // that may type, before its text, so that it fades in with the text as it always does; or
+    // with the first text that came otherwise.
+    m_pField->installEventFilter(this);
+    connect(m_pField, &QLineEdit::textChanged, this,
+            [this](const QString& text)
+            {
+                if (!text.isEmpty())
+                    AddClearButton();
+            });
     connect(m_pField, &QLineEdit::textChanged, this, [this] { m_onQuery(Query()); });
     connect(m_pField, &QLineEdit::returnPressed, this, [onEnter] { onEnter(); });
+}
+
+bool CFindBar::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    if (pWatched == m_pField && pEvent->type() == QEvent::KeyPress &&
+        !static_cast<QKeyEvent*>(pEvent)->text().isEmpty())
+        AddClearButton();
+    return QWidget::eventFilter(pWatched, pEvent);
+}
+
+void CFindBar::AddClearButton()
+{
+    if (m_pField->isClearButtonEnabled())
+        return;
+    m_pField->setClearButtonEnabled(true);
+    m_pField->removeEventFilter(this);
 }
 
 void CFindBar::FocusField()

@@ -28,7 +28,13 @@ public:
     QToolButton* ConflictsToggle() const { return m_pConflicts; }
     FindQuery Query() const;
 
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+
 private:
+    // Gives the field its clear button, once.
+    void AddClearButton();
+
     QLineEdit* m_pField;
     QToolButton* m_pModified;
     QToolButton* m_pConflicts;

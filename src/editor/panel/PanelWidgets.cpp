@@ -2,6 +2,7 @@
 
 #include "editor/PropertyPanel.h"
 #include "platform/qt/Windows1252.h"
+#include "res/DialogTemplates.h"
 #include "res/ResourceIds.h"
 #include "widgets/DialogUnits.h"
 #include "widgets/EditTrans.h"
@@ -41,18 +42,31 @@ std::string ToProgramText(const QString& text)
     return strText;
 }
 
+// Whether the template starts the control enabled: its state until it is created.
+bool StartsEnabled(const CTemplateDialog& dialog, int nId)
+{
+    const DialogControl* pControl = dialog.Template() ? FindDialogControl(*dialog.Template(), nId) : nullptr;
+    return pControl != nullptr && !(pControl->nStyle & kCtlDisabled);
+}
+
 } // namespace
 
+// The panel's controls may be created only when first needed (CTemplateDialog::CreateOnDemand):
+// each is set up as it is created, and one not created yet is hidden and in its template's state.
 CPanelWidgets::CPanelWidgets(CTemplateDialog& dialog) : m_dialog(dialog)
 {
     for (int nId : kEditFields)
     {
-        if (auto* pEdit = qobject_cast<QLineEdit*>(Item(nId)))
-        {
-            QFont font = pEdit->font();
-            font.setPixelSize(-FontPixelHeight(kEditFontPoints));
-            pEdit->setFont(font);
-        }
+        m_dialog.WhenCreated(nId, *this,
+                             [](QWidget& widget)
+                             {
+                                 if (auto* pEdit = qobject_cast<QLineEdit*>(&widget))
+                                 {
+                                     QFont font = pEdit->font();
+                                     font.setPixelSize(-FontPixelHeight(kEditFontPoints));
+                                     pEdit->setFont(font);
+                                 }
+                             });
     }
 }
 
@@ -68,34 +82,50 @@ void CPanelWidgets::Connect(CPropertyPanel& panel)
     m_pPanel = &panel;
     for (int nId : kEditFields)
     {
-        auto* pEdit = qobject_cast<QLineEdit*>(Item(nId));
-        if (pEdit == nullptr)
-            continue;
-        connect(pEdit, &QLineEdit::textEdited, this,
-                [this, nId, pEdit]
-                {
-                    // A longer text put in by the program shrinks to the limit as the user edits.
-                    const auto limit = m_aLimits.find(nId);
-                    if (limit != m_aLimits.end())
-                        pEdit->setMaxLength(std::max(limit->second, static_cast<int>(pEdit->text().size())));
-                    m_pPanel->OnEditUpdate(nId);
-                });
-        if (nId == kIdcUserFirstValue || nId == kIdcUserSecondValue)
-            pEdit->installEventFilter(this);
+        m_dialog.WhenCreated(nId, *this,
+                             [this, nId](QWidget& widget)
+                             {
+                                 auto* pEdit = qobject_cast<QLineEdit*>(&widget);
+                                 if (pEdit == nullptr)
+                                     return;
+                                 connect(pEdit, &QLineEdit::textEdited, this,
+                                         [this, nId, pEdit]
+                                         {
+                                             // A longer text put in by the program shrinks to the
+                                             // limit as the user edits.
+                                             const auto limit = m_aLimits.find(nId);
+                                             if (limit != m_aLimits.end())
+                                                 pEdit->setMaxLength(std::max(
+                                                     limit->second, static_cast<int>(pEdit->text().size())));
+                                             m_pPanel->OnEditUpdate(nId);
+                                         });
+                                 if (nId == kIdcUserFirstValue || nId == kIdcUserSecondValue)
+                                     pEdit->installEventFilter(this);
+                             });
     }
-    if (auto* pTypes = qobject_cast<QComboBox*>(Item(kIdcUserMsgType)))
-        connect(pTypes, &QComboBox::activated, this, [this] { m_pPanel->OnMsgTypeChange(); });
-    if (auto* pSelector = qobject_cast<QComboBox*>(Item(kIdcControlSelector)))
-        connect(pSelector, &QComboBox::activated, this, [this] { m_pPanel->OnControlSelectorChange(); });
+    m_dialog.WhenCreated(kIdcUserMsgType, *this,
+                         [this](QWidget& widget)
+                         {
+                             if (auto* pTypes = qobject_cast<QComboBox*>(&widget))
+                                 connect(pTypes, &QComboBox::activated, this,
+                                         [this] { m_pPanel->OnMsgTypeChange(); });
+                         });
+    m_dialog.WhenCreated(kIdcControlSelector, *this,
+                         [this](QWidget& widget)
+                         {
+                             if (auto* pSelector = qobject_cast<QComboBox*>(&widget))
+                                 connect(pSelector, &QComboBox::activated, this,
+                                         [this] { m_pPanel->OnControlSelectorChange(); });
+                         });
 }
 
 bool CPanelWidgets::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
     if (pEvent->type() == QEvent::FocusIn && m_pPanel != nullptr)
     {
-        if (pWatched == Item(kIdcUserFirstValue))
+        if (pWatched == m_dialog.CreatedItem(kIdcUserFirstValue))
             m_pPanel->OnValueFocus(kIdcUserFirstValue);
-        else if (pWatched == Item(kIdcUserSecondValue))
+        else if (pWatched == m_dialog.CreatedItem(kIdcUserSecondValue))
             m_pPanel->OnValueFocus(kIdcUserSecondValue);
     }
     return QObject::eventFilter(pWatched, pEvent);
@@ -157,19 +187,22 @@ std::string CPanelWidgets::UnrepresentableCharacter(int nId) const
 
 void CPanelWidgets::Show(int nId, bool bShow)
 {
-    if (QWidget* pItem = Item(nId))
+    if (QWidget* pItem = bShow ? Item(nId) : m_dialog.CreatedItem(nId))
         pItem->setVisible(bShow);
 }
 
 bool CPanelWidgets::IsShown(int nId) const
 {
-    QWidget* pItem = Item(nId);
+    QWidget* pItem = m_dialog.CreatedItem(nId);
     return pItem != nullptr && !pItem->isHidden();
 }
 
 void CPanelWidgets::Enable(int nId, bool bEnable)
 {
-    if (QWidget* pItem = Item(nId))
+    QWidget* pItem = m_dialog.CreatedItem(nId);
+    if (pItem == nullptr && bEnable != StartsEnabled(m_dialog, nId))
+        pItem = Item(nId);
+    if (pItem != nullptr)
         pItem->setEnabled(bEnable);
     // An edit is pending exactly while Apply is enabled. Until then the undo keys in a field take
     // back the last change of the mapping, as the Edit menu does; while it is pending the fields
@@ -182,8 +215,9 @@ void CPanelWidgets::Enable(int nId, bool bEnable)
 
 bool CPanelWidgets::IsEnabled(int nId) const
 {
-    QWidget* pItem = Item(nId);
-    return pItem != nullptr && pItem->isEnabled();
+    if (QWidget* pItem = m_dialog.CreatedItem(nId))
+        return pItem->isEnabled();
+    return StartsEnabled(m_dialog, nId);
 }
 
 void CPanelWidgets::SetLimit(int nId, int nCharacters)
@@ -227,7 +261,7 @@ void CPanelWidgets::SetListEntries(int nId, const std::vector<std::string>& aEnt
 
 int CPanelWidgets::ListCount(int nId) const
 {
-    auto* pList = qobject_cast<QComboBox*>(Item(nId));
+    auto* pList = qobject_cast<QComboBox*>(m_dialog.CreatedItem(nId));
     return pList != nullptr ? pList->count() : 0;
 }
 
@@ -240,7 +274,7 @@ std::string CPanelWidgets::ListEntry(int nId, int nIndex) const
 
 int CPanelWidgets::ListSelection(int nId) const
 {
-    auto* pList = qobject_cast<QComboBox*>(Item(nId));
+    auto* pList = qobject_cast<QComboBox*>(m_dialog.CreatedItem(nId));
     return pList != nullptr ? pList->currentIndex() : -1;
 }
 

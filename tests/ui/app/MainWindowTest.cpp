@@ -53,6 +53,14 @@ TEST_F(MainWindowTest, TemplateIsLaidOutAt96DotsPerInch)
 {
     CSorvantineDlg dlg;
     ASSERT_TRUE(dlg.Create());
+    // The panel's controls (all hidden ones but the pictures) are made only once they are needed.
+    for (const DialogControl& control : FindDialogTemplate(kIddMain)->aControls)
+    {
+        if ((control.nStyle & kCtlHidden) && control.eClass != ControlClass::Picture)
+        {
+            EXPECT_EQ(dlg.CreatedItem(control.nId), nullptr) << control.nId;
+        }
+    }
     // The dialog font is 8 points = 11 pixels whatever the system's scaling; its base units are
     // those of that font.
     EXPECT_EQ(dlg.TemplateFont().pixelSize(), 11);

@@ -623,8 +623,14 @@ TEST_F(PanelWindowTest, TheFindFieldFiltersTheSelectorOutlinesAndSelects)
     EXPECT_TRUE(Dlg().Picture()->IsFound("Fader", 3));
     EXPECT_FALSE(Dlg().Picture()->IsFound("Button", 1));
 
+    // The field's clear button, there once it holds text, empties it.
+    auto* pClear = pFind->Field()->findChild<QToolButton*>();
+    ASSERT_NE(pClear, nullptr);
+    pClear->click();
+    EXPECT_TRUE(pFind->Field()->text().isEmpty());
+    EXPECT_EQ(pSelector->count(), 186);
+
     // By a user name, once applied; Enter selects the first match.
-    pFind->Field()->clear();
     Dlg().OnCommand(kIdcButtonHotSpotFirst + 1);
     Type(kIdcUserName, "Wobble");
     Dlg().OnCommand(kApply);
