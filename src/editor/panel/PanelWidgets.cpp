@@ -53,12 +53,13 @@ bool StartsEnabled(const CTemplateDialog& dialog, int nId)
 
 // The panel's controls may be created only when first needed (CTemplateDialog::CreateOnDemand):
 // each is set up as it is created, and one not created yet is hidden and in its template's state.
-CPanelWidgets::CPanelWidgets(CTemplateDialog& dialog) : m_dialog(dialog)
+CPanelWidgets::CPanelWidgets(CTemplateDialog& dialog)
+    : m_dialog(dialog), m_bPassUndoKeys(!StartsEnabled(dialog, kIdcApply))
 {
     for (int nId : kEditFields)
     {
         m_dialog.WhenCreated(nId, *this,
-                             [](QWidget& widget)
+                             [this](QWidget& widget)
                              {
                                  if (auto* pEdit = qobject_cast<QLineEdit*>(&widget))
                                  {
@@ -66,6 +67,8 @@ CPanelWidgets::CPanelWidgets(CTemplateDialog& dialog) : m_dialog(dialog)
                                      font.setPixelSize(-FontPixelHeight(kEditFontPoints));
                                      pEdit->setFont(font);
                                  }
+                                 if (auto* pEdit = qobject_cast<CEditTrans*>(&widget))
+                                     pEdit->PassUndoKeys(m_bPassUndoKeys);
                              });
     }
 }
@@ -207,10 +210,12 @@ void CPanelWidgets::Enable(int nId, bool bEnable)
     // An edit is pending exactly while Apply is enabled. Until then the undo keys in a field take
     // back the last change of the mapping, as the Edit menu does; while it is pending the fields
     // keep them, so that the typing is not thrown away by the mapping's undo.
-    if (nId == kIdcApply)
-        for (int nField : kEditFields)
-            if (auto* pEdit = qobject_cast<CEditTrans*>(Item(nField)))
-                pEdit->PassUndoKeys(!bEnable);
+    if (nId != kIdcApply)
+        return;
+    m_bPassUndoKeys = !bEnable;
+    for (int nField : kEditFields)
+        if (auto* pEdit = qobject_cast<CEditTrans*>(m_dialog.CreatedItem(nField)))
+            pEdit->PassUndoKeys(m_bPassUndoKeys);
 }
 
 bool CPanelWidgets::IsEnabled(int nId) const
