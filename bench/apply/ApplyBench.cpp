@@ -102,12 +102,6 @@ void Type(CSorvantineDlg& dlg, int nId, const char* pszText)
     pEdit->insert(QString::fromLatin1(pszText));
 }
 
-void PaintNow(QWidget& window)
-{
-    window.repaint();
-    QApplication::processEvents();
-}
-
 } // namespace
 
 int Run(int argc, char** argv)
@@ -123,16 +117,16 @@ int Run(int argc, char** argv)
     CSorvantineDlg dlg;
     if (!dlg.Create())
         Fail("the main window did not open");
-    PaintNow(dlg);
+    bench::PaintNow(dlg);
     dlg.OnCommand(kCmdFileNew);
-    PaintNow(dlg);
+    bench::PaintNow(dlg);
     const CMapState& map = dlg.State().map;
     if (map.m_aControls.size() != static_cast<std::size_t>(kBelvikRows) || !dlg.Picture() ||
         dlg.Picture()->BuiltModel() != 1)
         Fail("New did not build the Belvik map");
     dlg.OnCommand(kIdcButtonHotSpotFirst + kButton - 1);
     dlg.OnCommand(kIdcHexView);
-    PaintNow(dlg);
+    bench::PaintNow(dlg);
     const int nRow = map.RowOfSelection("Button", kButton);
     CHotSpotButton* pHotSpot = dlg.Picture()->HotSpot("Button", kButton);
     QWidget* pApply = dlg.GetDlgItem(kIdcApply);
@@ -154,7 +148,7 @@ int Run(int argc, char** argv)
         Type(dlg, kIdcUserMidi, pszMessage);
         Type(dlg, kIdcUserFirstValue, kReleased);
         Type(dlg, kIdcUserSecondValue, kPressed);
-        PaintNow(dlg);
+        bench::PaintNow(dlg);
         if (!pApply->isEnabled())
             Fail("typing did not enable Apply");
 
@@ -176,7 +170,7 @@ int Run(int argc, char** argv)
         // which leaves the caches as a user's Apply finds them; measured straight after another
         // round trip, the same requests take a quarter less.
         CMapState copy = map;
-        PaintNow(dlg);
+        bench::PaintNow(dlg);
         const auto channelStart = Clock::now();
         const WriteReadBackResult result =
             WriteAndReadBack(copy, dlg.State().device.m_strSymbolicLink, nRow, PackMessage(pszMessage, kPressed, false),
@@ -185,13 +179,13 @@ int Run(int argc, char** argv)
         if (result != WriteReadBackResult::Success)
             Fail("the channel's write and read-back failed");
         // Opening and closing the channel alone: a connection, its open frame and the answer.
-        PaintNow(dlg);
+        bench::PaintNow(dlg);
         const auto openStart = Clock::now();
         if (OpenMappingChannel(dlg.State().device.m_strSymbolicLink, platform::DeviceIoMode::Edit) == nullptr)
             Fail("the channel did not open");
         const auto openEnd = Clock::now();
 
-        PaintNow(dlg);
+        bench::PaintNow(dlg);
         bare.Time([&](const std::string& strPath) { bench::TimeBareRoundTrips(strPath, aApplyRequests); },
                   nRun >= kWarmUpRuns);
         if (nRun < kWarmUpRuns)

@@ -10,9 +10,12 @@
 
 #include "BenchFailure.h"
 
+#include <QApplication>
+#include <QWidget>
 #include <QtGlobal>
 
 #include <cstddef>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +30,36 @@ inline void UseOffscreenUnlessSet()
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
+
+// Paints everything that is pending, as the window would before the user sees it.
+inline void PaintNow(QWidget& window)
+{
+    window.repaint();
+    QApplication::processEvents();
+}
+
+// Boxes nobody scripted are printed to standard error, after pszProgram, and answered with
+// answer. Installed for the object's lifetime.
+class CReportedBoxes
+{
+public:
+    CReportedBoxes(const char* pszProgram, platform::MessageBoxResult answer)
+    {
+        m_pBoxes->SetUnscriptedHandler(
+            [pszProgram, answer](const platform::MessageBoxRequest& request)
+            {
+                std::fprintf(stderr, "%s: unexpected box: %s\n", pszProgram, request.strText.c_str());
+                return answer;
+            });
+    }
+    CReportedBoxes(const CReportedBoxes&) = delete;
+    CReportedBoxes& operator=(const CReportedBoxes&) = delete;
+
+private:
+    std::shared_ptr<platform::CScriptedMessageBoxes> m_pBoxes =
+        std::make_shared<platform::CScriptedMessageBoxes>();
+    platform::CMessageBoxPresenterScope m_scope{m_pBoxes};
+};
 
 // How many writes the first device's driver served since the last call, read from its log,
 // which the call empties (a log bounded in entries could not count a long run). Fails unless

@@ -13,6 +13,7 @@
 #include "res/ResourceInit.h"
 #include "support/ConsoleProcess.h"
 #include "BenchStats.h"
+#include "BenchWindow.h"
 
 #include <QApplication>
 
@@ -90,18 +91,10 @@ bool Measure(CSorvantineDlg& dlg, platform::CScriptedFileDialogs& dialogs,
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::UseOffscreenUnlessSet();
     QApplication application(argc, argv);
     InitSorvantineResources();
-    auto pBoxes = std::make_shared<platform::CScriptedMessageBoxes>();
-    pBoxes->SetUnscriptedHandler(
-        [](const platform::MessageBoxRequest& request)
-        {
-            std::fprintf(stderr, "unexpected box: %s\n", request.strText.c_str());
-            return platform::MessageBoxResult::No;
-        });
-    platform::CMessageBoxPresenterScope boxScope(pBoxes);
+    bench::CReportedBoxes boxes("bench_export", platform::MessageBoxResult::No);
     auto pDialogs = std::make_shared<platform::CScriptedFileDialogs>();
     platform::CFileDialogPresenterScope dialogScope(pDialogs);
 

@@ -10,6 +10,7 @@
 #include "res/ResourceInit.h"
 #include "support/ConsoleProcess.h"
 #include "BenchStats.h"
+#include "BenchWindow.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -34,8 +35,7 @@ using Clock = std::chrono::steady_clock;
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::UseOffscreenUnlessSet();
     QApplication application(argc, argv);
     InitSorvantineResources();
     platform::CMessageBoxPresenterScope scope(std::make_shared<platform::CScriptedMessageBoxes>());

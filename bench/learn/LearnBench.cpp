@@ -9,6 +9,7 @@
 // Prints "met" or "not met" for each target; the exit status is 0 when all are met.
 
 #include "BenchStats.h"
+#include "BenchWindow.h"
 
 #include "ConsoleProtocol.h"
 #include "app/SorvantineDlg.h"
@@ -148,14 +149,7 @@ int Run()
         return 1;
     }
     const std::string strFolder = console.Folder().string();
-    auto pBoxes = std::make_shared<platform::CScriptedMessageBoxes>();
-    pBoxes->SetUnscriptedHandler(
-        [](const platform::MessageBoxRequest& request)
-        {
-            std::fprintf(stderr, "bench_learn: unexpected box: %s\n", request.strText.c_str());
-            return platform::MessageBoxResult::Cancel;
-        });
-    platform::CMessageBoxPresenterScope boxes(pBoxes);
+    bench::CReportedBoxes boxes("bench_learn", platform::MessageBoxResult::Cancel);
 
     CSorvantineDlg dlg;
     if (!dlg.Create())
@@ -322,8 +316,7 @@ int Run()
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::UseOffscreenUnlessSet();
     QApplication application(argc, argv);
     InitSorvantineResources();
     return Run();

@@ -11,6 +11,7 @@
 #include "res/ResourceInit.h"
 #include "support/ConsoleProcess.h"
 #include "BenchStats.h"
+#include "BenchWindow.h"
 
 #include <QApplication>
 
@@ -28,29 +29,14 @@ using bench::Percentile;
 
 using Clock = std::chrono::steady_clock;
 
-// Paints everything that is pending, as the window would before the user sees the picture.
-void PaintNow(QWidget& window)
-{
-    window.repaint();
-    QApplication::processEvents();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::UseOffscreenUnlessSet();
     QApplication application(argc, argv);
     InitSorvantineResources();
-    auto pBoxes = std::make_shared<platform::CScriptedMessageBoxes>();
-    pBoxes->SetUnscriptedHandler(
-        [](const platform::MessageBoxRequest& request)
-        {
-            std::fprintf(stderr, "unexpected box: %s\n", request.strText.c_str());
-            return platform::MessageBoxResult::No;
-        });
-    platform::CMessageBoxPresenterScope scope(pBoxes);
+    bench::CReportedBoxes boxes("bench_newmap", platform::MessageBoxResult::No);
 
     CConsoleProcess console;
     if (!console.Serve("belvik"))
@@ -68,10 +54,10 @@ int main(int argc, char** argv)
             CSorvantineDlg dlg;
             if (!dlg.Create())
                 return 1;
-            PaintNow(dlg);
+            bench::PaintNow(dlg);
             const auto start = Clock::now();
             dlg.OnCommand(kCmdFileNew);
-            PaintNow(dlg);
+            bench::PaintNow(dlg);
             aWhole.push_back(Milliseconds(Clock::now() - start));
             if (dlg.State().map.m_aControls.size() != 186u || !dlg.Picture() ||
                 dlg.Picture()->BuiltModel() != 1)
@@ -99,7 +85,7 @@ int main(int argc, char** argv)
             dlg.Editor()->DestroyHotSpots();
             t0 = Clock::now();
             dlg.Editor()->BuildEditor();
-            PaintNow(dlg);
+            bench::PaintNow(dlg);
             aEditor.push_back(Milliseconds(Clock::now() - t0));
         }
         QApplication::processEvents();
