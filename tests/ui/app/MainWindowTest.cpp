@@ -10,6 +10,7 @@
 #include "platform/System.h"
 #include "res/DialogTemplates.h"
 #include "res/ResourceIds.h"
+#include "support/Artifacts.h"
 #include "support/ConsoleProcess.h"
 #include "widgets/Label.h"
 #include "widgets/PictureControl.h"
@@ -105,12 +106,7 @@ TEST_F(MainWindowTest, TemplateIsLaidOutAt96DotsPerInch)
     EXPECT_EQ(dlg.GetDlgItem(kIdcResetAll)->toolTip(), "Reset all controls to factory settings");
     // Nothing but the start picture and the menu shows before a map is open.
     EXPECT_TRUE(dlg.GetDlgItem(kIdcStartPicture)->isVisible());
-    if (const QString strFolder = qEnvironmentVariable("SORVANTINE_ARTIFACTS_DIR"); !strFolder.isEmpty())
-    {
-        QDir().mkpath(strFolder);
-        QApplication::processEvents();
-        dlg.grab().save(strFolder + "/window-start.png");
-    }
+    test_support::SaveScreenshot(dlg, "window-start.png");
     for (int nId : {kIdcPicture, kIdcPanelPicture, kIdcApply, kIdcUserMidi, kIdcControlSelector})
         EXPECT_FALSE(dlg.GetDlgItem(nId)->isVisible()) << nId;
 }

@@ -7,6 +7,7 @@
 #include "model/MappingChannel.h"
 #include "platform/ScriptedMessageBox.h"
 #include "res/ResourceIds.h"
+#include "support/Artifacts.h"
 #include "support/ConsoleProcess.h"
 #include "widgets/Label.h"
 
@@ -112,13 +113,10 @@ protected:
         return aTexts;
     }
 
-    void SaveScreenshot(QWidget& widget, const QString& strName)
+    // Taken as they are: one is taken inside the device selection's own event handling.
+    static void SaveScreenshot(QWidget& widget, const QString& strName)
     {
-        const QString strFolder = qEnvironmentVariable("SORVANTINE_ARTIFACTS_DIR");
-        if (strFolder.isEmpty())
-            return;
-        QDir().mkpath(strFolder);
-        widget.grab().save(strFolder + "/" + strName);
+        test_support::SaveScreenshot(widget, strName, test_support::Settle::No);
     }
 
     CConsoleProcess m_console;

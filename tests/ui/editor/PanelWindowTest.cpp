@@ -6,6 +6,7 @@
 #include "editor/picture/ControllerPicture.h"
 #include "platform/ScriptedMessageBox.h"
 #include "res/ResourceIds.h"
+#include "support/Artifacts.h"
 #include "support/ConsoleProcess.h"
 #include "widgets/Label.h"
 
@@ -112,15 +113,7 @@ protected:
         return n;
     }
 
-    void SaveScreenshot(const QString& strName)
-    {
-        const QString strFolder = qEnvironmentVariable("SORVANTINE_ARTIFACTS_DIR");
-        if (strFolder.isEmpty())
-            return;
-        QDir().mkpath(strFolder);
-        QApplication::processEvents();
-        Dlg().grab().save(strFolder + "/" + strName);
-    }
+    void SaveScreenshot(const QString& strName) { test_support::SaveScreenshot(Dlg(), strName); }
 
     CConsoleProcess m_console;
     std::shared_ptr<platform::CScriptedMessageBoxes> m_pBoxes =

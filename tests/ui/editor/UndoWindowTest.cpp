@@ -8,6 +8,7 @@
 #include "platform/ScriptedMessageBox.h"
 #include "res/Layout.h"
 #include "res/ResourceIds.h"
+#include "support/Artifacts.h"
 #include "support/ConsoleProcess.h"
 
 #include <QAction>
@@ -240,12 +241,7 @@ TEST_F(UndoWindowTest, ALoadOfTwentyChangesIsOneStep)
     Redo();
     EXPECT_EQ(Table(), strLoaded);
     EXPECT_EQ(Modified(), loadedModified);
-    if (const QString strFolder = qEnvironmentVariable("SORVANTINE_ARTIFACTS_DIR"); !strFolder.isEmpty())
-    {
-        QDir().mkpath(strFolder);
-        QApplication::processEvents();
-        Dlg().grab().save(strFolder + "/window-redo-load.png");
-    }
+    test_support::SaveScreenshot(Dlg(), "window-redo-load.png");
     EXPECT_EQ(Map().m_aControls[nFirst].m_strUserReleased, loaded.m_strUserReleased);
     EXPECT_NE(loaded.m_strUserReleased, loaded.m_strReleased);
     EXPECT_EQ(Dlg().windowTitle(), "Sorvantine - twenty.ms");

@@ -15,6 +15,7 @@
 #include "platform/ScriptedMessageBox.h"
 #include "platform/qt/Windows1252.h"
 #include "res/ResourceIds.h"
+#include "support/Artifacts.h"
 #include "support/ConsoleProcess.h"
 
 #include <QAction>
@@ -222,10 +223,8 @@ TEST_P(CheatSheetEveryModelTest, PdfHoldsEveryNameReadableOnThePaperOfTheLocale)
     }
 
     // A picture of the sheet to be looked at.
-    const QString strFolder = qEnvironmentVariable("SORVANTINE_ARTIFACTS_DIR");
-    if (!strFolder.isEmpty())
+    if (const QString strFolder = test_support::ArtifactsFolder(); !strFolder.isEmpty())
     {
-        QDir().mkpath(strFolder);
         RunTool("pdftoppm", {"-png", "-r", "150", "-singlefile", strPdf,
                              strFolder + QString("/cheatsheet-%1-tab%2").arg(c.pszModel).arg(c.nViewTab)});
     }
@@ -353,13 +352,9 @@ TEST_F(CheatSheetWindowTest, HexViewAndTheLooksOfModifiedAndConflictingNamesAsTh
                   .dRed,
               0.2);
 
-    const QString strFolder = qEnvironmentVariable("SORVANTINE_ARTIFACTS_DIR");
-    if (!strFolder.isEmpty())
-    {
-        QDir().mkpath(strFolder);
-        image.scaledToWidth(image.width() / 2, Qt::SmoothTransformation)
-            .save(strFolder + "/cheatsheet-ardo-looks.png");
-    }
+    if (!test_support::ArtifactsFolder().isEmpty())
+        test_support::SaveArtifact(image.scaledToWidth(image.width() / 2, Qt::SmoothTransformation),
+                                   "cheatsheet-ardo-looks.png");
 }
 
 TEST(CheatSheetPaperTest, LetterInTheCountriesThatUseIt)

@@ -11,6 +11,7 @@
 #include "platform/qt/Windows1252.h"
 #include "res/NamesLayout.h"
 #include "res/ResourceIds.h"
+#include "support/Artifacts.h"
 #include "support/ConsoleProcess.h"
 #include "widgets/Label.h"
 
@@ -137,7 +138,7 @@ protected:
         const QImage commands = CheckedBmp(m_console.Folder() / (strName + "-commands.bmp"),
                                            kCommandsPictureWidth, kCommandsPictureHeight);
         EXPECT_EQ(commands.size(), QSize(kCommandsPictureWidth, kCommandsPictureHeight));
-        SaveArtifact(commands, QString::fromStdString(strName) + "-commands.png");
+        test_support::SaveArtifact(commands, QString::fromStdString(strName) + "-commands.png");
         return commands;
     }
 
@@ -211,14 +212,6 @@ protected:
         return map.m_aControls[static_cast<std::size_t>(map.RowOfSelection(strKind, nNumber))];
     }
 
-    void SaveArtifact(const QImage& image, const QString& strName)
-    {
-        const QString strFolder = qEnvironmentVariable("SORVANTINE_ARTIFACTS_DIR");
-        if (strFolder.isEmpty())
-            return;
-        QDir().mkpath(strFolder);
-        image.save(strFolder + "/" + strName);
-    }
 
     const int m_nCursorFlashTime = QApplication::cursorFlashTime();
     CConsoleProcess m_console;

@@ -8,6 +8,7 @@
 #include "platform/ScriptedMessageBox.h"
 #include "res/Layout.h"
 #include "res/ResourceIds.h"
+#include "support/Artifacts.h"
 #include "support/ConsoleProcess.h"
 #include "support/DriverFixture.h"
 
@@ -145,15 +146,7 @@ protected:
         return aTexts;
     }
     // Keeps a picture of the window in the artifacts folder, when the run names one.
-    void SaveScreenshot(const QString& strName)
-    {
-        const QString strFolder = qEnvironmentVariable("SORVANTINE_ARTIFACTS_DIR");
-        if (strFolder.isEmpty())
-            return;
-        QDir().mkpath(strFolder);
-        QApplication::processEvents();
-        Dlg().grab().save(strFolder + "/" + strName);
-    }
+    void SaveScreenshot(const QString& strName) { test_support::SaveScreenshot(Dlg(), strName); }
     // The rows of a marker list, once each.
     static std::set<int> Rows(const std::vector<int>& aRows) { return {aRows.begin(), aRows.end()}; }
 

@@ -3,6 +3,7 @@
 // rectangles say. The sheets are kept as artifacts to be looked at.
 
 #include "editor/picture/NamesPicture.h"
+#include "support/Artifacts.h"
 #include "files/PictureExport.h"
 #include "model/ModelTables.h"
 #include "res/NamesLayout.h"
@@ -117,12 +118,7 @@ TEST_P(NamesPictureTest, FactoryNamesAreWholeAndApartAndDrawnWhereMeasured)
     for (std::size_t i = 0; i < aRects.size(); ++i)
         EXPECT_GT(aInk[i], 20) << aTexts[i].strText;
 
-    const QString strFolder = qEnvironmentVariable("SORVANTINE_ARTIFACTS_DIR");
-    if (!strFolder.isEmpty())
-    {
-        QDir().mkpath(strFolder);
-        image.save(strFolder + QString("/names-model%1-tab%2.png").arg(c.nModel).arg(c.nViewTab));
-    }
+    test_support::SaveArtifact(image, QString("names-model%1-tab%2.png").arg(c.nModel).arg(c.nViewTab));
 }
 
 // Ardo: 45 buttons, 10 pots, 6 faders, 2 jogs, 15 LEDs a tab. Belvik: 59 buttons drawn, 17 pots,

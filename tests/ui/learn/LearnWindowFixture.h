@@ -9,6 +9,7 @@
 #include "learn/ui/LearningDlg.h"
 #include "platform/ScriptedMessageBox.h"
 #include "res/ResourceIds.h"
+#include "support/Artifacts.h"
 #include "support/ConsoleProcess.h"
 #include "support/JackServer.h"
 #include "widgets/Label.h"
@@ -94,12 +95,7 @@ protected:
     // Keeps a picture of a window in the artifacts folder (the user manual shows some).
     static void SaveScreenshot(QWidget& widget, const QString& strName)
     {
-        const QString strFolder = qEnvironmentVariable("SORVANTINE_ARTIFACTS_DIR");
-        if (strFolder.isEmpty())
-            return;
-        QDir().mkpath(strFolder);
-        QApplication::processEvents();
-        widget.grab().save(strFolder + "/" + strName);
+        test_support::SaveScreenshot(widget, strName);
     }
 
     // Runs the Learn command; act gets the port dialog once it is shown modally.
