@@ -9,6 +9,7 @@
 #include "res/ResourceIds.h"
 #include "support/Artifacts.h"
 #include "support/ConsoleProcess.h"
+#include "support/ScriptedHooks.h"
 #include "widgets/Label.h"
 
 #include <QAction>
@@ -35,7 +36,7 @@ constexpr const char* kFactoryQuestion =
     "The console settings are not the default ones. Would you like to reset all controls?";
 constexpr const char* kResetQuestion = "Are you sure you want to reset to factory settings?";
 
-class NewResetWindowTest : public testing::Test
+class NewResetWindowTest : public test_support::CScriptedBoxes, public testing::Test
 {
 protected:
     NewResetWindowTest()
@@ -104,15 +105,6 @@ protected:
             QTest::qWait(10);
     }
 
-    // The texts of the boxes shown so far, which are forgotten.
-    std::vector<std::string> ShownTexts()
-    {
-        std::vector<std::string> aTexts;
-        for (const auto& box : m_pBoxes->TakeShown())
-            aTexts.push_back(box.strText);
-        return aTexts;
-    }
-
     // Taken as they are: one is taken inside the device selection's own event handling.
     static void SaveScreenshot(QWidget& widget, const QString& strName)
     {
@@ -120,9 +112,6 @@ protected:
     }
 
     CConsoleProcess m_console;
-    std::shared_ptr<platform::CScriptedMessageBoxes> m_pBoxes =
-        std::make_shared<platform::CScriptedMessageBoxes>();
-    platform::CMessageBoxPresenterScope m_scope{m_pBoxes};
     std::vector<QString> m_aListed;
     QString m_strPrompt;
     bool m_bStayedOpenWithoutSelection = false;
@@ -358,13 +347,13 @@ TEST_F(NewResetWindowTest, ResetAfterTheDeviceInUseWasUnpluggedReachesNoOtherDri
     m_pBoxes->Answer(MessageBoxResult::Ok);
     ASSERT_EQ(m_console.Run("unplug 1"), 0);
     WaitForBox();
-    EXPECT_EQ(ShownTexts(), (std::vector<std::string>{"The device you were using has been removed."}));
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"The device you were using has been removed."}));
 
     m_pBoxes->Answer(MessageBoxResult::Yes); // the reset question
     m_pBoxes->Answer(MessageBoxResult::Ok);
     dlg.OnCommand(kCmdFileReset);
 
-    const auto aShown = ShownTexts();
+    const auto aShown = Texts();
     ASSERT_EQ(aShown.size(), 2u);
     EXPECT_EQ(aShown[1], "Velmaran Mixdeck Belvik (1) is not connected: nothing was sent to its driver.\n"
                          "Connect it again, or choose File > New to map another controller.");
@@ -377,7 +366,7 @@ TEST_F(NewResetWindowTest, ResetAfterTheDeviceInUseWasUnpluggedReachesNoOtherDri
     m_pBoxes->Answer(MessageBoxResult::Ok);
     ASSERT_EQ(m_console.Run("replug 1"), 0);
     WaitForBox();
-    EXPECT_EQ(ShownTexts(), (std::vector<std::string>{"The current device was attached"}));
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"The current device was attached"}));
     m_pBoxes->Answer(MessageBoxResult::Yes);
     dlg.OnCommand(kCmdFileReset);
     EXPECT_EQ(ResetRequests(1), 186);
@@ -422,7 +411,7 @@ TEST_F(NewResetWindowTest, AControlTheDriverReportsTooLongLeavesNoHalfTable)
     ASSERT_TRUE(dlg.Create());
     m_pBoxes->Answer(MessageBoxResult::Ok);
     dlg.OnCommand(kCmdFileNew);
-    EXPECT_EQ(ShownTexts(),
+    EXPECT_EQ(Texts(),
               (std::vector<std::string>{"The driver returned an invalid MIDI message for Push Button 04."}));
     EXPECT_TRUE(dlg.State().map.m_aControls.empty());
     EXPECT_FALSE(dlg.State().map.m_bMapOpen);
@@ -452,7 +441,7 @@ TEST_F(NewResetWindowTest, ADriverThatNeverAnswersStopsNewAndResetWithinSeconds)
     auto start = Clock::now();
     dlg.OnCommand(kCmdFileReset);
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(4));
-    auto aShown = ShownTexts();
+    auto aShown = Texts();
     ASSERT_EQ(aShown.size(), 2u);
     EXPECT_EQ(aShown[1], "The driver of Velmaran Mixdeck Belvik (1) could not be reached: the factory settings "
                          "were restored for 0 of 186 controls.");
@@ -464,7 +453,7 @@ TEST_F(NewResetWindowTest, ADriverThatNeverAnswersStopsNewAndResetWithinSeconds)
     start = Clock::now();
     dlg.OnCommand(kCmdFileNew);
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(4));
-    EXPECT_EQ(ShownTexts(), (std::vector<std::string>{"The driver of Velmaran Mixdeck Belvik (1) could not be "
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"The driver of Velmaran Mixdeck Belvik (1) could not be "
                                                       "reached: the mapping of Push Button 01 could not be read."}));
     EXPECT_FALSE(dlg.State().map.m_bMapOpen);
 
@@ -493,7 +482,7 @@ TEST_F(NewResetWindowTest, ADeviceUnpluggedDuringTheBuildIsReportedOnceAsUnreach
     unplug.join();
     for (int i = 0; i < 50; ++i)
         QTest::qWait(10); // the device events that the build held back
-    const auto aShown = ShownTexts();
+    const auto aShown = Texts();
     ASSERT_EQ(aShown.size(), 1u);
     EXPECT_NE(aShown[0].find("could not be reached"), std::string::npos) << aShown[0];
     EXPECT_NE(aShown[0].find("The device is no longer connected."), std::string::npos) << aShown[0];

@@ -8,6 +8,7 @@
 #include "res/ResourceIds.h"
 #include "support/Artifacts.h"
 #include "support/ConsoleProcess.h"
+#include "support/ScriptedHooks.h"
 #include "widgets/Label.h"
 
 #include <QAction>
@@ -34,7 +35,7 @@ using platform::MessageBoxResult;
 
 constexpr int kApply = kIdcApply;
 
-class PanelWindowTest : public testing::Test
+class PanelWindowTest : public test_support::CScriptedBoxes, public testing::Test
 {
 protected:
     PanelWindowTest()
@@ -116,9 +117,6 @@ protected:
     void SaveScreenshot(const QString& strName) { test_support::SaveScreenshot(Dlg(), strName); }
 
     CConsoleProcess m_console;
-    std::shared_ptr<platform::CScriptedMessageBoxes> m_pBoxes =
-        std::make_shared<platform::CScriptedMessageBoxes>();
-    platform::CMessageBoxPresenterScope m_scope{m_pBoxes};
     std::unique_ptr<CSorvantineDlg> m_pDlg;
 };
 

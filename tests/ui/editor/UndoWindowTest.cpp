@@ -8,6 +8,7 @@
 #include "platform/ScriptedMessageBox.h"
 #include "res/Layout.h"
 #include "res/ResourceIds.h"
+#include "support/ScriptedHooks.h"
 #include "support/Artifacts.h"
 #include "support/ConsoleProcess.h"
 
@@ -64,7 +65,7 @@ std::string MapWithChanges(int nChanges)
     return strMap;
 }
 
-class UndoWindowTest : public testing::Test
+class UndoWindowTest : public test_support::CScriptedHooks, public testing::Test
 {
 protected:
     UndoWindowTest()
@@ -92,13 +93,6 @@ protected:
         EXPECT_EQ(m_console.Run("table 1"), 0);
         return m_console.Output();
     }
-    std::vector<std::string> Texts()
-    {
-        std::vector<std::string> aTexts;
-        for (const auto& box : m_pBoxes->TakeShown())
-            aTexts.push_back(box.strText);
-        return aTexts;
-    }
     void Load(const std::string& strBytes, const std::string& strName)
     {
         const std::string strPath = (m_console.Folder() / strName).string();
@@ -122,12 +116,6 @@ protected:
     void Redo() { Dlg().MenuItem(kCmdEditRedo)->trigger(); }
 
     CConsoleProcess m_console;
-    std::shared_ptr<platform::CScriptedMessageBoxes> m_pBoxes =
-        std::make_shared<platform::CScriptedMessageBoxes>();
-    platform::CMessageBoxPresenterScope m_boxScope{m_pBoxes};
-    std::shared_ptr<platform::CScriptedFileDialogs> m_pDialogs =
-        std::make_shared<platform::CScriptedFileDialogs>();
-    platform::CFileDialogPresenterScope m_dialogScope{m_pDialogs};
     std::unique_ptr<CSorvantineDlg> m_pDlg;
 };
 

@@ -17,6 +17,7 @@
 #include "res/ResourceIds.h"
 #include "support/Artifacts.h"
 #include "support/ConsoleProcess.h"
+#include "support/ScriptedHooks.h"
 
 #include <QAction>
 #include <QDir>
@@ -97,7 +98,7 @@ void PrintTo(const SheetCase& c, std::ostream* pStream)
     *pStream << c.pszModel << " tab " << c.nViewTab;
 }
 
-class CheatSheetWindowTest : public testing::Test
+class CheatSheetWindowTest : public test_support::CScriptedHooks, public testing::Test
 {
 protected:
     CheatSheetWindowTest()
@@ -147,12 +148,6 @@ protected:
     }
 
     CConsoleProcess m_console;
-    std::shared_ptr<platform::CScriptedMessageBoxes> m_pBoxes =
-        std::make_shared<platform::CScriptedMessageBoxes>();
-    platform::CMessageBoxPresenterScope m_boxScope{m_pBoxes};
-    std::shared_ptr<platform::CScriptedFileDialogs> m_pDialogs =
-        std::make_shared<platform::CScriptedFileDialogs>();
-    platform::CFileDialogPresenterScope m_dialogScope{m_pDialogs};
     std::unique_ptr<CSorvantineDlg> m_pDlg;
 };
 

@@ -13,6 +13,7 @@
 #include "res/ResourceIds.h"
 #include "support/Artifacts.h"
 #include "support/ConsoleProcess.h"
+#include "support/ScriptedHooks.h"
 #include "widgets/Label.h"
 
 #include <QApplication>
@@ -75,7 +76,7 @@ void PrintTo(const ExportCase& c, std::ostream* pStream)
     *pStream << c.pszModel << " tab " << c.nViewTab;
 }
 
-class ExportWindowTest : public testing::Test
+class ExportWindowTest : public test_support::CScriptedHooks, public testing::Test
 {
 protected:
     ExportWindowTest()
@@ -215,12 +216,6 @@ protected:
 
     const int m_nCursorFlashTime = QApplication::cursorFlashTime();
     CConsoleProcess m_console;
-    std::shared_ptr<platform::CScriptedMessageBoxes> m_pBoxes =
-        std::make_shared<platform::CScriptedMessageBoxes>();
-    platform::CMessageBoxPresenterScope m_boxScope{m_pBoxes};
-    std::shared_ptr<platform::CScriptedFileDialogs> m_pDialogs =
-        std::make_shared<platform::CScriptedFileDialogs>();
-    platform::CFileDialogPresenterScope m_dialogScope{m_pDialogs};
     std::unique_ptr<CSorvantineDlg> m_pDlg;
 };
 

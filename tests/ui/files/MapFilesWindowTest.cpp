@@ -8,6 +8,7 @@
 #include "platform/ScriptedMessageBox.h"
 #include "res/Layout.h"
 #include "res/ResourceIds.h"
+#include "support/ScriptedHooks.h"
 #include "support/Artifacts.h"
 #include "support/ConsoleProcess.h"
 #include "support/DriverFixture.h"
@@ -64,7 +65,7 @@ std::vector<std::string> Lines(const std::string& strText)
     return aLines;
 }
 
-class MapFilesWindowTest : public testing::Test
+class MapFilesWindowTest : public test_support::CScriptedHooks, public testing::Test
 {
 protected:
     MapFilesWindowTest()
@@ -138,13 +139,6 @@ protected:
                 return strLine;
         return {};
     }
-    std::vector<std::string> Texts()
-    {
-        std::vector<std::string> aTexts;
-        for (const auto& box : m_pBoxes->TakeShown())
-            aTexts.push_back(box.strText);
-        return aTexts;
-    }
     // Keeps a picture of the window in the artifacts folder, when the run names one.
     void SaveScreenshot(const QString& strName) { test_support::SaveScreenshot(Dlg(), strName); }
     // The rows of a marker list, once each.
@@ -152,11 +146,6 @@ protected:
 
     CConsoleProcess m_console;
     CTempFolder m_folder;
-    std::shared_ptr<platform::CScriptedMessageBoxes> m_pBoxes =
-        std::make_shared<platform::CScriptedMessageBoxes>();
-    platform::CMessageBoxPresenterScope m_boxScope{m_pBoxes};
-    std::shared_ptr<platform::CScriptedFileDialogs> m_pDialogs = std::make_shared<platform::CScriptedFileDialogs>();
-    platform::CFileDialogPresenterScope m_dialogScope{m_pDialogs};
     std::unique_ptr<CSorvantineDlg> m_pDlg;
 };
 

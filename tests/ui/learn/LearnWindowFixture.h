@@ -12,6 +12,7 @@
 #include "support/Artifacts.h"
 #include "support/ConsoleProcess.h"
 #include "support/JackServer.h"
+#include "support/ScriptedHooks.h"
 #include "widgets/Label.h"
 
 #include <QApplication>
@@ -30,7 +31,7 @@
 inline constexpr const char* kBelvikPort = "sorvantine-console:Velmaran Mixdeck Belvik (1) MIDI";
 inline constexpr const char* kArdoPort = "sorvantine-console:Velmaran Mixdeck Ardo (2)";
 
-class LearnWindowTest : public testing::Test
+class LearnWindowTest : public test_support::CScriptedBoxes, public testing::Test
 {
 protected:
     LearnWindowTest()
@@ -158,9 +159,6 @@ protected:
     // Declared first: the console and the window reach the server it points JACK_DEFAULT_SERVER at.
     CJackServer m_jack;
     CConsoleProcess m_console;
-    std::shared_ptr<platform::CScriptedMessageBoxes> m_pBoxes =
-        std::make_shared<platform::CScriptedMessageBoxes>();
-    platform::CMessageBoxPresenterScope m_scope{m_pBoxes};
     std::unique_ptr<CSorvantineDlg> m_pDlg;
     std::vector<std::string> m_aListed; // the lines of the last port dialog
     QTimer m_watchdog;

@@ -9,6 +9,7 @@
 #include "model/ModelTables.h"
 #include "platform/ScriptedFileDialog.h"
 #include "platform/ScriptedMessageBox.h"
+#include "support/ScriptedHooks.h"
 #include "support/FakeDiscovery.h"
 #include "support/MemoryPanelView.h"
 
@@ -116,7 +117,7 @@ struct CFileRig
     CMapFileCommands files;
 };
 
-class MapCommandsTest : public ::testing::Test
+class MapCommandsTest : public test_support::CScriptedHooks, public ::testing::Test
 {
 protected:
     MapCommandsTest()
@@ -151,14 +152,6 @@ protected:
         rig.files.Load();
     }
 
-    std::vector<std::string> Texts()
-    {
-        std::vector<std::string> aTexts;
-        for (const auto& box : m_pBoxes->TakeShown())
-            aTexts.push_back(box.strText);
-        return aTexts;
-    }
-
     static std::vector<sim::DriverLogEntry> Writes(const sim::CSimDriver& driver)
     {
         std::vector<sim::DriverLogEntry> aWrites;
@@ -168,12 +161,6 @@ protected:
         return aWrites;
     }
 
-    std::shared_ptr<platform::CScriptedMessageBoxes> m_pBoxes =
-        std::make_shared<platform::CScriptedMessageBoxes>();
-    platform::CMessageBoxPresenterScope m_boxScope{m_pBoxes};
-    std::shared_ptr<platform::CScriptedFileDialogs> m_pDialogs =
-        std::make_shared<platform::CScriptedFileDialogs>();
-    platform::CFileDialogPresenterScope m_dialogScope{m_pDialogs};
     CTempFolder m_folder;
 };
 
