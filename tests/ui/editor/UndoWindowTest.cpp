@@ -8,9 +8,9 @@
 #include "platform/ScriptedMessageBox.h"
 #include "res/Layout.h"
 #include "res/ResourceIds.h"
-#include "support/ScriptedHooks.h"
 #include "support/Artifacts.h"
 #include "support/ConsoleProcess.h"
+#include "support/ScriptedHooks.h"
 
 #include <QAction>
 #include <QApplication>

@@ -8,10 +8,10 @@
 #include "platform/ScriptedMessageBox.h"
 #include "res/Layout.h"
 #include "res/ResourceIds.h"
-#include "support/ScriptedHooks.h"
 #include "support/Artifacts.h"
 #include "support/ConsoleProcess.h"
 #include "support/DriverFixture.h"
+#include "support/ScriptedHooks.h"
 
 #include <QApplication>
 #include <QDir>

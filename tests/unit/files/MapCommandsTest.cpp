@@ -9,9 +9,9 @@
 #include "model/ModelTables.h"
 #include "platform/ScriptedFileDialog.h"
 #include "platform/ScriptedMessageBox.h"
-#include "support/ScriptedHooks.h"
 #include "support/FakeDiscovery.h"
 #include "support/MemoryPanelView.h"
+#include "support/ScriptedHooks.h"
 
 #include "support/QuestionsNeedAScript.h"
 
