@@ -12,6 +12,7 @@
 #include "res/ResourceIds.h"
 #include "support/Artifacts.h"
 #include "support/ConsoleProcess.h"
+#include "support/ScriptedHooks.h"
 #include "widgets/Label.h"
 #include "widgets/PictureControl.h"
 
@@ -31,7 +32,7 @@ using platform::MessageBoxButtons;
 using platform::MessageBoxIcon;
 using platform::MessageBoxResult;
 
-class MainWindowTest : public testing::Test
+class MainWindowTest : public test_support::CScriptedBoxes, public testing::Test
 {
 protected:
     MainWindowTest()
@@ -45,9 +46,6 @@ protected:
     }
 
     CConsoleProcess m_console;
-    std::shared_ptr<platform::CScriptedMessageBoxes> m_pBoxes =
-        std::make_shared<platform::CScriptedMessageBoxes>();
-    platform::CMessageBoxPresenterScope m_scope{m_pBoxes};
 };
 
 TEST_F(MainWindowTest, TemplateIsLaidOutAt96DotsPerInch)

@@ -2,6 +2,7 @@
 #include "device/PropertyNames.h"
 #include "platform/ScriptedMessageBox.h"
 #include "platform/posix/PostedMessage.h"
+#include "support/ScriptedHooks.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
@@ -97,7 +98,7 @@ std::uint32_t EventL(std::uint16_t nState)
     return static_cast<std::uint32_t>(nState) << 16;
 }
 
-class DeviceAccessTest : public testing::Test
+class DeviceAccessTest : public test_support::CScriptedBoxes, public testing::Test
 {
 protected:
     DeviceAccessTest()
@@ -139,9 +140,6 @@ protected:
     CMapState m_state;
     DeviceState m_device;
     platform::CPumpedUiThread m_ui;
-    std::shared_ptr<platform::CScriptedMessageBoxes> m_pBoxes =
-        std::make_shared<platform::CScriptedMessageBoxes>();
-    platform::CMessageBoxPresenterScope m_scope{m_pBoxes};
     std::optional<int> m_nEndCode;
     std::unique_ptr<CDeviceAccess> m_pAccess;
 };

@@ -5,6 +5,7 @@
 #include "device/PropertyNames.h"
 #include "platform/ScriptedMessageBox.h"
 #include "support/ConsoleProcess.h"
+#include "support/ScriptedHooks.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -20,7 +21,7 @@ using platform::MessageBoxButtons;
 using platform::MessageBoxIcon;
 using platform::MessageBoxRequest;
 
-class DeviceConsoleTest : public testing::Test
+class DeviceConsoleTest : public test_support::CScriptedBoxes, public testing::Test
 {
 protected:
     void SetUp() override
@@ -53,9 +54,6 @@ protected:
     CMapState m_state;
     DeviceState m_device;
     platform::CPumpedUiThread m_ui;
-    std::shared_ptr<platform::CScriptedMessageBoxes> m_pBoxes =
-        std::make_shared<platform::CScriptedMessageBoxes>();
-    platform::CMessageBoxPresenterScope m_scope{m_pBoxes};
     std::unique_ptr<CDeviceAccess> m_pAccess;
 };
 

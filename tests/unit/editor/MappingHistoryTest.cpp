@@ -7,6 +7,7 @@
 #include "model/MidiText.h"
 #include "platform/ScriptedMessageBox.h"
 #include "support/DriverFixture.h"
+#include "support/ScriptedHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ public:
     void EnableFileItems(bool) override {}
 };
 
-class MappingHistoryTest : public testing::Test
+class MappingHistoryTest : public test_support::CScriptedBoxes, public testing::Test
 {
 protected:
     MappingHistoryTest()
@@ -98,9 +99,6 @@ protected:
     CTitles m_shell;
     CMarkerLists m_markers{m_all.map, m_all.panel, m_all.markers, m_painter};
     CMappingHistory m_history{m_all, m_markers, m_shell};
-    std::shared_ptr<platform::CScriptedMessageBoxes> m_pBoxes =
-        std::make_shared<platform::CScriptedMessageBoxes>();
-    platform::CMessageBoxPresenterScope m_scope{m_pBoxes};
 };
 
 TEST_F(MappingHistoryTest, AStepWritesBackOnlyTheEntriesTheDriverHeld)

@@ -11,6 +11,7 @@
 #include "platform/ScriptedMessageBox.h"
 #include "support/FakeDiscovery.h"
 #include "support/MemoryPanelView.h"
+#include "support/RecordingWindow.h"
 #include "support/ScriptedHooks.h"
 
 #include "support/QuestionsNeedAScript.h"
@@ -32,6 +33,7 @@ namespace
 using platform::FileDialogKind;
 using platform::FileDialogRequest;
 using platform::MessageBoxButtons;
+using test_support::CRecordingWindow;
 using platform::MessageBoxIcon;
 using platform::MessageBoxRequest;
 using platform::MessageBoxResult;
@@ -60,41 +62,6 @@ FileDialogRequest MapFileDialog(FileDialogKind kind)
     return request;
 }
 
-// The picture, the shell and the device selection dialog as the commands reach them.
-class CRecordingWindow final : public IPictureView, public IShell, public IDeviceSelectionDialog
-{
-public:
-    std::vector<std::string> m_aCalls;
-    std::vector<std::string> m_aTitles;
-    int m_nDeviceLine = -1;
-
-    void BuildEditor() override { m_aCalls.emplace_back("BuildEditor"); }
-    void DestroyHotSpots() override { m_aCalls.emplace_back("DestroyHotSpots"); }
-    void ShowStartPicture() override { m_aCalls.emplace_back("ShowStartPicture"); }
-    void ResetMarks() override { m_aCalls.emplace_back("ResetMarks"); }
-    void ShowShiftLayer(Deck) override {}
-    void ShowCtrlLayer() override {}
-    void ShowViewTab(int) override {}
-    void SetFound(const std::string&, int, bool) override {}
-    void ClearFound() override {}
-    void MarkNormal(const std::string&, int) override {}
-    void MarkModified(const std::string&, int) override {}
-    void MarkSelected(const std::string&, int) override {}
-    void MarkConflict(const std::string&, int) override {}
-    void MarkConflictPrompt(const std::string&, int) override {}
-
-    void SetTitle(const std::string& strTitle) override { m_aTitles.push_back(strTitle); }
-    void EnableFileItems(bool bWithLoad) override
-    {
-        m_aCalls.emplace_back(bWithLoad ? "EnableFileItems" : "EnableFileItems but Load");
-    }
-    int Run(const std::vector<std::string>&) override
-    {
-        m_aCalls.emplace_back("RunDeviceSelection");
-        return m_nDeviceLine;
-    }
-};
-
 // New, Reset, Save, Save As and Load over one state; the opener of the driver requests can be
 // replaced before the commands are made.
 struct CFileRig
@@ -109,7 +76,7 @@ struct CFileRig
     CSorvantineState all;
     CMapState& map = all.map;
     CFakeDiscovery discovery{all.map, all.device};
-    CRecordingWindow window;
+    CRecordingWindow window{all.map};
     CMemoryPanelView panel;
     CEditor editor{all, window, panel, discovery, window};
     CDeviceChooser chooser{all.map, all.device, discovery, window};

@@ -5,6 +5,8 @@
 #include "model/MappingRecords.h"
 #include "support/FakeDiscovery.h"
 #include "support/MemoryPanelView.h"
+#include "support/RecordingWindow.h"
+#include "support/ScriptedHooks.h"
 #include "model/ModelTables.h"
 #include "platform/ScriptedMessageBox.h"
 
@@ -21,6 +23,7 @@ namespace
 {
 
 using platform::MessageBoxButtons;
+using test_support::CRecordingWindow;
 using platform::MessageBoxRequest;
 using platform::MessageBoxResult;
 
@@ -29,67 +32,6 @@ constexpr const char* kFactoryQuestion =
 constexpr const char* kResetQuestion = "Are you sure you want to reset to factory settings?";
 constexpr const char* kSaveQuestion = "Do you want to save a copy of your current midi map?";
 constexpr const char* kNoDevices = "No compatible devices were detected.";
-
-// The picture, the panel, the shell and the device selection dialog of the main window as New
-// and Reset reach them, recording what they were asked, in order, in one list.
-class CRecordingWindow final : public IPictureView, public IShell, public IDeviceSelectionDialog
-{
-public:
-    explicit CRecordingWindow(const CMapState& state) : m_state(state) {}
-
-    std::vector<std::string> m_aCalls;
-    std::vector<std::string> m_aMarks;
-    std::vector<std::string> m_aTitles;
-    int m_nDeviceLine = -1; // the dialog's answer
-
-    void BuildEditor() override { m_aCalls.emplace_back("BuildEditor " + std::to_string(m_state.m_nModel)); }
-    void DestroyHotSpots() override { m_aCalls.emplace_back("DestroyHotSpots"); }
-    void ShowStartPicture() override { m_aCalls.emplace_back("ShowStartPicture"); }
-    void ResetMarks() override { m_aCalls.emplace_back("ResetMarks"); }
-    void ShowShiftLayer(Deck) override {}
-    void ShowCtrlLayer() override {}
-    void ShowViewTab(int) override {}
-    void SetFound(const std::string&, int, bool) override {}
-    void ClearFound() override {}
-
-    void SetTitle(const std::string& strTitle) override { m_aTitles.push_back(strTitle); }
-    void EnableFileItems(bool bWithLoad) override
-    {
-        m_aCalls.emplace_back(bWithLoad ? "EnableFileItems" : "EnableFileItems but Load");
-    }
-
-    int Run(const std::vector<std::string>&) override
-    {
-        m_aCalls.emplace_back("RunDeviceSelection");
-        return m_nDeviceLine;
-    }
-
-    void MarkNormal(const std::string& strKind, int nNumber) override { Mark("Normal", strKind, nNumber); }
-    void MarkModified(const std::string& strKind, int nNumber) override
-    {
-        Mark("Modified", strKind, nNumber);
-    }
-    void MarkSelected(const std::string& strKind, int nNumber) override
-    {
-        Mark("Selected", strKind, nNumber);
-    }
-    void MarkConflict(const std::string& strKind, int nNumber) override
-    {
-        Mark("Conflict", strKind, nNumber);
-    }
-    void MarkConflictPrompt(const std::string& strKind, int nNumber) override
-    {
-        Mark("Prompt", strKind, nNumber);
-    }
-
-private:
-    void Mark(const char* pszLook, const std::string& strKind, int nNumber)
-    {
-        m_aMarks.push_back(std::string(pszLook) + " " + strKind + " " + std::to_string(nNumber));
-    }
-
-    const CMapState& m_state;
-};
 
 // New and Reset over the main window's state, with the window recorded and fake devices.
 struct CNewResetRig
@@ -110,7 +52,7 @@ struct CNewResetRig
     CMapCommands commands{all, discovery, chooser, editor, window};
 };
 
-class NewResetTest : public ::testing::Test
+class NewResetTest : public test_support::CScriptedBoxes, public ::testing::Test
 {
 protected:
     NewResetTest()
@@ -156,9 +98,6 @@ protected:
         return true;
     }
 
-    std::shared_ptr<platform::CScriptedMessageBoxes> m_pBoxes =
-        std::make_shared<platform::CScriptedMessageBoxes>();
-    platform::CMessageBoxPresenterScope m_boxScope{m_pBoxes};
     CNewResetRig m_rig;
     CMapState& m_state = m_rig.state;
     DeviceState& m_device = m_rig.device;

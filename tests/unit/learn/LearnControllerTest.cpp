@@ -4,6 +4,7 @@
 #include "model/MidiText.h"
 #include "platform/ScriptedMessageBox.h"
 #include "platform/ScriptedMidiInput.h"
+#include "support/ScriptedHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +77,7 @@ public:
     std::string strValue;
 };
 
-class LearnControllerTest : public testing::Test
+class LearnControllerTest : public test_support::CScriptedBoxes, public testing::Test
 {
 protected:
     LearnControllerTest()
@@ -104,9 +105,6 @@ protected:
         return m_service.Push(nDevice, aBytes);
     }
 
-    std::shared_ptr<platform::CScriptedMessageBoxes> m_pBoxes =
-        std::make_shared<platform::CScriptedMessageBoxes>();
-    platform::CMessageBoxPresenterScope m_scope{m_pBoxes};
     // Device 0's name cannot be read: the lines are "Keys" (device 1) and the console (device 2).
     platform::CScriptedMidiInputs m_service{
         {std::nullopt, "Keys", "sorvantine-console:Velmaran Mixdeck Belvik (1)"}};
