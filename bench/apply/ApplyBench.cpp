@@ -20,10 +20,10 @@
 #include "support/ConsoleProcess.h"
 
 #include "BareRoundTrips.h"
-#include "ConsoleWindowBench.h"
 #include "BenchFailure.h"
 #include "BenchStats.h"
 #include "BenchWindow.h"
+#include "ConsoleWindowBench.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -161,7 +161,8 @@ int Run(int argc, char** argv)
 
         if (!aBoxes.empty())
             Fail("Apply asked: " + aBoxes.front());
-        if (map.m_aControls[static_cast<std::size_t>(nRow)].m_strUserMidi != pszMessage || pApply->isEnabled() ||
+        if (map.m_aControls[static_cast<std::size_t>(nRow)].m_strUserMidi != pszMessage ||
+            pApply->isEnabled() ||
             dlg.Picture()->CurrentLook("Button", kButton) != static_cast<int>(Look::Modified))
             Fail(std::string("Apply of ") + pszMessage + " did not take");
 
@@ -172,9 +173,9 @@ int Run(int argc, char** argv)
         CMapState copy = map;
         bench::PaintNow(dlg);
         const auto channelStart = Clock::now();
-        const WriteReadBackResult result =
-            WriteAndReadBack(copy, dlg.State().device.m_strSymbolicLink, nRow, PackMessage(pszMessage, kPressed, false),
-                             PackMessage(pszMessage, kReleased, false));
+        const WriteReadBackResult result = WriteAndReadBack(copy, dlg.State().device.m_strSymbolicLink, nRow,
+                                                            PackMessage(pszMessage, kPressed, false),
+                                                            PackMessage(pszMessage, kReleased, false));
         const auto channelEnd = Clock::now();
         if (result != WriteReadBackResult::Success)
             Fail("the channel's write and read-back failed");
@@ -198,10 +199,11 @@ int Run(int argc, char** argv)
     }
     // The driver holds what the last Apply wrote.
     const char* pszLast = kMessages[static_cast<std::size_t>((kWarmUpRuns + nRuns - 1) % 2)];
-    const std::string strUser = std::string("user ") + pszLast + " " + kPressed + " / " + pszLast + " " + kReleased;
+    const std::string strUser =
+        std::string("user ") + pszLast + " " + kPressed + " / " + pszLast + " " + kReleased;
     if (console.Run("table 1") != 0 ||
-        console.Output().find(std::to_string(map.m_aDriverIndices[static_cast<std::size_t>(nRow)]) + "  factory") ==
-            std::string::npos ||
+        console.Output().find(std::to_string(map.m_aDriverIndices[static_cast<std::size_t>(nRow)]) +
+                              "  factory") == std::string::npos ||
         console.Output().find(strUser) == std::string::npos)
         Fail("the driver does not hold " + strUser);
 
@@ -237,19 +239,22 @@ int Run(int argc, char** argv)
     const double nApply = bench::Median(aApply);
     const double nBare = bare.OwnProcessMedian();
     const double nRatio = nApply / nBare;
-    std::printf("Apply of a new message to push button 2 of the Belvik, Hex View, %d runs, medians:\n", nRuns);
+    std::printf("Apply of a new message to push button 2 of the Belvik, Hex View, %d runs, medians:\n",
+                nRuns);
     std::printf("  %s\n", setup.Placement().c_str());
     std::printf("  click to marks drawn          %8.3f ms\n", nApply);
     std::printf("    until the command returns   %8.3f ms\n", bench::Median(aCommand));
     std::printf("    painting                    %8.3f ms\n", bench::Median(aPaint));
     std::printf("  channel write and read-back   %8.3f ms  (WriteAndReadBack alone, same requests)\n",
                 bench::Median(aChannel));
-    std::printf("    of which opening and closing %7.3f ms  (connection and open frame)\n", bench::Median(aOpen));
-    std::printf("  bare round trips              %8.3f ms  (connect, then %zu / %zu, %zu / %zu and %zu / %zu bytes,\n"
-                "                                           answered by a server process, as the console answers)\n",
-                nBare, aApplyRequests[0].aFrame.size(), aApplyRequests[0].nAnswerSize,
-                aApplyRequests[1].aFrame.size(), aApplyRequests[1].nAnswerSize, aApplyRequests[2].aFrame.size(),
-                aApplyRequests[2].nAnswerSize);
+    std::printf("    of which opening and closing %7.3f ms  (connection and open frame)\n",
+                bench::Median(aOpen));
+    std::printf(
+        "  bare round trips              %8.3f ms  (connect, then %zu / %zu, %zu / %zu and %zu / %zu bytes,\n"
+        "                                           answered by a server process, as the console answers)\n",
+        nBare, aApplyRequests[0].aFrame.size(), aApplyRequests[0].nAnswerSize,
+        aApplyRequests[1].aFrame.size(), aApplyRequests[1].nAnswerSize, aApplyRequests[2].aFrame.size(),
+        aApplyRequests[2].nAnswerSize);
     std::printf("    the same answered in this process %6.3f ms\n", bare.ThisProcessMedian());
     // How much of the ratio the driver requests take through the program's channel, before any
     // check, record or paint of the window.
@@ -258,12 +263,12 @@ int Run(int argc, char** argv)
                 nRatio <= kTargetRatio ? "met" : "not met");
     const double nDec = bench::Median(aDec);
     const double nHex = bench::Median(aHex);
-    std::printf("View switch with %d records, click to panel repainted, %d runs each, medians:\n", kBelvikRows,
-                nRuns);
-    std::printf("  Dec View                      %8.3f ms  (target under %.0f ms: %s)\n", nDec, kSwitchTargetMs,
-                nDec < kSwitchTargetMs ? "met" : "not met");
-    std::printf("  Hex View                      %8.3f ms  (target under %.0f ms: %s)\n", nHex, kSwitchTargetMs,
-                nHex < kSwitchTargetMs ? "met" : "not met");
+    std::printf("View switch with %d records, click to panel repainted, %d runs each, medians:\n",
+                kBelvikRows, nRuns);
+    std::printf("  Dec View                      %8.3f ms  (target under %.0f ms: %s)\n", nDec,
+                kSwitchTargetMs, nDec < kSwitchTargetMs ? "met" : "not met");
+    std::printf("  Hex View                      %8.3f ms  (target under %.0f ms: %s)\n", nHex,
+                kSwitchTargetMs, nHex < kSwitchTargetMs ? "met" : "not met");
     return 0;
 }
 

@@ -48,7 +48,8 @@ double BuildOnce(const std::string& strLink)
 
 int Run(int argc, char** argv)
 {
-    const bench::DriverBenchOptions options = bench::ParseDriverBenchOptions(argc, argv, kDefaultRuns, "bench_channel");
+    const bench::DriverBenchOptions options =
+        bench::ParseDriverBenchOptions(argc, argv, kDefaultRuns, "bench_channel");
     const int nRuns = options.nRuns;
     const std::string strPlacement = bench::PlaceProcesses(options);
     std::string strFolder = (std::filesystem::temp_directory_path() / "sorvantine-bench-XXXXXX").string();

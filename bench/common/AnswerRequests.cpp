@@ -19,7 +19,8 @@ void AnswerRequests(int hListen, const std::atomic<bool>& bStop)
         platform::CUniqueFd connection(::accept(hListen, nullptr, nullptr));
         platform::CFrameReader reader;
         std::span<const std::uint8_t> body;
-        while (connection.IsValid() && reader.Read(connection.Get(), body) == platform::FrameReadStatus::Frame)
+        while (connection.IsValid() &&
+               reader.Read(connection.Get(), body) == platform::FrameReadStatus::Frame)
         {
             const auto request = platform::DecodeRequestBody(body);
             aOutput.assign(request ? request->nOutputSize : 0, 0x11);

@@ -63,7 +63,8 @@ BareRequest BareMappingRead()
 
 std::vector<BareRequest> BareWriteAndReadBack()
 {
-    return {MakeBareRequest(kWriteControlMapping, kMappingWriteRecordSize, 0), BareMappingRead(), BareMappingRead()};
+    return {MakeBareRequest(kWriteControlMapping, kMappingWriteRecordSize, 0), BareMappingRead(),
+            BareMappingRead()};
 }
 
 CAnsweringServer::CAnsweringServer(const std::string& strPath, AnswerIn where) : m_strPath(strPath)
@@ -129,8 +130,10 @@ CAnsweringServer::~CAnsweringServer()
 }
 
 CBareBaselines::CBareBaselines(const std::string& strFolder)
-    : m_strOwnProcessPath(strFolder + "/answer-process.sock"), m_strThisProcessPath(strFolder + "/answer-thread.sock"),
-      m_ownProcess(m_strOwnProcessPath, AnswerIn::OwnProcess), m_thisProcess(m_strThisProcessPath, AnswerIn::ThisProcess)
+    : m_strOwnProcessPath(strFolder + "/answer-process.sock"),
+      m_strThisProcessPath(strFolder + "/answer-thread.sock"),
+      m_ownProcess(m_strOwnProcessPath, AnswerIn::OwnProcess),
+      m_thisProcess(m_strThisProcessPath, AnswerIn::ThisProcess)
 {
 }
 
@@ -211,6 +214,5 @@ double TimeBareRoundTrips(const std::string& strPath, std::span<const BareReques
     const auto elapsed = std::chrono::steady_clock::now() - start;
     return std::chrono::duration<double, std::micro>(elapsed).count();
 }
-
 
 } // namespace bench

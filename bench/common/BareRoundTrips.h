@@ -9,12 +9,12 @@
 #include "platform/posix/DeviceIoSocket.h"
 
 #include <atomic>
-#include <sys/types.h>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
+#include <sys/types.h>
 #include <thread>
 #include <vector>
 
@@ -110,7 +110,7 @@ std::string PlaceProcesses(const DriverBenchOptions& options);
 // Connects to strPath once, then sends the requests in order, nRepeat times over, each after the
 // whole answer of the one before. Returns the microseconds from before the connect to the last
 // answer.
-double TimeBareRoundTrips(const std::string& strPath, std::span<const BareRequest> aRequests, int nRepeat = 1);
-
+double TimeBareRoundTrips(const std::string& strPath, std::span<const BareRequest> aRequests,
+                          int nRepeat = 1);
 
 } // namespace bench

@@ -64,13 +64,15 @@ private:
 // How many writes the first device's driver served since the last call, read from its log,
 // which the call empties (a log bounded in entries could not count a long run). Fails unless
 // they are nExpected, when given.
-inline std::size_t TakeWritesServed(CConsoleProcess& console, std::optional<std::size_t> nExpected = std::nullopt)
+inline std::size_t TakeWritesServed(CConsoleProcess& console,
+                                    std::optional<std::size_t> nExpected = std::nullopt)
 {
     if (console.Run("log 1 --clear") != 0)
         Fail("the driver's log cannot be read");
     const std::string& strLog = console.Output();
     std::size_t nWrites = 0;
-    for (std::size_t nAt = strLog.find("  write "); nAt != std::string::npos; nAt = strLog.find("  write ", nAt + 1))
+    for (std::size_t nAt = strLog.find("  write "); nAt != std::string::npos;
+         nAt = strLog.find("  write ", nAt + 1))
         ++nWrites;
     if (nExpected && nWrites != *nExpected)
         Fail("the driver served " + std::to_string(nWrites) + " writes, not " + std::to_string(*nExpected));

@@ -24,8 +24,8 @@ class CConsoleWindowBench
 public:
     CConsoleWindowBench(int argc, char** argv, int nDefaultRuns, const char* pszProgram)
         : m_options(ParseDriverBenchOptions(argc, argv, nDefaultRuns, pszProgram)),
-          m_strPlacement(PlaceProcesses(m_options)), m_nArgc(argc),
-          m_application(Offscreen(m_nArgc), argv), m_bare(StartConsole())
+          m_strPlacement(PlaceProcesses(m_options)), m_nArgc(argc), m_application(Offscreen(m_nArgc), argv),
+          m_bare(StartConsole())
     {
     }
     CConsoleWindowBench(const CConsoleWindowBench&) = delete;

@@ -43,8 +43,9 @@ std::string VariantMapFile(int nVariant)
         const auto r = static_cast<std::size_t>(nRow);
         const VariantRow row = VariantRowOf(nVariant, nRow);
         const std::string strKind = table.aKinds[r];
-        strFile += std::to_string(table.aDriverIndices[r]) + " | " + strKind + " | " + table.aRows[r].pszName +
-                   " | " + row.strMidi + " | " + row.strFirst + " | " + row.strSecond + " |";
+        strFile += std::to_string(table.aDriverIndices[r]) + " | " + strKind + " | " +
+                   table.aRows[r].pszName + " | " + row.strMidi + " | " + row.strFirst + " | " +
+                   row.strSecond + " |";
         if (strKind == kKindJog)
             strFile += " 01 | 3f |";
         strFile += "\r\n";

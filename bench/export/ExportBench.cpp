@@ -3,6 +3,8 @@
 // written (the other dialog cancelled), and beside each the time of writing its bytes alone.
 // Prints the medians and whether they stay under 150 ms and 50 ms.
 
+#include "BenchStats.h"
+#include "BenchWindow.h"
 #include "app/SorvantineDlg.h"
 #include "files/BmpFile.h"
 #include "files/PictureExport.h"
@@ -12,8 +14,6 @@
 #include "res/ResourceIds.h"
 #include "res/ResourceInit.h"
 #include "support/ConsoleProcess.h"
-#include "BenchStats.h"
-#include "BenchWindow.h"
 
 #include <QApplication>
 

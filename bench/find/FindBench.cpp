@@ -3,14 +3,14 @@
 // selector filtered and the picture's outlines painted. Beside it, the search of the rows alone
 // in the same run. Prints both medians and whether the whole stays under 2 ms.
 
+#include "BenchStats.h"
+#include "BenchWindow.h"
 #include "app/SorvantineDlg.h"
 #include "editor/ControlFinder.h"
 #include "platform/ScriptedMessageBox.h"
 #include "res/ResourceIds.h"
 #include "res/ResourceInit.h"
 #include "support/ConsoleProcess.h"
-#include "BenchStats.h"
-#include "BenchWindow.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -25,10 +25,10 @@
 #include "support/ConsoleProcess.h"
 
 #include "BareRoundTrips.h"
-#include "ConsoleWindowBench.h"
 #include "BenchFailure.h"
 #include "BenchStats.h"
 #include "BenchWindow.h"
+#include "ConsoleWindowBench.h"
 #include "VariantMaps.h"
 
 #include <QApplication>
@@ -83,7 +83,8 @@ int Run(int argc, char** argv)
     CConsoleProcess& console = setup.Console();
     bench::CBareBaselines& bare = setup.Bare();
     const int nRows = GetModelTable(kBelvik).ControlCount();
-    const std::vector<bench::BareRequest> aTableReads(static_cast<std::size_t>(2 * nRows), bench::BareMappingRead());
+    const std::vector<bench::BareRequest> aTableReads(static_cast<std::size_t>(2 * nRows),
+                                                      bench::BareMappingRead());
     const std::vector<bench::BareRequest> aRowWrite = bench::BareWriteAndReadBack();
 
     std::string aPaths[2];
@@ -150,10 +151,11 @@ int Run(int argc, char** argv)
     std::printf(
         "  the same requests through the channel alone  %8.2f ms  (table read and WriteAndReadBack)\n",
         bench::Median(aChannel));
-    std::printf(
-        "  bare round trips of the same requests        %8.2f ms  (1 + %d connections, %d requests, answered by a\n"
-        "                                                           server process, as the console answers)\n",
-        nBare, nRows, 2 * nRows + 3 * nRows);
+    std::printf("  bare round trips of the same requests        %8.2f ms  (1 + %d connections, %d requests, "
+                "answered by a\n"
+                "                                                           server process, as the console "
+                "answers)\n",
+                nBare, nRows, 2 * nRows + 3 * nRows);
     std::printf("    the same answered in this process          %8.2f ms\n", bare.ThisProcessMedian());
     std::printf("  writes the driver served: %zu (%d loads and as many channel runs)\n", nWrites,
                 kWarmUpRuns + nRuns);

@@ -3,6 +3,8 @@
 // (enumeration and open, table build, editor build) measured separately in the same run.
 // Prints the median of each, the sum of the parts and whether the whole stays under 200 ms.
 
+#include "BenchStats.h"
+#include "BenchWindow.h"
 #include "app/SorvantineDlg.h"
 #include "editor/picture/ControllerPicture.h"
 #include "model/MappingChannel.h"
@@ -10,8 +12,6 @@
 #include "res/ResourceIds.h"
 #include "res/ResourceInit.h"
 #include "support/ConsoleProcess.h"
-#include "BenchStats.h"
-#include "BenchWindow.h"
 
 #include <QApplication>
 

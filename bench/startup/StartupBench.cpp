@@ -385,7 +385,8 @@ int main(int argc, char** argv)
     std::printf("Peak memory ratio: %.2f (target at most %.1f) against the empty dialog: %s\n", nMemoryRatio,
                 kTargetMemoryRatio, nMemoryRatio <= kTargetMemoryRatio ? "met" : "not met");
     if (options->strPlatform == "offscreen")
-        std::printf("These are offscreen figures, painted into memory: they are not the user's start-up, which\n"
-                    "a display gives (for instance xvfb-run -a bench_startup); the target is for that one.\n");
+        std::printf(
+            "These are offscreen figures, painted into memory: they are not the user's start-up, which\n"
+            "a display gives (for instance xvfb-run -a bench_startup); the target is for that one.\n");
     return 0;
 }

@@ -23,10 +23,10 @@
 #include "support/ConsoleProcess.h"
 
 #include "BareRoundTrips.h"
-#include "ConsoleWindowBench.h"
 #include "BenchFailure.h"
 #include "BenchStats.h"
 #include "BenchWindow.h"
+#include "ConsoleWindowBench.h"
 #include "VariantMaps.h"
 
 #include <QApplication>
@@ -121,7 +121,8 @@ int Run(int argc, char** argv)
         const auto redoStart = Clock::now();
         dlg.OnCommand(kCmdEditRedo);
         const double nRedo = Milliseconds(Clock::now() - redoStart);
-        if (!aBoxes.empty() || map.m_aControls.back().m_strUserMidi != bench::VariantRowOf(1, nRows - 1).strMidi)
+        if (!aBoxes.empty() ||
+            map.m_aControls.back().m_strUserMidi != bench::VariantRowOf(1, nRows - 1).strMidi)
             Fail("the redo did not take");
         // The undo, the redo and the channel run each wrote every control once.
         nWrites += bench::TakeWritesServed(console, static_cast<std::size_t>(3 * nRows));
@@ -142,9 +143,10 @@ int Run(int argc, char** argv)
     std::printf("  Redo of the same step                     %8.2f ms\n", bench::Median(aRedo));
     std::printf("  the same writes through the channel alone %8.2f ms  (WriteAndReadBack)\n",
                 bench::Median(aChannel));
-    std::printf("  bare round trips of the same requests     %8.2f ms  (%d connections, %d requests, answered by\n"
-                "                                                        a server process, as the console answers)\n",
-                nBare, nRows, 3 * nRows);
+    std::printf(
+        "  bare round trips of the same requests     %8.2f ms  (%d connections, %d requests, answered by\n"
+        "                                                        a server process, as the console answers)\n",
+        nBare, nRows, 3 * nRows);
     std::printf("    the same answered in this process       %8.2f ms\n", bare.ThisProcessMedian());
     std::printf("  writes the driver served: %zu (%d undos, redos and channel runs each)\n", nWrites,
                 kWarmUpRuns + nRuns);

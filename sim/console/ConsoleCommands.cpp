@@ -144,7 +144,8 @@ std::optional<FaultSetting> ParseFaultSetting(const std::vector<std::string>& aF
     if (aFields.size() == 5 && aFields[3] == "slow")
     {
         std::int64_t nMilliseconds = 0;
-        if (!ParseInteger(aFields[4], nMilliseconds) || nMilliseconds < 1 || nMilliseconds > kMaxFaultDelay.count())
+        if (!ParseInteger(aFields[4], nMilliseconds) || nMilliseconds < 1 ||
+            nMilliseconds > kMaxFaultDelay.count())
         {
             strError = "the delay must be a number of milliseconds from 1 to " +
                        std::to_string(kMaxFaultDelay.count()) + ", not " + Quoted(aFields[4]);

@@ -486,7 +486,8 @@ int main(int argc, char** argv)
         return file.fail() ? kExitFailure : nResult;
     }
     aRequest.insert(aRequest.end(), aArgs.begin(), aArgs.end());
-    const int nResult = Run(strFolder, aRequest, kCommandTimeout, std::cout, strCommand == "list" ? "\t" : "  ");
+    const int nResult =
+        Run(strFolder, aRequest, kCommandTimeout, std::cout, strCommand == "list" ? "\t" : "  ");
     if (nResult != 0 || strCommand != "stop")
         return nResult;
     if (!WaitForEnd(strFolder))

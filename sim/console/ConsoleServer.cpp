@@ -145,9 +145,9 @@ std::string FaultText(const DriverFaults& faults)
 
 std::string TableLine(std::size_t nNumber, const DriverControl& control, const DriverFaults& faults)
 {
-    std::string strLine = std::to_string(nNumber) + "  factory " + MessageText(control.nFactoryPressed) + " / " +
-                          MessageText(control.nFactoryReleased) + "  user " + EntryText(control.userPressed) +
-                          " / " + EntryText(control.userReleased);
+    std::string strLine = std::to_string(nNumber) + "  factory " + MessageText(control.nFactoryPressed) +
+                          " / " + MessageText(control.nFactoryReleased) + "  user " +
+                          EntryText(control.userPressed) + " / " + EntryText(control.userReleased);
     if (!faults.IsEmpty())
         strLine += "  fault " + FaultText(faults);
     return strLine;
@@ -198,8 +198,10 @@ DriverControl MappedControl(DriverControl control, const std::vector<std::string
     if (aFields.size() != 5)
         return control;
     std::string strError;
-    for (const auto& [nField, pEntry] : {std::pair{3u, &control.userPressed}, std::pair{4u, &control.userReleased}})
-        if (const auto nPacked = aFields[nField] != "-" ? ParseMessageBytes(aFields[nField], strError) : std::nullopt)
+    for (const auto& [nField, pEntry] :
+         {std::pair{3u, &control.userPressed}, std::pair{4u, &control.userReleased}})
+        if (const auto nPacked =
+                aFields[nField] != "-" ? ParseMessageBytes(aFields[nField], strError) : std::nullopt)
             *pEntry = {true, *nPacked, kMappingMessageLength};
     return control;
 }
@@ -726,7 +728,8 @@ std::string CConsoleServer::Handle(const std::vector<std::string>& aFields, bool
         ParseInteger(aFields[2], nNumber);
         if (nNumber >= static_cast<std::int64_t>(driver.ControlCount()))
             return Error("device " + aFields[1] + " (" + ModelShortName(pDevice->pDevice->Model()) +
-                             ") has the driver control numbers 0 to " + std::to_string(driver.ControlCount() - 1),
+                             ") has the driver control numbers 0 to " +
+                             std::to_string(driver.ControlCount() - 1),
                          ConsoleFault::BadArgument);
         const auto nDriverIndex = static_cast<std::uint32_t>(nNumber);
         if (setting)

@@ -10,8 +10,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <iterator>
 #include <fcntl.h>
+#include <iterator>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -306,8 +306,8 @@ void CSimDriver::HandOff(std::unique_ptr<Session> pSession)
     std::lock_guard lock(m_mutex);
     if (m_bStopping)
         return;
-    const auto nIdle = static_cast<std::size_t>(
-        std::count_if(m_aConnections.begin(), m_aConnections.end(), [](const Connection& c) { return c.bIdle; }));
+    const auto nIdle = static_cast<std::size_t>(std::count_if(m_aConnections.begin(), m_aConnections.end(),
+                                                              [](const Connection& c) { return c.bIdle; }));
     if (nIdle > m_aAccepted.size())
     {
         m_aAccepted.push_back(std::move(pSession));
@@ -411,7 +411,7 @@ CSimDriver::SessionEnd CSimDriver::ServeSession(Session& session, int hListen, i
     };
     const auto served = [](Delivery delivery)
     {
-        return delivery == Delivery::Sent ? std::nullopt
+        return delivery == Delivery::Sent      ? std::nullopt
                : delivery == Delivery::Blocked ? std::optional(SessionEnd::Waits)
                                                : std::optional(SessionEnd::Ended);
     };
@@ -520,8 +520,8 @@ CSimDriver::SessionEnd CSimDriver::ServeSession(Session& session, int hListen, i
         if (const Wait wait = waitToAnswer(nDriverIndex); wait != Wait::Serve)
             return wait == Wait::Stopped ? SessionEnd::Stopped : SessionEnd::Ended;
         const bool bSuccess = HandleRequest(request->nCode, request->input, request->nOutputSize, aOutput);
-        if (const auto end = served(answer(
-                bSuccess, bSuccess ? std::span<const std::uint8_t>(aOutput) : std::span<const std::uint8_t>())))
+        if (const auto end = served(answer(bSuccess, bSuccess ? std::span<const std::uint8_t>(aOutput)
+                                                              : std::span<const std::uint8_t>())))
             return *end;
     }
 }
@@ -684,10 +684,11 @@ void CSimDriver::AddLogLocked(DriverLogEntry entry, std::span<const std::uint8_t
 {
     entry.nInputLength = input.size();
     entry.aInput.assign(input.begin(), input.begin() + static_cast<std::ptrdiff_t>(
-                                                          std::min(input.size(), kDriverLogInputBytes)));
+                                                           std::min(input.size(), kDriverLogInputBytes)));
     m_nLogBytes += LogEntryBytes(entry);
     m_aLog.push_back(std::move(entry));
-    while (!m_aLog.empty() && (m_aLog.size() > m_logLimits.nMaxEntries || m_nLogBytes > m_logLimits.nMaxBytes))
+    while (!m_aLog.empty() &&
+           (m_aLog.size() > m_logLimits.nMaxEntries || m_nLogBytes > m_logLimits.nMaxBytes))
     {
         m_nLogBytes -= LogEntryBytes(m_aLog.front());
         m_aLog.pop_front();
@@ -743,7 +744,8 @@ void CSimDriver::ClearLog()
 std::vector<DriverLogEntry> CSimDriver::TakeLog()
 {
     std::lock_guard lock(m_mutex);
-    std::vector<DriverLogEntry> aLog(std::make_move_iterator(m_aLog.begin()), std::make_move_iterator(m_aLog.end()));
+    std::vector<DriverLogEntry> aLog(std::make_move_iterator(m_aLog.begin()),
+                                     std::make_move_iterator(m_aLog.end()));
     m_aLog.clear();
     m_nLogBytes = 0;
     return aLog;

@@ -89,8 +89,8 @@ struct DriverLogEntry
     platform::DeviceIoMode mode = platform::DeviceIoMode::Build;
     std::uint32_t nCode = 0;
     std::optional<std::uint32_t> nDriverIndex; // the input's first four bytes, when it has them
-    std::vector<std::uint8_t> aInput; // the first kDriverLogInputBytes bytes of the input
-    std::size_t nInputLength = 0;      // the whole input's length
+    std::vector<std::uint8_t> aInput;          // the first kDriverLogInputBytes bytes of the input
+    std::size_t nInputLength = 0;              // the whole input's length
     bool bSuccess = false;
 };
 
@@ -106,9 +106,9 @@ struct DriverLogLimits
 // (the stored table is not changed).
 struct DriverFaults
 {
-    std::optional<std::uint32_t> nUserLength;        // both user entries read with this length
-    std::map<DriverSlot, std::uint32_t> aMessages;   // read in place of the slot's message
-    bool bWriteFails = false;                        // write requests fail and change nothing
+    std::optional<std::uint32_t> nUserLength;       // both user entries read with this length
+    std::map<DriverSlot, std::uint32_t> aMessages;  // read in place of the slot's message
+    bool bWriteFails = false;                       // write requests fail and change nothing
     std::optional<std::chrono::milliseconds> delay; // each request is answered this much later
 
     bool IsEmpty() const { return !nUserLength && aMessages.empty() && !bWriteFails && !delay; }
@@ -253,7 +253,7 @@ private:
     const std::size_t m_nControlCount;
     const DriverLogLimits m_logLimits;
 
-    mutable std::mutex m_mutex; // guards everything below except m_pServer
+    mutable std::mutex m_mutex;     // guards everything below except m_pServer
     std::condition_variable m_wake; // the driver stops or its hang ends
     std::vector<DriverControl> m_aTable;
     std::map<std::uint32_t, DriverFaults> m_aFaults;
@@ -266,7 +266,7 @@ private:
     // client's open costs no thread start. A client beyond the bound is hung up on.
     std::list<Connection> m_aConnections;
     std::deque<std::unique_ptr<Session>> m_aAccepted; // sessions waiting for a worker
-    std::condition_variable m_work;              // a connection waits or the driver stops
+    std::condition_variable m_work;                   // a connection waits or the driver stops
     bool m_bStopping = false;
 
     std::unique_ptr<Server> m_pServer; // owned by the controlling thread

@@ -96,13 +96,19 @@ CSorvantineDlg::CSorvantineDlg(QWidget* pParent, std::string strLibraryName)
     m_pDevice->SetEndDialogHandler([this](int nCode) { EndDialog(nCode); });
 
     m_aCommands = {
-        {kCmdFileNew, [this] { OnFileNew(); }},           {kCmdFileLoad, [this] { OnFileLoad(); }},
-        {kCmdFileReset, [this] { OnFileReset(); }},       {kCmdFileSave, [this] { OnFileSave(); }},
-        {kCmdFileSaveAs, [this] { OnFileSaveAs(); }},     {kCmdFilePrint, [this] { OnFilePrint(); }},
+        {kCmdFileNew, [this] { OnFileNew(); }},
+        {kCmdFileLoad, [this] { OnFileLoad(); }},
+        {kCmdFileReset, [this] { OnFileReset(); }},
+        {kCmdFileSave, [this] { OnFileSave(); }},
+        {kCmdFileSaveAs, [this] { OnFileSaveAs(); }},
+        {kCmdFilePrint, [this] { OnFilePrint(); }},
         {kCmdFileCheatSheet, [this] { OnFileCheatSheet(); }},
-        {kCmdOptionsLearn, [this] { OnOptionsLearn(); }}, {kCmdHelpAbout, [this] { OnHelpAbout(); }},
-        {kCmdHelpManual, [this] { OnHelpManual(); }},     {kIdcResetAll, [this] { OnResetAll(); }},
-        {kCmdEditUndo, [this] { OnEditUndo(); }},       {kCmdEditRedo, [this] { OnEditRedo(); }},
+        {kCmdOptionsLearn, [this] { OnOptionsLearn(); }},
+        {kCmdHelpAbout, [this] { OnHelpAbout(); }},
+        {kCmdHelpManual, [this] { OnHelpManual(); }},
+        {kIdcResetAll, [this] { OnResetAll(); }},
+        {kCmdEditUndo, [this] { OnEditUndo(); }},
+        {kCmdEditRedo, [this] { OnEditRedo(); }},
         {kIdcApply, [this] { m_pEditor->Panel().OnApply(); }},
         {kIdcCancelEdit, [this] { m_pEditor->Panel().OnCancelEdit(); }},
         {kIdcDecView, [this] { m_pEditor->Panel().OnDecView(); }},
@@ -185,9 +191,9 @@ bool CSorvantineDlg::OnInitDialog()
                                    { OnLiveControlEvent(wParam, lParam, m_state.map, *m_pEditor); });
     m_pEditor->HidePanel();
     m_pDeviceSelection = std::make_unique<CDetectDeviceSelection>(this);
-    m_pChooser = std::make_unique<CDeviceChooser>(m_state.map, m_state.device, *m_pDevice, *m_pDeviceSelection);
-    m_pMapCommands =
-        std::make_unique<CMapCommands>(m_state, *m_pDevice, *m_pChooser, *m_pEditor, *this);
+    m_pChooser =
+        std::make_unique<CDeviceChooser>(m_state.map, m_state.device, *m_pDevice, *m_pDeviceSelection);
+    m_pMapCommands = std::make_unique<CMapCommands>(m_state, *m_pDevice, *m_pChooser, *m_pEditor, *this);
     m_pMapFileCommands =
         std::make_unique<CMapFileCommands>(m_state, *m_pDevice, *m_pChooser, *m_pEditor, *this);
     m_pMapCommands->SetSaveCommand([this] { OnFileSave(); });
@@ -225,7 +231,8 @@ void CSorvantineDlg::InitMenu()
                 const int nCommand = item.nCommand;
                 connect(pAction, &QAction::triggered, this, [this, nCommand] { OnCommand(nCommand); });
                 if (nCommand == kCmdEditRedo)
-                    pAction->setShortcuts({ShortcutOf(nCommand), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+                    pAction->setShortcuts(
+                        {ShortcutOf(nCommand), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
                 else
                     pAction->setShortcut(ShortcutOf(nCommand));
                 m_aMenuItems[nCommand] = pAction;

@@ -47,7 +47,7 @@ struct PropertyRecord
     std::uint16_t nId;
     std::uint16_t nIndex;
     std::uint16_t nReserved6;
-    std::uint32_t nKind; // 6 three integers, 8 text, other one integer
+    std::uint32_t nKind;  // 6 three integers, 8 text, other one integer
     std::uint32_t nFlags; // bit 0: readable
     std::uint8_t aReserved16[16];
     std::uint32_t nDeckMask; // bits 0..3: decks 1..4
@@ -81,7 +81,8 @@ extern "C"
     using PFN_DJEnumCallback = int(DJAPI_CALL*)(const PropertyRecord* pRecord, DJEnumContext* pContext);
 
     using PFN_cdecl_CreateInterface = DJApiValue(DJAPI_CALL*)(DJWindowHandle hWnd, std::uint32_t nMessage,
-                                                              std::uint32_t nVersion, std::uint32_t nReserved);
+                                                              std::uint32_t nVersion,
+                                                              std::uint32_t nReserved);
     using PFN_cdecl_Release = DJApiValue(DJAPI_CALL*)();
     using PFN_cdecl_GetDeviceCount = std::uint32_t(DJAPI_CALL*)(DJApiValue api);
     using PFN_cdecl_GetDeviceInfo = std::int32_t(DJAPI_CALL*)(DJApiValue api, std::uint32_t nIndex,
@@ -104,7 +105,14 @@ extern "C"
 
 // Export names in the order the binding looks them up.
 inline constexpr const char* kDJApiExportNames[10] = {
-    "cdecl_CreateInterface", "cdecl_Release",        "cdecl_GetDeviceCount", "cdecl_GetDeviceInfo",
-    "cdecl_Open",            "cdecl_GetDeviceIndex", "cdecl_Close",          "cdecl_EnumDeviceProperties",
-    "cdecl_GetPropertyValue", "cdecl_SetPropertyValue",
+    "cdecl_CreateInterface",
+    "cdecl_Release",
+    "cdecl_GetDeviceCount",
+    "cdecl_GetDeviceInfo",
+    "cdecl_Open",
+    "cdecl_GetDeviceIndex",
+    "cdecl_Close",
+    "cdecl_EnumDeviceProperties",
+    "cdecl_GetPropertyValue",
+    "cdecl_SetPropertyValue",
 };

@@ -153,8 +153,7 @@ bool CDeviceAccess::BindDJApi()
     m_hDJApiDll = platform::LoadDynamicLibrary(m_strLibraryName);
     if (!m_hDJApiDll)
     {
-        FailBinding(kDriverMissingMessage,
-                    kCaption);
+        FailBinding(kDriverMissingMessage, kCaption);
         return false;
     }
 

@@ -1,7 +1,7 @@
 #include "device/PropertyValueText.h"
 
-#include "device/PropertyNames.h"
 #include "device/DeviceDiscovery.h"
+#include "device/PropertyNames.h"
 #include "platform/MessageBox.h"
 
 #include <algorithm>

@@ -41,13 +41,12 @@ std::vector<int> FindControls(const CMapState& map, const MarkerState& markers, 
         if (query.bOnlyConflicts && !Listed(markers.m_aConflicts, nRow))
             continue;
         const Control& control = map.m_aControls[static_cast<std::size_t>(nRow)];
-        const bool bMatch = strNeedle.empty() || HoldsFolded(control.m_strReference, strNeedle) ||
-                            HoldsFolded(control.m_strName, strNeedle) ||
-                            HoldsFolded(control.m_strUserName, strNeedle) ||
-                            HoldsFolded(control.m_strMidi, strNeedle) ||
-                            HoldsFolded(control.m_strUserMidi, strNeedle) ||
-                            HoldsFolded(control.m_strMsgType + " " + control.m_strData1, strNeedle) ||
-                            HoldsFolded(control.m_strUserMsgType + " " + control.m_strUserData1, strNeedle);
+        const bool bMatch =
+            strNeedle.empty() || HoldsFolded(control.m_strReference, strNeedle) ||
+            HoldsFolded(control.m_strName, strNeedle) || HoldsFolded(control.m_strUserName, strNeedle) ||
+            HoldsFolded(control.m_strMidi, strNeedle) || HoldsFolded(control.m_strUserMidi, strNeedle) ||
+            HoldsFolded(control.m_strMsgType + " " + control.m_strData1, strNeedle) ||
+            HoldsFolded(control.m_strUserMsgType + " " + control.m_strUserData1, strNeedle);
         if (bMatch)
             aFound.push_back(nRow);
     }

@@ -89,9 +89,8 @@ void CMappingHistory::Commit()
     m_pending.reset();
     const CMapState& map = m_state.map;
     if (before.nModel < 0 || before.nModel != map.m_nModel ||
-        before.strLink != m_state.device.m_strSymbolicLink ||
-        before.nRowCount != map.m_aControls.size() || before.bDecimalView != map.m_bDecimalView ||
-        !map.m_bMapOpen)
+        before.strLink != m_state.device.m_strSymbolicLink || before.nRowCount != map.m_aControls.size() ||
+        before.bDecimalView != map.m_bDecimalView || !map.m_bMapOpen)
     {
         Clear();
         return;
@@ -101,7 +100,8 @@ void CMappingHistory::Commit()
     {
         const std::size_t nRow = before.nOnlyRow >= 0 ? static_cast<std::size_t>(before.nOnlyRow) : i;
         if (!SameRecord(before.aControls[i], map.m_aControls[nRow]))
-            step.aRows.push_back({static_cast<int>(nRow), std::move(before.aControls[i]), map.m_aControls[nRow]});
+            step.aRows.push_back(
+                {static_cast<int>(nRow), std::move(before.aControls[i]), map.m_aControls[nRow]});
     }
     if (step.aRows.empty())
         return;

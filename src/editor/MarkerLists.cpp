@@ -185,10 +185,12 @@ void CMarkerLists::Clear()
 
 bool CMarkerLists::IsConflictRow(int nRow) const
 {
-    return std::find(m_lists.m_aConflicts.begin(), m_lists.m_aConflicts.end(), nRow) != m_lists.m_aConflicts.end();
+    return std::find(m_lists.m_aConflicts.begin(), m_lists.m_aConflicts.end(), nRow) !=
+           m_lists.m_aConflicts.end();
 }
 
 bool CMarkerLists::IsModifiedRow(int nRow) const
 {
-    return std::find(m_lists.m_aModified.begin(), m_lists.m_aModified.end(), nRow) != m_lists.m_aModified.end();
+    return std::find(m_lists.m_aModified.begin(), m_lists.m_aModified.end(), nRow) !=
+           m_lists.m_aModified.end();
 }

@@ -40,10 +40,11 @@ constexpr std::array kJogOnly = {kIdcCaptionCwSlow, kIdcFactoryCwSlow, kIdcCapti
                                  kIdcFactoryCwFast, kIdcUserCwSlow,    kIdcUserCwFast};
 // What ShowPanel shows for every kind (the message widgets are the user column's).
 constexpr std::array kShownForEveryKind = {
-    kIdcCaptionReference, kIdcCaptionName,      kIdcCaptionType,        kIdcCaptionDirection, kIdcCaptionMidi,
-    kIdcCaptionFirstValue, kIdcCaptionSecondValue, kIdcControlSelector,  kIdcReferenceText,    kIdcFactoryName,
-    kIdcUserName,          kIdcFactoryType,       kIdcUserType,           kIdcFactoryDirection, kIdcUserDirection,
-    kIdcFactoryMidi,       kIdcFactoryFirstValue, kIdcFactorySecondValue, kIdcUserFirstValue,   kIdcUserSecondValue,
+    kIdcCaptionReference,  kIdcCaptionName,        kIdcCaptionType,        kIdcCaptionDirection,
+    kIdcCaptionMidi,       kIdcCaptionFirstValue,  kIdcCaptionSecondValue, kIdcControlSelector,
+    kIdcReferenceText,     kIdcFactoryName,        kIdcUserName,           kIdcFactoryType,
+    kIdcUserType,          kIdcFactoryDirection,   kIdcUserDirection,      kIdcFactoryMidi,
+    kIdcFactoryFirstValue, kIdcFactorySecondValue, kIdcUserFirstValue,     kIdcUserSecondValue,
     kIdcHeaderFactory,     kIdcHeaderUser};
 constexpr std::array kPanelButtons = {kIdcApply, kIdcCancelEdit, kIdcResetAll, kIdcDecView, kIdcHexView};
 
@@ -86,7 +87,8 @@ int EntryNumber(const std::string& strEntry, std::size_t nFirstFromEnd, std::siz
 {
     if (strEntry.size() < nFirstFromEnd)
         return -1;
-    const std::string strDigits{strEntry[strEntry.size() - nFirstFromEnd], strEntry[strEntry.size() - nSecondFromEnd]};
+    const std::string strDigits{strEntry[strEntry.size() - nFirstFromEnd],
+                                strEntry[strEntry.size() - nSecondFromEnd]};
     if (!AllDigits(strDigits))
         return -1;
     return std::atoi(strDigits.c_str());
@@ -215,7 +217,8 @@ void CPropertyPanel::SelectControl(const std::string& strKind, int nNumber)
                 const auto type = MatchMessageTypeUpper(strMidi);
                 m_view.SetListSelection(kIdcUserMsgType, type ? *type : -1);
                 const std::size_t nBlank = strMidi.rfind(' ');
-                m_view.SetText(kIdcUserData1, nBlank == std::string::npos ? strMidi : strMidi.substr(nBlank + 1));
+                m_view.SetText(kIdcUserData1,
+                               nBlank == std::string::npos ? strMidi : strMidi.substr(nBlank + 1));
             }
             else
             {
@@ -270,8 +273,9 @@ void CPropertyPanel::FillFactoryColumn(const std::string& strKind, int nNumber, 
         m_view.SetText(kIdcFactoryDirection, control.m_strDirection);
         m_view.SetText(kIdcUserDirection, control.m_strDirection);
     }
-    m_view.SetText(kIdcFactoryMidi, m_state.map.m_bDecimalView ? control.m_strMsgType + " " + control.m_strData1
-                                                               : control.m_strMidi);
+    m_view.SetText(kIdcFactoryMidi, m_state.map.m_bDecimalView
+                                        ? control.m_strMsgType + " " + control.m_strData1
+                                        : control.m_strMidi);
     m_view.SetText(kIdcFactoryFirstValue, control.m_strReleased);
     m_view.SetText(kIdcFactorySecondValue, control.m_strPressed);
     if (strKind == kKindJog)
@@ -362,7 +366,8 @@ void CPropertyPanel::SyncControlSelector(const std::string& strKind, int nNumber
     for (int i = 0; i < nCount; ++i)
     {
         const std::string strEntry = m_view.ListEntry(kIdcControlSelector, i);
-        const int nEntry = Contains(strEntry, "-") ? EntryNumber(strEntry, 6, 5) : EntryNumber(strEntry, 2, 1);
+        const int nEntry =
+            Contains(strEntry, "-") ? EntryNumber(strEntry, 6, 5) : EntryNumber(strEntry, 2, 1);
         bool bMatch = false;
         if (strKind == kKindPot)
         {
@@ -646,9 +651,8 @@ bool CPropertyPanel::CheckNameStorable()
     if (!strCharacter.empty())
     {
         FocusAndRepaint(kIdcUserName);
-        platform::ShowMessageBox("The Name field holds a character that a map file cannot store (" + strCharacter +
-                                     ").",
-                                 "");
+        platform::ShowMessageBox(
+            "The Name field holds a character that a map file cannot store (" + strCharacter + ").", "");
         return false;
     }
     return true;
@@ -669,7 +673,8 @@ bool CPropertyPanel::ValidatePanel()
     if (strMidi.size() < 4)
     {
         FocusAndRepaint(kIdcUserMidi);
-        platform::ShowMessageBox(strMidi.empty() ? "The Midi field is empty!" : "The Midi field is invalid!", "");
+        platform::ShowMessageBox(strMidi.empty() ? "The Midi field is empty!" : "The Midi field is invalid!",
+                                 "");
         return false;
     }
     if (strMidi.find(' ') == std::string::npos)
@@ -778,13 +783,15 @@ void CPropertyPanel::OnApply()
     {
         m_picture.MarkConflictPrompt(strKind, nNumber);
         m_picture.MarkConflictPrompt(strConflictKind, nConflictNumber);
-        bCancelled = platform::ShowMessageBox(kConflictQuestion, kConflictCaption, platform::MessageBoxButtons::OkCancel) !=
-                     platform::MessageBoxResult::Ok;
+        bCancelled =
+            platform::ShowMessageBox(kConflictQuestion, kConflictCaption,
+                                     platform::MessageBoxButtons::OkCancel) != platform::MessageBoxResult::Ok;
         if (bCancelled)
         {
             m_markers.RedrawByLists(strConflictKind, nConflictNumber);
             // The blinking half of the same lamp is drawn on the same dot.
-            if (strKind == kKindLed && strConflictKind == kKindLed && nConflictNumber == nNumber + map.m_nLedCount / 2)
+            if (strKind == kKindLed && strConflictKind == kKindLed &&
+                nConflictNumber == nNumber + map.m_nLedCount / 2)
                 m_picture.MarkConflictPrompt(strKind, nNumber);
         }
     }
@@ -810,10 +817,10 @@ void CPropertyPanel::OnApply()
         released = PackMessage(strMidi, strReleased, bDecimal);
     if (!bUnchanged || strPressed != control.m_strUserPressed)
         pressed = PackMessage(strMidi, strPressed, bDecimal);
-    const WriteReadBackResult result =
-        WriteAndReadBack(map, m_state.device.m_strSymbolicLink, nRow, pressed, released, WriteCheck::StopOnFailure,
-                         m_opener);
-    const bool bWritten = result == WriteReadBackResult::Success || result == WriteReadBackResult::NothingToWrite;
+    const WriteReadBackResult result = WriteAndReadBack(map, m_state.device.m_strSymbolicLink, nRow, pressed,
+                                                        released, WriteCheck::StopOnFailure, m_opener);
+    const bool bWritten =
+        result == WriteReadBackResult::Success || result == WriteReadBackResult::NothingToWrite;
     if (bWritten)
     {
         StorePanel();

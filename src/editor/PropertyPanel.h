@@ -26,7 +26,10 @@ public:
     CPropertyPanel& operator=(const CPropertyPanel&) = delete;
 
     // Run when the popup's texts are emptied by a view switch, so that it shows them empty.
-    void SetLearnTextsClearedHandler(std::function<void()> handler) { m_learnTextsCleared = std::move(handler); }
+    void SetLearnTextsClearedHandler(std::function<void()> handler)
+    {
+        m_learnTextsCleared = std::move(handler);
+    }
     // Where Apply records its change to the driver's mapping; none by default.
     void SetHistory(CMappingHistory* pHistory) { m_pHistory = pHistory; }
 

@@ -181,7 +181,8 @@ WriteReadBackResult WriteAndReadBack(CMapState& state, const std::string& strLin
     if (!WriteControlMapping(pChannel.get(), nDriverIndex, pressed, released) &&
         check == WriteCheck::StopOnFailure)
     {
-        return Reachable(pChannel.get()) ? WriteReadBackResult::WriteFailed : WriteReadBackResult::Unreachable;
+        return Reachable(pChannel.get()) ? WriteReadBackResult::WriteFailed
+                                         : WriteReadBackResult::Unreachable;
     }
     const auto record = ReadControlMapping(pChannel.get(), nDriverIndex);
     if (!Reachable(pChannel.get()))

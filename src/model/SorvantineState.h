@@ -9,12 +9,12 @@
 // The device in use and the last enumeration's compatible devices.
 struct DeviceState
 {
-    std::uint16_t m_hDevice = 0;       // open device of the DJ library; 0 when none
-    int m_nSelectedDevice = -1;        // enumeration index chosen by the device selection; -1 none
-    bool m_bInterfaceCreated = false;  // the DJ library is bound (set by the caller of the binding)
-    bool m_bDeviceAttached = false;    // the device in use is present
-    std::string m_strSymbolicLink;     // link of the device in use: every driver request goes there
-    std::string m_strDeviceLabel;      // display text of the device in use, for messages
+    std::uint16_t m_hDevice = 0;      // open device of the DJ library; 0 when none
+    int m_nSelectedDevice = -1;       // enumeration index chosen by the device selection; -1 none
+    bool m_bInterfaceCreated = false; // the DJ library is bound (set by the caller of the binding)
+    bool m_bDeviceAttached = false;   // the device in use is present
+    std::string m_strSymbolicLink;    // link of the device in use: every driver request goes there
+    std::string m_strDeviceLabel;     // display text of the device in use, for messages
     // One line per compatible device that opened, in enumeration order: display text, model
     // name and enumeration index.
     std::vector<std::string> m_aDeviceLabels;

@@ -20,7 +20,8 @@ QImage WithTransparentColour(const QImage& image)
     // Opaque pixels are the same premultiplied or not: one conversion does. Others are compared
     // by their colour before the alpha is multiplied in.
     const bool bOpaque = !image.hasAlphaChannel();
-    QImage converted = image.convertToFormat(bOpaque ? QImage::Format_ARGB32_Premultiplied : QImage::Format_ARGB32);
+    QImage converted =
+        image.convertToFormat(bOpaque ? QImage::Format_ARGB32_Premultiplied : QImage::Format_ARGB32);
     for (int y = 0; y < converted.height(); ++y)
     {
         auto* pRow = reinterpret_cast<QRgb*>(converted.scanLine(y));

@@ -238,8 +238,8 @@ void CheckBuiltControl(const CMapState& state, std::size_t nRow)
         FUZZ_CHECK(IsValueText(*pValue, state.m_bDecimalView));
 }
 
-void CheckWriteAndReadBack(CMapState& state, const DeviceIoOpener& opener,
-                           DriverScript& script, std::uint8_t nFlags, std::uint8_t nRowPick)
+void CheckWriteAndReadBack(CMapState& state, const DeviceIoOpener& opener, DriverScript& script,
+                           std::uint8_t nFlags, std::uint8_t nRowPick)
 {
     const std::size_t nRow = nRowPick % state.m_aControls.size();
     const Control& control = state.m_aControls[nRow];

@@ -15,9 +15,10 @@ struct ProcessResult
 };
 
 // Runs the command to its end, at most nTimeoutMs; a command still running then is killed.
-inline ProcessResult RunProcess(const QString& strProgram, const QStringList& aArguments,
-                                const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
-                                int nTimeoutMs = 120'000)
+inline ProcessResult
+RunProcess(const QString& strProgram, const QStringList& aArguments,
+           const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+           int nTimeoutMs = 120'000)
 {
     QProcess process;
     process.setProcessEnvironment(environment);

@@ -60,7 +60,8 @@ TEST_F(InstalledTreeTest, TheSorvantineFolderHoldsTheProgramTheLibraryTheConsole
 {
     for (const QString& strProgram : {QStringLiteral("sorvantine"), QStringLiteral("sorvantine-console")})
         EXPECT_TRUE(QFileInfo(Installed(strProgram)).isExecutable()) << strProgram.toStdString();
-    for (const QString& strLibrary : {QStringLiteral("libQDJAPI.so"), QStringLiteral("libsorvantine_rtmidi.so")})
+    for (const QString& strLibrary :
+         {QStringLiteral("libQDJAPI.so"), QStringLiteral("libsorvantine_rtmidi.so")})
         EXPECT_TRUE(QFileInfo(Installed(strLibrary)).isFile()) << strLibrary.toStdString();
 
     QFile manual(Installed(kManualFile));
@@ -87,7 +88,8 @@ TEST_F(InstalledTreeTest, TheInstalledProgramStartsWithTheLibraryBesideIt)
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     environment.insert(QStringLiteral("SORVANTINE_CONSOLE_DIR"), runtime.filePath(QStringLiteral("console")));
     environment.remove(QStringLiteral("LD_LIBRARY_PATH"));
-    const ProcessResult program = RunProcess(Installed(QStringLiteral("sorvantine")), {}, environment, 30'000);
+    const ProcessResult program =
+        RunProcess(Installed(QStringLiteral("sorvantine")), {}, environment, 30'000);
     EXPECT_EQ(program.nExitCode, 0) << program.strOutput.toStdString();
     EXPECT_TRUE(program.strOutput.contains(QStringLiteral("shown "))) << program.strOutput.toStdString();
 

@@ -61,7 +61,8 @@ TEST(ManualPdf, IsAPdfOfSeveralPagesWithAnImageForEveryCaption)
     ASSERT_TRUE(QFile::exists(kManualPdf)) << kManualPdf.toStdString();
     EXPECT_GT(PageCount(kManualPdf), 1);
     const QString strText = PdfText(kManualPdf);
-    EXPECT_TRUE(strText.startsWith(QStringLiteral("Sorvantine User Manual"))) << strText.left(200).toStdString();
+    EXPECT_TRUE(strText.startsWith(QStringLiteral("Sorvantine User Manual")))
+        << strText.left(200).toStdString();
     // The UI tests' screenshots that exist at build time are shown, each with its caption.
     EXPECT_GT(CaptionCount(strText), 0);
     EXPECT_EQ(ImageCount(kManualPdf), CaptionCount(strText));
@@ -101,7 +102,8 @@ TEST(ManualPdf, NamesEveryMessageOfThePropertyPanel)
         "Not a valid hex number!",
         "Value must be between 00 and 7F!",
         "Midi Mapping Conflict",
-        "You are trying to map a MIDI control already assigned:\nPress 'Apply' if you want to continue anyway\n"
+        "You are trying to map a MIDI control already assigned:\nPress 'Apply' if you want to continue "
+        "anyway\n"
         "Press 'Cancel' if you want to stop",
         "Midi mapping failed!",
         DeviceNotConnectedMessage(""),

@@ -65,8 +65,7 @@ private:
 class CDriverHost
 {
 public:
-    explicit CDriverHost(int nModel)
-        : m_driver(nModel, m_folder.File("driver.sock"))
+    explicit CDriverHost(int nModel) : m_driver(nModel, m_folder.File("driver.sock"))
     {
         std::string strError;
         if (!m_driver.Start(strError))

@@ -27,7 +27,10 @@ public:
     // Disconnects the device at a position: the ones behind it move up, its driver goes away.
     void Unplug(int nIndex) { m_aDevices.erase(m_aDevices.begin() + nIndex); }
     void UnplugAll() { m_aDevices.clear(); }
-    sim::CSimDriver& Driver(int nIndex) { return m_aDevices[static_cast<std::size_t>(nIndex)].pHost->Driver(); }
+    sim::CSimDriver& Driver(int nIndex)
+    {
+        return m_aDevices[static_cast<std::size_t>(nIndex)].pHost->Driver();
+    }
     std::size_t DeviceCount() const { return m_aDevices.size(); }
 
     bool m_bBindFails = false;

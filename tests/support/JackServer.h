@@ -151,9 +151,10 @@ public:
         // 256 frames at 48 kHz: a cycle every 5.3 ms. Root in a container gets no realtime.
         // Synchronous: a client slowed down by a loaded machine (or a sanitizer) delays the cycle
         // instead of missing it, so no test loses messages to a late cycle.
-        m_pid = jack_test::Spawn({"jackd", "--no-realtime", "--sync", "--timeout", "5000", "--name", m_strName,
-                                  "-d", "dummy", "--rate", "48000", "--period", "256", "--wait", "5333"},
-                                 -1, -1, m_logPath.string());
+        m_pid =
+            jack_test::Spawn({"jackd", "--no-realtime", "--sync", "--timeout", "5000", "--name", m_strName,
+                              "-d", "dummy", "--rate", "48000", "--period", "256", "--wait", "5333"},
+                             -1, -1, m_logPath.string());
         if (m_pid <= 0)
         {
             Stop();

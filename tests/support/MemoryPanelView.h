@@ -81,8 +81,9 @@ public:
     std::string ListEntry(int nId, int nIndex) const override
     {
         const auto& aEntries = Find(nId).aEntries;
-        return nIndex >= 0 && nIndex < static_cast<int>(aEntries.size()) ? aEntries[static_cast<std::size_t>(nIndex)]
-                                                                          : std::string();
+        return nIndex >= 0 && nIndex < static_cast<int>(aEntries.size())
+                   ? aEntries[static_cast<std::size_t>(nIndex)]
+                   : std::string();
     }
     int ListSelection(int nId) const override { return Find(nId).nSelection; }
     void SetListSelection(int nId, int nIndex) override
@@ -96,7 +97,7 @@ public:
 private:
     static bool IsEdit(int nId)
     {
-        const int aEdits[] = {kIdcUserName,       kIdcUserMidi,   kIdcUserData1, kIdcUserFirstValue,
+        const int aEdits[] = {kIdcUserName,        kIdcUserMidi,   kIdcUserData1, kIdcUserFirstValue,
                               kIdcUserSecondValue, kIdcUserCwSlow, kIdcUserCwFast};
         return std::find(std::begin(aEdits), std::end(aEdits), nId) != std::end(aEdits);
     }

@@ -1,8 +1,8 @@
 #include "ManualPdf.h"
 
-#include <QFile>
 #include <QAbstractTextDocumentLayout>
 #include <QColor>
+#include <QFile>
 #include <QFont>
 #include <QPageLayout>
 #include <QPageSize>
@@ -201,7 +201,8 @@ std::unique_ptr<QTextDocument> LayOut(const QString& strMarkdown, const QMap<QSt
 
 } // namespace
 
-bool WriteManualPdf(const QString& strMarkdown, const QMap<QString, QImage>& images, const QString& strPdfPath)
+bool WriteManualPdf(const QString& strMarkdown, const QMap<QString, QImage>& images,
+                    const QString& strPdfPath)
 {
     // Written beside the target and renamed, so that a failed run leaves no half file that the
     // build would take as up to date.

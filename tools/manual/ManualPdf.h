@@ -9,4 +9,5 @@
 // starts a page, the contents list at the start gets the chapters' page numbers, images are
 // scaled to the text width, figures and their captions are centred.
 // The file is written whole or not at all; false when it cannot be written.
-bool WriteManualPdf(const QString& strMarkdown, const QMap<QString, QImage>& images, const QString& strPdfPath);
+bool WriteManualPdf(const QString& strMarkdown, const QMap<QString, QImage>& images,
+                    const QString& strPdfPath);

@@ -100,7 +100,8 @@ std::variant<std::vector<Figure>, std::string> ParseFigureList(const std::string
         const std::string strWhere = "figure list line " + std::to_string(i + 1);
         if (aFields.size() != kFigureFields)
             return strWhere + ": expected \"file | test binary | test filter | caption\"";
-        Figure figure{aFields[0], aFields[1] == kNoProducer ? std::string() : aFields[1], aFields[2], aFields[3]};
+        Figure figure{aFields[0], aFields[1] == kNoProducer ? std::string() : aFields[1], aFields[2],
+                      aFields[3]};
         if (figure.strFile.empty() || figure.strCaption.empty())
             return strWhere + ": a figure needs a file name and a caption";
         if (figure.strFile.find_first_of("/\\") != std::string::npos)
@@ -116,9 +117,9 @@ std::variant<std::vector<Figure>, std::string> ParseFigureList(const std::string
     return aFigures;
 }
 
-std::variant<ExpandedManual, std::string> ExpandManual(const std::string& strSource,
-                                                       const std::vector<Figure>& aFigures,
-                                                       const std::function<bool(const std::string&)>& isPresent)
+std::variant<ExpandedManual, std::string>
+ExpandManual(const std::string& strSource, const std::vector<Figure>& aFigures,
+             const std::function<bool(const std::string&)>& isPresent)
 {
     ExpandedManual manual;
     const std::vector<std::string> aLines = Lines(strSource);
@@ -147,7 +148,8 @@ std::variant<ExpandedManual, std::string> ExpandManual(const std::string& strSou
         const auto it = std::find_if(aFigures.begin(), aFigures.end(),
                                      [&](const Figure& figure) { return figure.strFile == strFile; });
         if (it == aFigures.end())
-            return "manual line " + std::to_string(i + 1) + ": figure \"" + strFile + "\" is not in the figure list";
+            return "manual line " + std::to_string(i + 1) + ": figure \"" + strFile +
+                   "\" is not in the figure list";
         if (!isPresent(strFile))
         {
             manual.aMissing.push_back(strFile);

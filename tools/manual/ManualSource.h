@@ -35,9 +35,9 @@ struct ExpandedManual
 //   and is left out otherwise.
 // Lines inside fenced code blocks are copied as they are. The error text names a figure that is
 // not in the list.
-std::variant<ExpandedManual, std::string> ExpandManual(const std::string& strSource,
-                                                       const std::vector<Figure>& aFigures,
-                                                       const std::function<bool(const std::string&)>& isPresent);
+std::variant<ExpandedManual, std::string>
+ExpandManual(const std::string& strSource, const std::vector<Figure>& aFigures,
+             const std::function<bool(const std::string&)>& isPresent);
 
 // The gtest filter that makes every figure of one producer: their filters joined with ":".
 std::string ProducerFilter(const std::vector<Figure>& aFigures, const std::string& strProducer);

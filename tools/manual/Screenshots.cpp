@@ -41,7 +41,8 @@ void Report(const QString& strProducer, const QString& strWhat, const QByteArray
 
 } // namespace
 
-void MakeScreenshots(const std::vector<Figure>& aFigures, const QString& strBinDir, const QString& strArtifactsDir)
+void MakeScreenshots(const std::vector<Figure>& aFigures, const QString& strBinDir,
+                     const QString& strArtifactsDir)
 {
     QDir().mkpath(strArtifactsDir);
     for (const std::string& strProducer : Producers(aFigures))

@@ -12,4 +12,5 @@
 // writing into strArtifactsDir. A producer that is not in strBinDir is not run (its figures are
 // taken as the folder holds them). A failed or hung run is reported on the standard error
 // stream; the figures it did not make are then missing, never stale.
-void MakeScreenshots(const std::vector<Figure>& aFigures, const QString& strBinDir, const QString& strArtifactsDir);
+void MakeScreenshots(const std::vector<Figure>& aFigures, const QString& strBinDir,
+                     const QString& strArtifactsDir);

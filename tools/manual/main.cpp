@@ -34,7 +34,9 @@ int main(int argc, char** argv)
 {
     if (argc != 5 && argc != 6)
     {
-        std::fprintf(stderr, "usage: sorvantine_manual SOURCE.md FIGURES.txt ARTIFACTS_DIR OUTPUT.pdf [TEST_BIN_DIR]\n");
+        std::fprintf(
+            stderr,
+            "usage: sorvantine_manual SOURCE.md FIGURES.txt ARTIFACTS_DIR OUTPUT.pdf [TEST_BIN_DIR]\n");
         return 2;
     }
     // Fonts and images need a GUI application, never a display.
@@ -61,7 +63,8 @@ int main(int argc, char** argv)
     }
     const auto& aFigures = std::get<std::vector<Figure>>(parsed);
     if (argc == 6)
-        MakeScreenshots(aFigures, QFileInfo(QString::fromLocal8Bit(argv[5])).absoluteFilePath(), strArtifacts);
+        MakeScreenshots(aFigures, QFileInfo(QString::fromLocal8Bit(argv[5])).absoluteFilePath(),
+                        strArtifacts);
 
     QMap<QString, QImage> images;
     const auto isPresent = [&](const std::string& strFile)

@@ -11,10 +11,10 @@
 #include "widgets/xSkinButton.h"
 
 #include <QComboBox>
-#include <QStringList>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLineEdit>
+#include <QStringList>
 
 #include <algorithm>
 #include <cstdio>
@@ -25,8 +25,8 @@ namespace
 using platform::qt::FromWindows1252;
 
 constexpr int kEditFontPoints = 10;
-const int kEditFields[] = {kIdcUserName,       kIdcUserMidi,        kIdcUserData1, kIdcUserFirstValue,
-                           kIdcUserSecondValue, kIdcUserCwSlow,      kIdcUserCwFast};
+const int kEditFields[] = {kIdcUserName,        kIdcUserMidi,   kIdcUserData1, kIdcUserFirstValue,
+                           kIdcUserSecondValue, kIdcUserCwSlow, kIdcUserCwFast};
 
 // A Qt text as the program's Windows-1252 text; a character the code page has not becomes "?".
 std::string ToProgramText(const QString& text)
@@ -36,7 +36,8 @@ std::string ToProgramText(const QString& text)
     std::string strText;
     for (const uint nCode : text.toUcs4())
     {
-        const auto strCharacter = platform::qt::ToWindows1252(QString::fromUcs4(reinterpret_cast<const char32_t*>(&nCode), 1));
+        const auto strCharacter =
+            platform::qt::ToWindows1252(QString::fromUcs4(reinterpret_cast<const char32_t*>(&nCode), 1));
         strText += strCharacter ? *strCharacter : std::string("?");
     }
     return strText;
@@ -75,8 +76,9 @@ CPanelWidgets::CPanelWidgets(CTemplateDialog& dialog)
 
 const std::vector<int>& CPanelWidgets::UserFieldOrder()
 {
-    static const std::vector<int> aOrder = {kIdcUserName,       kIdcUserMidi,        kIdcUserMsgType, kIdcUserData1,
-                                            kIdcUserFirstValue, kIdcUserSecondValue, kIdcUserCwSlow,  kIdcUserCwFast};
+    static const std::vector<int> aOrder = {kIdcUserName,   kIdcUserMidi,       kIdcUserMsgType,
+                                            kIdcUserData1,  kIdcUserFirstValue, kIdcUserSecondValue,
+                                            kIdcUserCwSlow, kIdcUserCwFast};
     return aOrder;
 }
 
@@ -158,8 +160,8 @@ void CPanelWidgets::SetText(int nId, const std::string& strText)
         // edit control (a factory name may be longer than a name the user can type).
         const QString text = FromWindows1252(strText);
         const auto limit = m_aLimits.find(nId);
-        pEdit->setMaxLength(std::max(limit != m_aLimits.end() ? limit->second : 32767,
-                                     static_cast<int>(text.size())));
+        pEdit->setMaxLength(
+            std::max(limit != m_aLimits.end() ? limit->second : 32767, static_cast<int>(text.size())));
         // The update is reported once, whether or not the text differs, as an edit control does.
         pEdit->setText(text);
         if (m_pPanel != nullptr)

@@ -53,5 +53,4 @@ private:
     CPropertyPanel* m_pPanel = nullptr;
     std::map<int, int> m_aLimits; // the typing limit of each edit field
     bool m_bPassUndoKeys;         // the fields leave the undo keys to the window: no edit pending
-
 };

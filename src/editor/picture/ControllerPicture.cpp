@@ -243,7 +243,8 @@ void CControllerPicture::SetFound(const std::string& strKind, int nNumber, bool 
     {
         // A lamp is found on the button that carries it.
         if (nNumber >= 1 && nNumber <= static_cast<int>(m_state.m_aLedButtons.size()))
-            if (CHotSpotButton* pOwner = HotSpot(kKindButton, m_state.m_aLedButtons[static_cast<std::size_t>(nNumber - 1)]))
+            if (CHotSpotButton* pOwner =
+                    HotSpot(kKindButton, m_state.m_aLedButtons[static_cast<std::size_t>(nNumber - 1)]))
                 pOwner->SetFound(bFound);
         return;
     }

@@ -176,7 +176,8 @@ std::optional<std::size_t> SendAvailable(int hSocket, std::span<const std::uint8
     std::size_t nSent = 0;
     while (nSent < bytes.size())
     {
-        const ssize_t n = ::send(hSocket, bytes.data() + nSent, bytes.size() - nSent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        const ssize_t n =
+            ::send(hSocket, bytes.data() + nSent, bytes.size() - nSent, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n >= 0)
         {
             nSent += static_cast<std::size_t>(n);
@@ -236,8 +237,8 @@ CFrameReader::Receive CFrameReader::ReceiveAvailable(int hSocket, bool bWait)
     DropReturnedFrame();
     if (m_nEnd >= kFrameHeaderSize)
     {
-        if (const auto nBody =
-                DecodeFrameHeader(std::span<const std::uint8_t, kFrameHeaderSize>(m_aBuffer.data(), kFrameHeaderSize));
+        if (const auto nBody = DecodeFrameHeader(
+                std::span<const std::uint8_t, kFrameHeaderSize>(m_aBuffer.data(), kFrameHeaderSize));
             nBody && m_aBuffer.size() < kFrameHeaderSize + *nBody)
             m_aBuffer.resize(kFrameHeaderSize + *nBody);
     }

@@ -13,8 +13,8 @@
 #include "widgets/Label.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QListWidget>
 #include <QTest>
@@ -92,7 +92,8 @@ protected:
     // Writes a user message pair for one driver control number straight into the driver.
     void ChangeConsole(CSorvantineDlg& dlg, int nDriverIndex, std::uint32_t nMessage)
     {
-        auto pChannel = OpenMappingChannel(dlg.State().device.m_strSymbolicLink, platform::DeviceIoMode::Edit);
+        auto pChannel =
+            OpenMappingChannel(dlg.State().device.m_strSymbolicLink, platform::DeviceIoMode::Edit);
         ASSERT_NE(pChannel, nullptr);
         ASSERT_TRUE(WriteControlMapping(pChannel.get(), static_cast<std::uint32_t>(nDriverIndex), nMessage,
                                         nMessage & 0xFFFF00u));
@@ -331,7 +332,6 @@ TEST_F(NewResetWindowTest, ResetAsksWithNoAsTheDefaultAndSendsOneRequestPerDrive
     EXPECT_EQ(dlg.windowTitle(), "Sorvantine - Map.ms*");
 }
 
-
 TEST_F(NewResetWindowTest, ResetAfterTheDeviceInUseWasUnpluggedReachesNoOtherDriver)
 {
     ASSERT_TRUE(m_console.Serve("belvik,ardo"));
@@ -424,7 +424,6 @@ TEST_F(NewResetWindowTest, AControlTheDriverReportsTooLongLeavesNoHalfTable)
     EXPECT_TRUE(dlg.Picture()->IsBuilt());
 }
 
-
 using Clock = std::chrono::steady_clock;
 
 TEST_F(NewResetWindowTest, ADriverThatNeverAnswersStopsNewAndResetWithinSeconds)
@@ -443,8 +442,9 @@ TEST_F(NewResetWindowTest, ADriverThatNeverAnswersStopsNewAndResetWithinSeconds)
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(4));
     auto aShown = Texts();
     ASSERT_EQ(aShown.size(), 2u);
-    EXPECT_EQ(aShown[1], "The driver of Velmaran Mixdeck Belvik (1) could not be reached: the factory settings "
-                         "were restored for 0 of 186 controls.");
+    EXPECT_EQ(aShown[1],
+              "The driver of Velmaran Mixdeck Belvik (1) could not be reached: the factory settings "
+              "were restored for 0 of 186 controls.");
     EXPECT_TRUE(dlg.State().map.m_aControls.empty());
     EXPECT_EQ(dlg.windowTitle(), "Sorvantine");
 
@@ -453,8 +453,9 @@ TEST_F(NewResetWindowTest, ADriverThatNeverAnswersStopsNewAndResetWithinSeconds)
     start = Clock::now();
     dlg.OnCommand(kCmdFileNew);
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(4));
-    EXPECT_EQ(Texts(), (std::vector<std::string>{"The driver of Velmaran Mixdeck Belvik (1) could not be "
-                                                      "reached: the mapping of Push Button 01 could not be read."}));
+    EXPECT_EQ(Texts(),
+              (std::vector<std::string>{"The driver of Velmaran Mixdeck Belvik (1) could not be "
+                                        "reached: the mapping of Push Button 01 could not be read."}));
     EXPECT_FALSE(dlg.State().map.m_bMapOpen);
 
     // Nothing was sent after the stops, and the driver answers again once it is itself.
@@ -490,7 +491,6 @@ TEST_F(NewResetWindowTest, ADeviceUnpluggedDuringTheBuildIsReportedOnceAsUnreach
     EXPECT_TRUE(dlg.State().map.m_aControls.empty());
     EXPECT_FALSE(dlg.State().device.m_bDeviceAttached);
 }
-
 
 TEST_F(NewResetWindowTest, TheDeviceSelectionAnswersTheKeyboard)
 {

@@ -17,8 +17,8 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <functional>
 
@@ -239,8 +239,9 @@ TEST_F(PanelWindowTest, InvalidTextsAreRefusedWithTheirMessageAndFocus)
         {kIdcUserMidi, "7f 10", "The Midi field is invalid!", kIdcUserMidi},
         {kIdcUserMidi, "90 80", "The Midi field is invalid!", kIdcUserMidi},
         {kIdcUserName, "", "The Name field is empty!", kIdcUserName},
-        {kIdcUserName, "Deck|A", "The Name field cannot hold the character \"|\": map files use it to separate "
-                                 "their fields.",
+        {kIdcUserName, "Deck|A",
+         "The Name field cannot hold the character \"|\": map files use it to separate "
+         "their fields.",
          kIdcUserName},
         {kIdcUserFirstValue, "", "Empty value!", kIdcUserFirstValue},
         {kIdcUserFirstValue, "g0", "Not a valid hex number!", kIdcUserFirstValue},
@@ -301,9 +302,10 @@ TEST_F(PanelWindowTest, AConflictAsksAndCancelWritesNothingWhileOkListsBoth)
 {
     Open("ardo");
     const std::string strTaken = Dlg().State().map.m_aControls[6].m_strUserData1; // button 7's note
-    Dlg().OnCommand(kIdcButtonHotSpotFirst + 7);                                    // button 8
+    Dlg().OnCommand(kIdcButtonHotSpotFirst + 7);                                  // button 8
     auto* pTypes = Dlg().Item<QComboBox>(kIdcUserMsgType);
-    pTypes->setCurrentIndex(pTypes->findText(QString::fromStdString(Dlg().State().map.m_aControls[6].m_strUserMsgType)));
+    pTypes->setCurrentIndex(
+        pTypes->findText(QString::fromStdString(Dlg().State().map.m_aControls[6].m_strUserMsgType)));
     Type(kIdcUserData1, QString::fromStdString(strTaken));
     // Button 8 keeps its channel, so the two collide only because the Ardo has both on one.
     const auto channel = [this](int nRow)
@@ -633,7 +635,8 @@ TEST_F(PanelWindowTest, TheFindFieldFiltersTheSelectorOutlinesAndSelects)
     EXPECT_EQ(Dlg().State().panel.m_nCurNumber, 2);
 
     // By message, in both notations, and an LED switches to its view.
-    const Control& led = Dlg().State().map.m_aControls[static_cast<std::size_t>(Dlg().State().map.m_nFirstLed)];
+    const Control& led =
+        Dlg().State().map.m_aControls[static_cast<std::size_t>(Dlg().State().map.m_nFirstLed)];
     pFind->Field()->setText(QString::fromStdString(led.m_strReference));
     QTest::keyClick(pFind->Field(), Qt::Key_Return);
     EXPECT_EQ(Dlg().State().panel.m_strCurKind, "LED");
@@ -654,7 +657,7 @@ TEST_F(PanelWindowTest, TheKeyboardMovesAppliesAndCancels)
     Dlg().OnCommand(kIdcButtonHotSpotFirst + 1);
     Edit(kIdcUserName)->setFocus();
     QTest::keyClick(Edit(kIdcUserName), Qt::Key_Backspace); // Apply and Cancel join the chain
-    const int aOrder[] = {kIdcUserMsgType, kIdcUserData1, kIdcUserFirstValue, kIdcUserSecondValue,
+    const int aOrder[] = {kIdcUserMsgType, kIdcUserData1,  kIdcUserFirstValue, kIdcUserSecondValue,
                           kIdcApply,       kIdcCancelEdit, kIdcUserName};
     for (int nId : aOrder)
     {

@@ -4,12 +4,12 @@
 #include "device/PropertyNames.h"
 #include "editor/Editor.h"
 #include "editor/Shell.h"
-#include "support/MemoryPanelView.h"
 #include "editor/picture/ControllerPicture.h"
 #include "model/ModelTables.h"
 #include "model/SorvantineState.h"
 #include "res/Layout.h"
 #include "res/ResourceIds.h"
+#include "support/MemoryPanelView.h"
 
 #include <QCoreApplication>
 #include <QImage>

@@ -68,10 +68,7 @@ std::string MapWithChanges(int nChanges)
 class UndoWindowTest : public test_support::CScriptedHooks, public testing::Test
 {
 protected:
-    UndoWindowTest()
-    {
-        test_support::AnswerMessagesFailQuestions(*m_pBoxes);
-    }
+    UndoWindowTest() { test_support::AnswerMessagesFailQuestions(*m_pBoxes); }
 
     void Open()
     {

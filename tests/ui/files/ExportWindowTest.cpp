@@ -213,7 +213,6 @@ protected:
         return map.m_aControls[static_cast<std::size_t>(map.RowOfSelection(strKind, nNumber))];
     }
 
-
     const int m_nCursorFlashTime = QApplication::cursorFlashTime();
     CConsoleProcess m_console;
     std::unique_ptr<CSorvantineDlg> m_pDlg;

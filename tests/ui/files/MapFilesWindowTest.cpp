@@ -182,7 +182,9 @@ TEST_F(MapFilesWindowTest, SaveWritesEachModelsTableAsTheExpectedFile)
         for (const std::string& strLine : aLines)
         {
             const bool bJog = strLine.find(" | J | ") != std::string::npos;
-            EXPECT_EQ(std::count(strLine.begin(), strLine.end(), '|'), strLine == aLines[0] ? 0 : bJog ? 8 : 6)
+            EXPECT_EQ(std::count(strLine.begin(), strLine.end(), '|'), strLine == aLines[0] ? 0
+                                                                       : bJog               ? 8
+                                                                                            : 6)
                 << strLine;
         }
         EXPECT_NE(strBytes.find(std::to_string(c.nJogDriverIndex) + " | J | "), std::string::npos);
@@ -309,12 +311,12 @@ TEST_F(MapFilesWindowTest, LoadFollowsTheLineRules)
     const std::string strLong = "37 | Button | Long Line | 91 25 | 00 | 7f |";
     Load("A header that names no model\r\n"
          "18 |  Button  |   Padded Name   |  91 12  | 00 | 7f |\r\n"
-         "13 | Button | Short | 91 0d |\r\n" // 29 characters: skipped
-         + strLong + std::string(270 - strLong.size(), ' ') + "\r\n" // in two pieces, the second short
-         + "45 | Button | No Such Row | 91 2d | 00 | 7f |\r\n"
-           "22 | Button | Shared One | 92 40 | 00 | 7f |\r\n"
-           "16 | Button | Shared Two | 92 40 | 00 | 7f |\r\n"
-           "46 | J | Jog Wheel DA | b0 2e | 7f | 41 | 01 | 3f |\r\n",
+         "13 | Button | Short | 91 0d |\r\n"                             // 29 characters: skipped
+             + strLong + std::string(270 - strLong.size(), ' ') + "\r\n" // in two pieces, the second short
+             + "45 | Button | No Such Row | 91 2d | 00 | 7f |\r\n"
+               "22 | Button | Shared One | 92 40 | 00 | 7f |\r\n"
+               "16 | Button | Shared Two | 92 40 | 00 | 7f |\r\n"
+               "46 | J | Jog Wheel DA | b0 2e | 7f | 41 | 01 | 3f |\r\n",
          "rules.ms");
     EXPECT_TRUE(Texts().empty());
 
@@ -366,8 +368,9 @@ TEST_F(MapFilesWindowTest, ALineThatCannotBeLoadedStopsTheLoadThere)
         SCOPED_TRACE(c.pszWhat);
         const std::string strFirst = "93 4" + std::to_string(nCase++);
         Load("Velmaran Device Name: Mixdeck Ardo\r\n"
-             "18 | Button | Applied | " + strFirst + " | 00 | 7f |\r\n" +
-             c.pszLine + "\r\n"
+             "18 | Button | Applied | " +
+             strFirst + " | 00 | 7f |\r\n" + c.pszLine +
+             "\r\n"
              "37 | Button | Never | 93 25 | 00 | 7f |\r\n");
         const auto aShown = m_pBoxes->TakeShown();
         ASSERT_EQ(aShown.size(), 1u);
@@ -397,8 +400,9 @@ TEST_F(MapFilesWindowTest, ADriverThatNeverAnswersStopsTheLoadWithOneMessage)
     const auto start = std::chrono::steady_clock::now();
     Load(strMap, "kept.ms");
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
-    EXPECT_EQ(Texts(), (std::vector<std::string>{"The driver of Velmaran Mixdeck Belvik (1) could not be reached: "
-                                                 "the mapping of Push Button 01 could not be read."}));
+    EXPECT_EQ(Texts(),
+              (std::vector<std::string>{"The driver of Velmaran Mixdeck Belvik (1) could not be reached: "
+                                        "the mapping of Push Button 01 could not be read."}));
     EXPECT_TRUE(Map().m_aControls.empty());
     EXPECT_FALSE(Map().m_bMapOpen);
     EXPECT_EQ(Dlg().windowTitle(), "Sorvantine");

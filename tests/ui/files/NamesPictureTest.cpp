@@ -3,10 +3,10 @@
 // rectangles say. The sheets are kept as artifacts to be looked at.
 
 #include "editor/picture/NamesPicture.h"
-#include "support/Artifacts.h"
 #include "files/PictureExport.h"
 #include "model/ModelTables.h"
 #include "res/NamesLayout.h"
+#include "support/Artifacts.h"
 
 #include <QDir>
 #include <QImage>

@@ -3,10 +3,10 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QScreen>
 #include <QImage>
 #include <QPainter>
 #include <QRect>
+#include <QScreen>
 #include <QThread>
 #include <QWidget>
 

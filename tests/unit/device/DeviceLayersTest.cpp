@@ -52,7 +52,8 @@ TEST(DeviceLayers, OnEnumPropertySetsTheLayerStateOfShiftAndCtrlProperties)
         CMapState state;
         state.m_bShiftB = true;
         state.m_nCtrlState = 2;
-        EXPECT_EQ(OnEnumProperty(PropertyRecordFor(c.nId, c.nDeckMask), state, [&] { return std::string(c.pszValue); }),
+        EXPECT_EQ(OnEnumProperty(PropertyRecordFor(c.nId, c.nDeckMask), state,
+                                 [&] { return std::string(c.pszValue); }),
                   c.eChange)
             << c.nId << " decks " << c.nDeckMask << " value " << c.pszValue;
         EXPECT_EQ(state.m_bShiftA, c.bShiftA) << c.nId << " " << c.pszValue;

@@ -64,17 +64,16 @@ TEST(ControlFinder, FindsByEveryTextWithoutRegardToCase)
         const char* pszText;
         std::vector<int> aRows;
     } aCases[] = {
-        {"", {0, 1, 2, 3}},            // nothing asked: everything
-        {"push button 02", {1}},       // the reference
-        {"VOLUME", {2}},               // the factory name
-        {"gain", {2}},                 // the user name
-        {"play", {0, 3}},              // names of a button and of an LED
-        {"90 3c", {0}},                // the hex message
-        {"b0 1", {1}},                 // the user's hex message, not the factory one
-        {"90 3d", {1}},                // the factory message of a changed control
-        {"note on c4", {0, 3}},        // the type and data-1 text of Dec View
-        {"cc 16", {1}},
-        {"nothing like it", {}},
+        {"", {0, 1, 2, 3}},      // nothing asked: everything
+        {"push button 02", {1}}, // the reference
+        {"VOLUME", {2}},         // the factory name
+        {"gain", {2}},           // the user name
+        {"play", {0, 3}},        // names of a button and of an LED
+        {"90 3c", {0}},          // the hex message
+        {"b0 1", {1}},           // the user's hex message, not the factory one
+        {"90 3d", {1}},          // the factory message of a changed control
+        {"note on c4", {0, 3}},  // the type and data-1 text of Dec View
+        {"cc 16", {1}},          {"nothing like it", {}},
     };
     for (const auto& c : aCases)
         EXPECT_EQ(FindControls(map, markers, {c.pszText}), c.aRows) << c.pszText;

@@ -33,10 +33,10 @@ namespace
 using platform::FileDialogKind;
 using platform::FileDialogRequest;
 using platform::MessageBoxButtons;
-using test_support::CRecordingWindow;
 using platform::MessageBoxIcon;
 using platform::MessageBoxRequest;
 using platform::MessageBoxResult;
+using test_support::CRecordingWindow;
 
 constexpr const char* kStopMessage = "An invalid argument was encountered.";
 

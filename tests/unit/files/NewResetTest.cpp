@@ -3,12 +3,12 @@
 #include "device/DeviceAccess.h"
 #include "editor/MarkerLists.h"
 #include "model/MappingRecords.h"
+#include "model/ModelTables.h"
+#include "platform/ScriptedMessageBox.h"
 #include "support/FakeDiscovery.h"
 #include "support/MemoryPanelView.h"
 #include "support/RecordingWindow.h"
 #include "support/ScriptedHooks.h"
-#include "model/ModelTables.h"
-#include "platform/ScriptedMessageBox.h"
 
 #include "support/QuestionsNeedAScript.h"
 
@@ -23,9 +23,9 @@ namespace
 {
 
 using platform::MessageBoxButtons;
-using test_support::CRecordingWindow;
 using platform::MessageBoxRequest;
 using platform::MessageBoxResult;
+using test_support::CRecordingWindow;
 
 constexpr const char* kFactoryQuestion =
     "The console settings are not the default ones. Would you like to reset all controls?";
@@ -55,10 +55,7 @@ struct CNewResetRig
 class NewResetTest : public test_support::CScriptedBoxes, public ::testing::Test
 {
 protected:
-    NewResetTest()
-    {
-        test_support::AnswerMessagesFailQuestions(*m_pBoxes);
-    }
+    NewResetTest() { test_support::AnswerMessagesFailQuestions(*m_pBoxes); }
 
     // Takes the boxes shown so far, and the window calls recorded so far.
     std::vector<MessageBoxRequest> Boxes() { return m_pBoxes->TakeShown(); }
@@ -124,7 +121,8 @@ TEST_P(NewResetModelTest, NewOnAFactoryConsoleAsksNothing)
     m_commands.New();
 
     EXPECT_TRUE(Boxes().empty());
-    EXPECT_EQ(m_host.m_aCalls, (std::vector<std::string>{"EnableFileItems", "BuildEditor " + std::to_string(nModel)}));
+    EXPECT_EQ(m_host.m_aCalls,
+              (std::vector<std::string>{"EnableFileItems", "BuildEditor " + std::to_string(nModel)}));
     EXPECT_EQ(m_rig.panel.At(kIdcControlSelector).aEntries, m_state.SelectorTexts());
     EXPECT_EQ(m_host.m_aTitles, (std::vector<std::string>{"Sorvantine - Map.ms*"}));
     EXPECT_EQ(m_state.m_nModel, nModel);
@@ -386,9 +384,10 @@ TEST_F(NewResetTest, ATableThatCannotBeReadIsShownAndLeavesTheEditorEmpty)
         const char* pszWhat;
         void (*pInject)(sim::CSimDriver&, std::uint32_t);
     } aCases[] = {
-        {"a message the driver should never hold",
-         [](sim::CSimDriver& d, std::uint32_t n) { d.InjectMessage(n, sim::DriverSlot::FactoryPressed, 0x12345); }},
-        {"a user entry longer than 4 bytes", [](sim::CSimDriver& d, std::uint32_t n) { d.InjectUserLength(n, 5); }},
+        {"a message the driver should never hold", [](sim::CSimDriver& d, std::uint32_t n)
+         { d.InjectMessage(n, sim::DriverSlot::FactoryPressed, 0x12345); }},
+        {"a user entry longer than 4 bytes",
+         [](sim::CSimDriver& d, std::uint32_t n) { d.InjectUserLength(n, 5); }},
     };
     for (const auto& c : aCases)
     {
@@ -400,8 +399,9 @@ TEST_F(NewResetTest, ATableThatCannotBeReadIsShownAndLeavesTheEditorEmpty)
 
         rig.commands.New();
 
-        EXPECT_EQ(Boxes(), (std::vector<MessageBoxRequest>{
-                               {"The driver returned an invalid MIDI message for Push Button 04.", "Sorvantine"}}));
+        EXPECT_EQ(Boxes(),
+                  (std::vector<MessageBoxRequest>{
+                      {"The driver returned an invalid MIDI message for Push Button 04.", "Sorvantine"}}));
         // No part of a table stays behind, and no editor is built over it.
         EXPECT_TRUE(rig.state.m_aControls.empty());
         EXPECT_TRUE(rig.state.m_aDriverIndices.empty());
@@ -436,8 +436,9 @@ TEST_F(NewResetTest, ResetWhileTheDeviceInUseIsAwaySendsNothing)
 
     const auto aBoxes = Boxes();
     ASSERT_EQ(aBoxes.size(), 2u);
-    EXPECT_EQ(aBoxes[1].strText, "Velmaran Mixdeck Belvik (1) is not connected: nothing was sent to its driver.\n"
-                                 "Connect it again, or choose File > New to map another controller.");
+    EXPECT_EQ(aBoxes[1].strText,
+              "Velmaran Mixdeck Belvik (1) is not connected: nothing was sent to its driver.\n"
+              "Connect it again, or choose File > New to map another controller.");
     EXPECT_EQ(aBoxes[1].strCaption, "Sorvantine");
     EXPECT_TRUE(m_discovery.Driver(1).Log().empty());
     EXPECT_EQ(m_discovery.Driver(1).Table(), aArdoTable);
@@ -457,8 +458,9 @@ TEST_F(NewResetTest, ADriverThatGoesAwayStopsResetAtOnceAndSaysSo)
 
     const auto aBoxes = Boxes();
     ASSERT_EQ(aBoxes.size(), 2u);
-    EXPECT_EQ(aBoxes[1].strText, "The driver of Velmaran Mixdeck Belvik (1) could not be reached: the factory "
-                                 "settings were restored for 0 of 186 controls.");
+    EXPECT_EQ(aBoxes[1].strText,
+              "The driver of Velmaran Mixdeck Belvik (1) could not be reached: the factory "
+              "settings were restored for 0 of 186 controls.");
     // The table shown would no longer be what the driver holds.
     EXPECT_TRUE(m_state.m_aControls.empty());
     EXPECT_FALSE(m_state.m_bMapOpen);

@@ -70,7 +70,8 @@ TEST_P(MapStateModelTest, SelectionOfRowInvertsRowOfSelection)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModels, MapStateModelTest, ::testing::Values(0, 1),
-                         [](const ::testing::TestParamInfo<int>& info) { return info.param == 0 ? "Ardo" : "Belvik"; });
+                         [](const ::testing::TestParamInfo<int>& info)
+                         { return info.param == 0 ? "Ardo" : "Belvik"; });
 
 TEST(MapState, NoModelHasNoRows)
 {

@@ -433,8 +433,9 @@ TEST_F(MappingChannelTest, BuildAgainstAGoneDriverStopsOnItsFirstRow)
     CMapState state = PreparedState(1);
     const BuildResult result = Build(state);
     EXPECT_EQ(result.status, BuildResult::Status::Unreachable);
-    EXPECT_EQ(result.strError,
-              "The driver of the device could not be reached: the mapping of Push Button 01 could not be read.");
+    EXPECT_EQ(
+        result.strError,
+        "The driver of the device could not be reached: the mapping of Push Button 01 could not be read.");
     EXPECT_TRUE(state.m_aControls.empty());
     EXPECT_TRUE(m_driver.aLog.empty());
 }

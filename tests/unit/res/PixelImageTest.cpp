@@ -120,7 +120,8 @@ namespace
 
 std::span<const std::uint8_t> Bytes(const QByteArray& data)
 {
-    return std::span(reinterpret_cast<const std::uint8_t*>(data.constData()), static_cast<std::size_t>(data.size()));
+    return std::span(reinterpret_cast<const std::uint8_t*>(data.constData()),
+                     static_cast<std::size_t>(data.size()));
 }
 
 // Opaque rows with runs of one pixel, of several and of more than a count byte holds.
@@ -141,7 +142,8 @@ TEST(PixelRuns, RoundTripGivesThePixelsInAnImageOfItsOwn)
     const QImage original = RunPattern();
     QByteArray stored = PixelRunBytes(original);
     // 600 pixels of one colour take three runs; 40 single pixels, 40 runs.
-    EXPECT_EQ(stored.size(), static_cast<qsizetype>(kPixelImageHeaderSize + kPixelRunSize * (3 + (40 + 3) + (3 + 1))));
+    EXPECT_EQ(stored.size(),
+              static_cast<qsizetype>(kPixelImageHeaderSize + kPixelRunSize * (3 + (40 + 3) + (3 + 1))));
     const auto runs = ParsePixelRuns(Bytes(stored));
     ASSERT_TRUE(runs.has_value());
     EXPECT_EQ(runs->nWidth, 600u);

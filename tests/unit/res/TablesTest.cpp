@@ -168,12 +168,17 @@ TEST(Menu, MainMenuItemsInOrder)
         bool bDisabled;
     };
     const Expected aExpected[] = {
-        {"File", "New", 57600, false},         {"File", "Load", 32772, true},
-        {"File", "Reset", 32778, true},        {"File", "Save", 57603, true},
-        {"File", "Save As...", 32785, true},   {"File", "Print", 57607, true},
+        {"File", "New", 57600, false},
+        {"File", "Load", 32772, true},
+        {"File", "Reset", 32778, true},
+        {"File", "Save", 57603, true},
+        {"File", "Save As...", 32785, true},
+        {"File", "Print", 57607, true},
         {"File", "Export Cheat Sheet...", 32790, true},
-        {"Edit", "Undo", 57643, false},        {"Edit", "Redo", 57644, false},
-        {"Options", "Learn", 32776, false},    {"Help", "About Sorvantine", 32782, false},
+        {"Edit", "Undo", 57643, false},
+        {"Edit", "Redo", 57644, false},
+        {"Options", "Learn", 32776, false},
+        {"Help", "About Sorvantine", 32782, false},
         {"Help", "Open Manual", 32783, false},
     };
     std::vector<Expected> aActual;

@@ -22,8 +22,8 @@
 #include <filesystem>
 #include <optional>
 #include <poll.h>
-#include <spawn.h>
 #include <set>
+#include <spawn.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -148,7 +148,8 @@ CommandResult RunProgram(const std::vector<std::string>& aArgs, pid_t* pBackgrou
     std::string* apText[2] = {&result.strOut, &result.strErr};
     while ((aWait[0].fd >= 0 || aWait[1].fd >= 0) && !result.bTimedOut)
     {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0 || poll(aWait, 2, static_cast<int>(left.count())) == 0)
         {
             result.bTimedOut = true;
@@ -811,7 +812,8 @@ template <std::size_t N> Bytes AsBytes(const std::array<std::uint8_t, N>& bytes)
 
 // One read request through an open channel; no value when it failed.
 std::optional<MappingReadRecord> ReadThrough(platform::IDeviceIo& channel, std::uint32_t nDriverIndex,
-                                             std::uint32_t nPressedLength = 0, std::uint32_t nReleasedLength = 0)
+                                             std::uint32_t nPressedLength = 0,
+                                             std::uint32_t nReleasedLength = 0)
 {
     Bytes bytes = AsBytes(ToBytes(MakeReadRequest(nDriverIndex, nPressedLength, nReleasedLength)));
     std::uint32_t nReturned = 0;
@@ -950,7 +952,8 @@ TEST_F(ConsoleTest, AStartThatCannotCreateASocketFailsAtOnceAndLeavesNoLock)
         for (const bool bDetach : {false, true})
         {
             SCOPED_TRACE(std::string(test.pszName) + (bDetach ? ", detached" : ", foreground"));
-            std::vector<std::string> aArgs = {SORVANTINE_CONSOLE_PROGRAM, "serve", "--devices", "ardo,belvik"};
+            std::vector<std::string> aArgs = {SORVANTINE_CONSOLE_PROGRAM, "serve", "--devices",
+                                              "ardo,belvik"};
             if (bDetach)
                 aArgs.emplace_back("--detach");
             const CommandResult result = RunProgram(aArgs, nullptr, 10s);
@@ -961,7 +964,8 @@ TEST_F(ConsoleTest, AStartThatCannotCreateASocketFailsAtOnceAndLeavesNoLock)
             // Nothing is left serving or holding the folder.
             EXPECT_FALSE(std::filesystem::exists(test.strFolder + "/device-1.sock"));
             EXPECT_FALSE(std::filesystem::exists(test.strFolder + "/console.sock"));
-            const platform::CUniqueFd lock(open((test.strFolder + "/console.lock").c_str(), O_RDWR | O_CLOEXEC));
+            const platform::CUniqueFd lock(
+                open((test.strFolder + "/console.lock").c_str(), O_RDWR | O_CLOEXEC));
             if (lock.IsValid())
             {
                 EXPECT_EQ(flock(lock.Get(), LOCK_EX | LOCK_NB), 0);
@@ -987,7 +991,8 @@ TEST_F(ConsoleTest, WrongCallsShowTheUsageLinesOfHelp)
     {
         const std::size_t nAt = strHelp.find("\n  " + strLine);
         const std::size_t nEnd = nAt + 3 + strLine.size();
-        return nAt != std::string::npos && nEnd < strHelp.size() && (strHelp[nEnd] == '\n' || strHelp[nEnd] == ' ');
+        return nAt != std::string::npos && nEnd < strHelp.size() &&
+               (strHelp[nEnd] == '\n' || strHelp[nEnd] == ' ');
     };
     const std::vector<std::vector<std::string>> aCalls = {
         {"shift", "C", "on"},
@@ -1056,7 +1061,10 @@ TEST_F(ConsoleTest, MapSetsTheUserPairTheDriverReportsAndTableShows)
         const char* pszTable;
     };
     const Case aCases[] = {
-        {{"b0 07 7f", "B0077F"}, 0xB0077F, 0xB0077F, "12  factory 90 0c 7f / 90 0c 00  user b0 07 7f / b0 07 7f"},
+        {{"b0 07 7f", "B0077F"},
+         0xB0077F,
+         0xB0077F,
+         "12  factory 90 0c 7f / 90 0c 00  user b0 07 7f / b0 07 7f"},
         {{"-", "90 4c00"}, std::nullopt, 0x904C00, "12  factory 90 0c 7f / 90 0c 00  user - / 90 4c 00"},
         {{"--factory"}, std::nullopt, std::nullopt, "12  factory 90 0c 7f / 90 0c 00  user - / -"},
     };
@@ -1073,8 +1081,8 @@ TEST_F(ConsoleTest, MapSetsTheUserPairTheDriverReportsAndTableShows)
         const auto record = ReadControl(*pIo, 12);
         ASSERT_TRUE(record.has_value());
         EXPECT_EQ(record->nFactoryPressed, 0x900C7Fu);
-        for (const auto& [entry, expected] : {std::pair{record->userPressed, test.pressed},
-                                              std::pair{record->userReleased, test.released}})
+        for (const auto& [entry, expected] :
+             {std::pair{record->userPressed, test.pressed}, std::pair{record->userReleased, test.released}})
         {
             EXPECT_EQ(entry.nPresent, expected ? 1 : 0);
             EXPECT_EQ(entry.nMessage, expected.value_or(0));
@@ -1210,7 +1218,8 @@ TEST_F(ConsoleTest, ControlsListsEveryTouchableControlWithItsPictureReference)
             std::string strError;
             EXPECT_TRUE(sim::ParseControlName(control.strEvent, strError).has_value()) << control.strEvent;
             EXPECT_EQ(control.strReference.size(), 3u) << control.strEvent;
-            EXPECT_NE(std::string("BPFJ").find(control.strReference[0]), std::string::npos) << control.strEvent;
+            EXPECT_NE(std::string("BPFJ").find(control.strReference[0]), std::string::npos)
+                << control.strEvent;
             EXPECT_FALSE(control.strName.empty());
             aReferences.insert(control.strReference);
             aDriverIndices.insert(control.nDriverIndex);

@@ -295,7 +295,8 @@ private:
 } // namespace platform
 
 // The module's one export; the caller owns the service.
-extern "C" __attribute__((visibility("default"))) platform::IMidiInputService* SorvantineCreateRtMidiInputService()
+extern "C" __attribute__((visibility("default"))) platform::IMidiInputService*
+SorvantineCreateRtMidiInputService()
 {
     return new platform::CRtMidiInputService();
 }
