@@ -57,8 +57,8 @@ std::optional<PixelImageHeader> ParsePixelImageHeader(std::span<const std::uint8
 {
     const auto fields = ReadHeader(bytes, kPixelsMagic);
     if (!fields || fields->nFormat < static_cast<std::uint32_t>(PixelFormat::Rgb32) ||
-        fields->nFormat > static_cast<std::uint32_t>(PixelFormat::Argb32Premultiplied) || fields->nSize % 4 != 0 ||
-        fields->nSize / 4 < fields->nWidth)
+        fields->nFormat > static_cast<std::uint32_t>(PixelFormat::Argb32Premultiplied) ||
+        fields->nSize % 4 != 0 || fields->nSize / 4 < fields->nWidth)
         return std::nullopt;
     const std::uint64_t nRows = static_cast<std::uint64_t>(fields->nSize) * fields->nHeight;
     if (bytes.size() - kPixelImageHeaderSize < nRows)
@@ -83,7 +83,8 @@ std::vector<std::uint8_t> FormatPixelRuns(std::span<const std::uint32_t> pixels,
         for (std::size_t x = 0; x < row.size();)
         {
             std::size_t nCount = 1;
-            while (x + nCount < row.size() && nCount < kMaxRunLength && ((row[x + nCount] ^ row[x]) & 0xFFFFFF) == 0)
+            while (x + nCount < row.size() && nCount < kMaxRunLength &&
+                   ((row[x + nCount] ^ row[x]) & 0xFFFFFF) == 0)
                 ++nCount;
             bytes.push_back(static_cast<std::uint8_t>(nCount));
             for (int nShift : {0, 8, 16})

@@ -19,12 +19,14 @@ constexpr int kBandRows = 16;
 
 std::span<std::uint32_t> Row(QImage& image, int y)
 {
-    return std::span(reinterpret_cast<std::uint32_t*>(image.scanLine(y)), static_cast<std::size_t>(image.width()));
+    return std::span(reinterpret_cast<std::uint32_t*>(image.scanLine(y)),
+                     static_cast<std::size_t>(image.width()));
 }
 
 std::span<const std::uint8_t> ResourceBytes(const QResource& resource)
 {
-    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression || !resource.data())
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression ||
+        !resource.data())
         return {};
     return std::span(resource.data(), static_cast<std::size_t>(resource.size()));
 }
@@ -129,7 +131,8 @@ QByteArray PixelRunBytes(const QImage& image)
         const auto* pRow = reinterpret_cast<const std::uint32_t*>(pixels.constScanLine(y));
         aPixels.insert(aPixels.end(), pRow, pRow + pixels.width());
     }
-    const std::vector<std::uint8_t> bytes = FormatPixelRuns(aPixels, static_cast<std::uint32_t>(pixels.width()));
+    const std::vector<std::uint8_t> bytes =
+        FormatPixelRuns(aPixels, static_cast<std::uint32_t>(pixels.width()));
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
 }
 
@@ -166,8 +169,9 @@ void CPixelRunPicture::Draw(QPainter& painter, const QRect& rcArea) const
     {
         const int nRows = std::min(band.height(), rcDrawn.bottom() + 1 - nTop);
         for (int y = 0; y < nRows; ++y)
-            DecodePixelRunRow(m_runs, static_cast<std::uint32_t>(nTop + y), static_cast<std::uint32_t>(rcDrawn.left()),
-                              Row(band, y));
-        painter.drawImage(rcDrawn.topLeft() + QPoint(0, nTop - rcDrawn.top()), band, QRect(0, 0, rcDrawn.width(), nRows));
+            DecodePixelRunRow(m_runs, static_cast<std::uint32_t>(nTop + y),
+                              static_cast<std::uint32_t>(rcDrawn.left()), Row(band, y));
+        painter.drawImage(rcDrawn.topLeft() + QPoint(0, nTop - rcDrawn.top()), band,
+                          QRect(0, 0, rcDrawn.width(), nRows));
     }
 }
