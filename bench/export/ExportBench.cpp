@@ -79,7 +79,8 @@ bool Measure(CSorvantineDlg& dlg, platform::CScriptedFileDialogs& dialogs,
     for (int nRun = 0; nRun < kRuns; ++nRun)
     {
         const auto start = Clock::now();
-        if (!WriteBmpFile(path, aPixels, nWidth, nHeight, kPictureBitDepth))
+        if (WriteBmpFile(path, aPixels, nWidth, nHeight, kPictureBitDepth) !=
+            platform::FileWriteResult::Written)
             return false;
         aBytes.push_back(Milliseconds(Clock::now() - start));
     }

@@ -3,39 +3,18 @@
 #include "platform/ByteOrder.h"
 
 #include <cstddef>
-#include <fstream>
 #include <limits>
-#include <random>
 #include <string>
-#include <system_error>
 
 namespace
 {
 
 constexpr std::uint32_t kInfoHeaderSize = 40;
-constexpr int kMaxTemporaryNames = 16;
 
 void AppendLe16(std::vector<std::uint8_t>& aBytes, std::uint16_t nValue)
 {
     aBytes.push_back(static_cast<std::uint8_t>(nValue));
     aBytes.push_back(static_cast<std::uint8_t>(nValue >> 8));
-}
-
-// A name beside path that nothing holds yet, or an empty path.
-std::filesystem::path TemporaryPath(const std::filesystem::path& path)
-{
-    std::random_device random;
-    for (int n = 0; n < kMaxTemporaryNames; ++n)
-    {
-        std::filesystem::path candidate = path;
-        candidate += ".~" + std::to_string(random()) + ".tmp";
-        std::error_code error;
-        if (!std::filesystem::exists(candidate, error) && !error)
-        {
-            return candidate;
-        }
-    }
-    return {};
 }
 
 } // namespace
@@ -102,43 +81,10 @@ std::optional<std::vector<std::uint8_t>> BmpFileBytes(std::span<const std::uint3
     return aBytes;
 }
 
-bool WriteFileReplacing(const std::filesystem::path& path, std::span<const std::uint8_t> aBytes)
-{
-    const std::filesystem::path temporary = TemporaryPath(path);
-    if (temporary.empty())
-    {
-        return false;
-    }
-    {
-        std::ofstream stream(temporary, std::ios::binary | std::ios::trunc);
-        if (!stream)
-        {
-            return false;
-        }
-        stream.write(reinterpret_cast<const char*>(aBytes.data()),
-                     static_cast<std::streamsize>(aBytes.size()));
-        stream.close();
-        if (!stream)
-        {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error)
-    {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return false;
-    }
-    return true;
-}
-
-bool WriteBmpFile(const std::filesystem::path& path, std::span<const std::uint32_t> aPixels, int nWidth,
-                  int nHeight, int nBitDepth)
+platform::FileWriteResult WriteBmpFile(const std::filesystem::path& path,
+                                       std::span<const std::uint32_t> aPixels, int nWidth, int nHeight,
+                                       int nBitDepth)
 {
     const auto bytes = BmpFileBytes(aPixels, nWidth, nHeight, nBitDepth);
-    return bytes && WriteFileReplacing(path, *bytes);
+    return bytes ? platform::WriteFileReplacing(path, *bytes) : platform::FileWriteResult::Failed;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileIo.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -20,11 +22,7 @@ inline constexpr std::int32_t kBmpPixelsPerMetre = 3780; // 96 dots per inch
 std::optional<std::vector<std::uint8_t>> BmpFileBytes(std::span<const std::uint32_t> aPixels, int nWidth,
                                                       int nHeight, int nBitDepth);
 
-// Writes bytes to path through a temporary file in the same folder, which replaces path only
-// once every byte was written. False, leaving neither path changed nor the temporary file,
-// when it cannot be created, written or moved into place.
-bool WriteFileReplacing(const std::filesystem::path& path, std::span<const std::uint8_t> aBytes);
-
-// BmpFileBytes written with WriteFileReplacing; false when either fails.
-bool WriteBmpFile(const std::filesystem::path& path, std::span<const std::uint32_t> aPixels, int nWidth,
-                  int nHeight, int nBitDepth);
+// BmpFileBytes written with platform::WriteFileReplacing; Failed when the bytes cannot be made.
+platform::FileWriteResult WriteBmpFile(const std::filesystem::path& path,
+                                       std::span<const std::uint32_t> aPixels, int nWidth, int nHeight,
+                                       int nBitDepth);

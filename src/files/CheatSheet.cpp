@@ -1,7 +1,7 @@
 #include "files/CheatSheet.h"
 
-#include "files/BmpFile.h"
 #include "files/DeviceTable.h"
+#include "files/FileMessages.h"
 #include "files/MapFileCommands.h"
 #include "files/NameBreaks.h"
 #include "files/PictureExport.h"
@@ -487,17 +487,20 @@ void CCheatSheetExport::Export()
     const platform::FileDialogResult strPath = platform::ShowSaveFileDialog(request);
     if (!strPath)
         return;
-    if (!ExportTo(platform::ToFileSystemPath(*strPath)))
-        platform::ShowMessageBox(CheatSheetWriteError(*strPath), kMapCaption, platform::MessageBoxButtons::Ok,
-                                 platform::MessageBoxIcon::Warning);
+    const platform::FileWriteResult result = ExportTo(platform::ToFileSystemPath(*strPath));
+    if (result != platform::FileWriteResult::Written)
+        platform::ShowMessageBox(
+            result == platform::FileWriteResult::ReadOnly ? ReadOnlyFileMessage(*strPath)
+                                                          : CheatSheetWriteError(*strPath),
+            kMapCaption, platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Warning);
 }
 
-bool CCheatSheetExport::ExportTo(const std::filesystem::path& path)
+platform::FileWriteResult CCheatSheetExport::ExportTo(const std::filesystem::path& path)
 {
     const CMapState& map = m_state.map;
     if (map.m_nModel != 0 && map.m_nModel != 1)
-        return false;
+        return platform::FileWriteResult::Failed;
     const std::vector<std::uint8_t> aPdf =
         m_view.DrawCheatSheet(CheatSheetLayout(m_state, m_view.Paper(), m_view));
-    return !aPdf.empty() && WriteFileReplacing(path, aPdf);
+    return aPdf.empty() ? platform::FileWriteResult::Failed : platform::WriteFileReplacing(path, aPdf);
 }

@@ -2,6 +2,7 @@
 
 #include "editor/CheatSheetView.h"
 #include "model/SorvantineState.h"
+#include "platform/FileIo.h"
 
 #include <filesystem>
 #include <string>
@@ -48,8 +49,9 @@ public:
     // without an open map.
     void Export();
     // The sheet written to path through a temporary file that replaces it once complete;
-    // false, and path unchanged, when the PDF could not be made or written.
-    bool ExportTo(const std::filesystem::path& path);
+    // unless Written, path is unchanged: ReadOnly for a read-only file, Failed when the PDF
+    // could not be made or written.
+    platform::FileWriteResult ExportTo(const std::filesystem::path& path);
 
 private:
     const CSorvantineState& m_state;

@@ -2,17 +2,16 @@
 
 #include "device/DeviceAccess.h"
 #include "device/DeviceMessages.h"
-#include "files/BmpFile.h"
+#include "files/FileMessages.h"
 #include "files/NewReset.h"
 #include "model/MidiText.h"
 #include "platform/FileDialog.h"
+#include "platform/FileIo.h"
 #include "platform/MessageBox.h"
 #include "platform/System.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <span>
 #include <utility>
@@ -33,16 +32,19 @@ void ShowMessage(const std::string& strText, platform::MessageBoxIcon icon = pla
     platform::ShowMessageBox(strText, kMapCaption, platform::MessageBoxButtons::Ok, icon);
 }
 
-// The whole file, or no value when it cannot be opened or read.
-std::optional<std::string> ReadWholeFile(const std::string& strPath)
+// The bytes of the map file the dialog gave: a regular file of at most kMaxMapFileBytes, read
+// without waiting on a pipe. No value, after a message naming the file, when it is none; a file
+// that cannot be opened ends the command without one.
+std::optional<std::string> ReadMapFileBytes(const std::string& strPath)
 {
-    std::ifstream stream(platform::ToFileSystemPath(strPath), std::ios::binary);
-    if (!stream)
-        return std::nullopt;
-    std::string strBytes{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
-    if (stream.bad())
-        return std::nullopt;
-    return strBytes;
+    platform::FileReadResult result =
+        platform::ReadRegularFile(platform::ToFileSystemPath(strPath), kMaxMapFileBytes);
+    if (auto* pBytes = std::get_if<std::string>(&result))
+        return std::move(*pBytes);
+    const auto& failure = std::get<platform::FileReadFailure>(result);
+    if (failure.error != platform::FileReadError::CannotOpen)
+        ShowMessage(MapFileReadMessage(strPath, failure), platform::MessageBoxIcon::Warning);
+    return std::nullopt;
 }
 
 // A text as a map line's field reads back: without the white space around it.
@@ -162,7 +164,14 @@ bool CMapFileCommands::WriteMapFile(const std::string& strPath)
     const std::string& strText = std::get<std::string>(text);
     const std::span<const std::uint8_t> aBytes(reinterpret_cast<const std::uint8_t*>(strText.data()),
                                                strText.size());
-    if (!WriteFileReplacing(platform::ToFileSystemPath(strPath), aBytes))
+    const platform::FileWriteResult written =
+        platform::WriteFileReplacing(platform::ToFileSystemPath(strPath), aBytes);
+    if (written == platform::FileWriteResult::ReadOnly)
+    {
+        ShowMessage(ReadOnlyFileMessage(strPath), platform::MessageBoxIcon::Warning);
+        return false;
+    }
+    if (written != platform::FileWriteResult::Written)
     {
         ShowMessage("The map could not be saved to \"" + strPath +
                         "\".\n\nA file already there is unchanged. Check that the folder exists, that you "
@@ -183,7 +192,7 @@ void CMapFileCommands::Load()
     const platform::FileDialogResult path = platform::ShowOpenFileDialog(request);
     if (!path)
         return;
-    const std::optional<std::string> fileBytes = ReadWholeFile(*path);
+    const std::optional<std::string> fileBytes = ReadMapFileBytes(*path);
     if (!fileBytes)
         return;
     const int nMapModel = MapFileHeaderModel(*fileBytes);

@@ -1,11 +1,14 @@
 #include "files/PictureExport.h"
 
 #include "files/BmpFile.h"
+#include "files/DeviceTable.h"
+#include "files/FileMessages.h"
 #include "files/MapFileCommands.h"
 #include "files/NameBreaks.h"
 #include "model/MidiText.h"
 #include "model/ModelTables.h"
 #include "platform/FileDialog.h"
+#include "platform/MessageBox.h"
 #include "res/Layout.h"
 #include "res/NamesLayout.h"
 #include "res/StringTable.h"
@@ -148,18 +151,26 @@ void CPictureExport::Print()
     request.bOverwritePrompt = true;
     platform::CreateFolders(request.strFolder);
 
+    // A picture that cannot be written is passed over without a word, except a read-only file,
+    // which the system's own dialog refuses with its message.
+    const auto tellReadOnly = [](platform::FileWriteResult result, const std::string& strPath)
+    {
+        if (result == platform::FileWriteResult::ReadOnly)
+            platform::ShowMessageBox(ReadOnlyFileMessage(strPath), kMapCaption,
+                                     platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Warning);
+    };
     request.strTitle = kCommandsDialogTitle;
     if (const platform::FileDialogResult strPath = platform::ShowSaveFileDialog(request))
-        ExportCommandsPicture(platform::ToFileSystemPath(*strPath));
+        tellReadOnly(ExportCommandsPicture(platform::ToFileSystemPath(*strPath)), *strPath);
     request.strTitle = kNamesDialogTitle;
     if (const platform::FileDialogResult strPath = platform::ShowSaveFileDialog(request))
-        ExportNamesPicture(platform::ToFileSystemPath(*strPath));
+        tellReadOnly(ExportNamesPicture(platform::ToFileSystemPath(*strPath)), *strPath);
 }
 
-bool CPictureExport::ExportCommandsPicture(const std::filesystem::path& path)
+platform::FileWriteResult CPictureExport::ExportCommandsPicture(const std::filesystem::path& path)
 {
     if (!IsModel(m_state.map.m_nModel))
-        return false;
+        return platform::FileWriteResult::Failed;
     // The captions come back whatever happens while they show the messages.
     struct CRestore
     {
@@ -170,19 +181,21 @@ bool CPictureExport::ExportCommandsPicture(const std::filesystem::path& path)
     // The window's own drawing of the area, not a copy of the screen: nothing painted over the
     // window and no part of it beyond the screen's edge gets into the picture.
     const PicturePixels pixels = m_captions.RenderPictureArea(kCommandsPictureWidth, kCommandsPictureHeight);
-    return !pixels.IsEmpty() &&
-           WriteBmpFile(path, pixels.aPixels, pixels.nWidth, pixels.nHeight, kPictureBitDepth);
+    return pixels.IsEmpty()
+               ? platform::FileWriteResult::Failed
+               : WriteBmpFile(path, pixels.aPixels, pixels.nWidth, pixels.nHeight, kPictureBitDepth);
 }
 
-bool CPictureExport::ExportNamesPicture(const std::filesystem::path& path)
+platform::FileWriteResult CPictureExport::ExportNamesPicture(const std::filesystem::path& path)
 {
     const CMapState& map = m_state.map;
     if (!IsModel(map.m_nModel))
-        return false;
+        return platform::FileWriteResult::Failed;
     const std::vector<PlacedText> aTexts = NamesPictureTexts(map, m_state.panel.m_nViewTab);
     const PicturePixels pixels = m_names.DrawNamesPicture(map.m_nModel, aTexts);
-    return !pixels.IsEmpty() &&
-           WriteBmpFile(path, pixels.aPixels, pixels.nWidth, pixels.nHeight, kPictureBitDepth);
+    return pixels.IsEmpty()
+               ? platform::FileWriteResult::Failed
+               : WriteBmpFile(path, pixels.aPixels, pixels.nWidth, pixels.nHeight, kPictureBitDepth);
 }
 
 void CPictureExport::ShowMessageCaptions()

@@ -2,6 +2,7 @@
 
 #include "editor/PictureView.h"
 #include "model/SorvantineState.h"
+#include "platform/FileIo.h"
 #include "res/NamesLayout.h"
 
 #include <filesystem>
@@ -53,10 +54,11 @@ public:
     // in the Maps folder, created when missing. Does nothing without an open map.
     void Print();
 
-    // The picture written to path; false (and no file) when the pixels could not be had or the
-    // file not written. The captions and layers are restored either way.
-    bool ExportCommandsPicture(const std::filesystem::path& path);
-    bool ExportNamesPicture(const std::filesystem::path& path);
+    // The picture written to path; Failed (and no file) when the pixels could not be had or the
+    // file not written, ReadOnly when path is a read-only file. The captions and layers are
+    // restored either way.
+    platform::FileWriteResult ExportCommandsPicture(const std::filesystem::path& path);
+    platform::FileWriteResult ExportNamesPicture(const std::filesystem::path& path);
 
 private:
     // Every caption shows its row's message; the captions of the view tab show, the others hide.

@@ -1,4 +1,5 @@
 #include "files/BmpFile.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -50,48 +51,9 @@ std::vector<std::uint8_t> Concatenated(std::vector<std::uint8_t> aFirst,
     return aFirst;
 }
 
-std::vector<std::uint8_t> FileBytes(const fs::path& path)
-{
-    std::ifstream stream(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
-}
-
-std::vector<fs::path> FolderEntries(const fs::path& folder)
-{
-    std::vector<fs::path> aEntries;
-    for (const auto& entry : fs::directory_iterator(folder))
-    {
-        aEntries.push_back(entry.path().filename());
-    }
-    return aEntries;
-}
-
-// A new folder of its own under the system's temporary folder, removed with its contents.
-class CScratchFolder
-{
-public:
-    CScratchFolder()
-    {
-        std::random_device random;
-        do
-        {
-            m_path = fs::temp_directory_path() / ("sorvantine-bmp-" + std::to_string(random()));
-        } while (!fs::create_directory(m_path));
-    }
-    ~CScratchFolder()
-    {
-        std::error_code error;
-        fs::permissions(m_path, fs::perms::owner_all, fs::perm_options::add, error);
-        fs::remove_all(m_path, error);
-    }
-    CScratchFolder(const CScratchFolder&) = delete;
-    CScratchFolder& operator=(const CScratchFolder&) = delete;
-
-    const fs::path& Path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
+using test_support::CScratchFolder;
+using test_support::FileBytes;
+using test_support::FolderEntries;
 
 TEST(BmpFileBytes, TwentyFourBitRowsAreBottomUpBgrPaddedToFourBytes)
 {
@@ -153,7 +115,7 @@ TEST(WriteBmpFile, WritesTheBytesAndReplacesAnOlderFile)
         std::ofstream older(path, std::ios::binary);
         older << "an older picture, longer than the new one: " << std::string(200, 'x');
     }
-    ASSERT_TRUE(WriteBmpFile(path, kPixels, 3, 2, 24));
+    ASSERT_EQ(WriteBmpFile(path, kPixels, 3, 2, 24), platform::FileWriteResult::Written);
     EXPECT_EQ(FileBytes(path), *BmpFileBytes(kPixels, 3, 2, 24));
     EXPECT_EQ(FolderEntries(folder.Path()), std::vector<fs::path>{"names.bmp"});
 }
@@ -162,14 +124,17 @@ TEST(WriteBmpFile, FailsWithoutLeavingAFile)
 {
     const CScratchFolder folder;
     // A missing folder, and a path that is a folder: nothing may be left behind.
-    EXPECT_FALSE(WriteBmpFile(folder.Path() / "missing" / "names.bmp", kPixels, 3, 2, 24));
+    EXPECT_EQ(WriteBmpFile(folder.Path() / "missing" / "names.bmp", kPixels, 3, 2, 24),
+              platform::FileWriteResult::Failed);
     EXPECT_FALSE(fs::exists(folder.Path() / "missing"));
     fs::create_directory(folder.Path() / "taken.bmp");
-    EXPECT_FALSE(WriteBmpFile(folder.Path() / "taken.bmp", kPixels, 3, 2, 24));
+    EXPECT_EQ(WriteBmpFile(folder.Path() / "taken.bmp", kPixels, 3, 2, 24),
+              platform::FileWriteResult::Failed);
     EXPECT_TRUE(fs::is_directory(folder.Path() / "taken.bmp"));
     EXPECT_EQ(FolderEntries(folder.Path()), std::vector<fs::path>{"taken.bmp"});
     // Pixels that do not fit the description write nothing.
-    EXPECT_FALSE(WriteBmpFile(folder.Path() / "names.bmp", kPixels, 2, 2, 24));
+    EXPECT_EQ(WriteBmpFile(folder.Path() / "names.bmp", kPixels, 2, 2, 24),
+              platform::FileWriteResult::Failed);
     EXPECT_EQ(FolderEntries(folder.Path()), std::vector<fs::path>{"taken.bmp"});
 }
 
@@ -184,9 +149,9 @@ TEST(WriteBmpFile, FailsInAReadOnlyFolder)
     {
         GTEST_SKIP() << "this user can write into a read-only folder";
     }
-    EXPECT_FALSE(WriteBmpFile(readOnly / "names.bmp", kPixels, 3, 2, 32));
+    EXPECT_EQ(WriteBmpFile(readOnly / "names.bmp", kPixels, 3, 2, 32), platform::FileWriteResult::Failed);
     // An older picture stays as it was.
-    EXPECT_FALSE(WriteBmpFile(readOnly / "older.bmp", kPixels, 3, 2, 32));
+    EXPECT_EQ(WriteBmpFile(readOnly / "older.bmp", kPixels, 3, 2, 32), platform::FileWriteResult::Failed);
     EXPECT_EQ(FolderEntries(readOnly), std::vector<fs::path>{"older.bmp"});
     EXPECT_EQ(FileBytes(readOnly / "older.bmp"), (std::vector<std::uint8_t>{'o', 'l', 'd', 'e', 'r'}));
 }
@@ -204,8 +169,10 @@ TEST(WriteBmpFile, AWriteCutShortLeavesTheOlderPicture)
     rlimit limited = previous;
     limited.rlim_cur = 40; // less than a BMP header
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const bool bWritten = WriteBmpFile(folder.Path() / "older.bmp", kPixels, 3, 2, 32);
-    const bool bNewWritten = WriteBmpFile(folder.Path() / "names.bmp", kPixels, 3, 2, 32);
+    const bool bWritten =
+        WriteBmpFile(folder.Path() / "older.bmp", kPixels, 3, 2, 32) == platform::FileWriteResult::Written;
+    const bool bNewWritten =
+        WriteBmpFile(folder.Path() / "names.bmp", kPixels, 3, 2, 32) == platform::FileWriteResult::Written;
     ::setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, SIG_DFL);
     EXPECT_FALSE(bWritten);

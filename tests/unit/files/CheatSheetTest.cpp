@@ -324,14 +324,21 @@ TEST(CheatSheetTest, ExportReplacesTheFileOnlyWithAWholePdf)
     CFixedPdf view;
     CCheatSheetExport exporter(state, view);
     // No PDF: the old file stays.
-    EXPECT_FALSE(exporter.ExportTo(path));
+    EXPECT_EQ(exporter.ExportTo(path), platform::FileWriteResult::Failed);
     EXPECT_EQ(FileText(path), "old");
     view.m_aBytes = {'%', 'P', 'D', 'F'};
-    EXPECT_TRUE(exporter.ExportTo(path));
+    EXPECT_EQ(exporter.ExportTo(path), platform::FileWriteResult::Written);
     EXPECT_EQ(view.m_ePaperDrawn, SheetPaper::Letter);
     EXPECT_EQ(FileText(path), "%PDF");
     // A folder that does not exist.
-    EXPECT_FALSE(exporter.ExportTo(folder / "missing" / "sheet.pdf"));
+    EXPECT_EQ(exporter.ExportTo(folder / "missing" / "sheet.pdf"), platform::FileWriteResult::Failed);
+    // A name as long as the file system allows; a read-only file is refused and kept.
+    EXPECT_EQ(exporter.ExportTo(folder / (std::string(251, 's') + ".pdf")),
+              platform::FileWriteResult::Written);
+    std::filesystem::permissions(path, std::filesystem::perms(0444));
+    view.m_aBytes = {'%', 'P', 'D', 'F', '2'};
+    EXPECT_EQ(exporter.ExportTo(path), platform::FileWriteResult::ReadOnly);
+    EXPECT_EQ(FileText(path), "%PDF");
     std::filesystem::remove_all(folder);
     // Only the file: no temporary file left beside it.
 }

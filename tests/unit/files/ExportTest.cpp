@@ -7,6 +7,7 @@
 #include "files/PictureExport.h"
 #include "model/ModelTables.h"
 #include "platform/ScriptedFileDialog.h"
+#include "platform/ScriptedMessageBox.h"
 #include "res/NamesLayout.h"
 
 #include <gtest/gtest.h>
@@ -295,6 +296,31 @@ TEST_F(ExportTest, PrintAsksTwiceInTheMapsFolderAndACancelSkipsOnlyItsPicture)
     EXPECT_TRUE(m_pDialogs->Shown().empty());
 }
 
+TEST_F(ExportTest, PrintTakesALongNameAndRefusesAReadOnlyFileWithTheDialogsMessage)
+{
+    const auto pBoxes = std::make_shared<platform::CScriptedMessageBoxes>();
+    const platform::CMessageBoxPresenterScope boxScope(pBoxes);
+    Open(1, 1);
+    const fs::path commands = m_folder / (std::string(251, 'c') + ".bmp");
+    const fs::path names = m_folder / "names.bmp";
+    std::ofstream(names, std::ios::binary) << "old";
+    fs::permissions(names, fs::perms(0444));
+    m_pDialogs->Answer(commands.string());
+    m_pDialogs->Answer(names.string());
+    pBoxes->Answer(platform::MessageBoxResult::Ok);
+    m_export.Print();
+
+    const auto aCommands = FileBytes(commands);
+    ASSERT_GT(aCommands.size(), std::size_t{kBmpHeadersSize});
+    EXPECT_EQ(aCommands[0], 'B');
+    EXPECT_EQ(FileBytes(names), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+    const auto aBoxes = pBoxes->TakeShown();
+    ASSERT_EQ(aBoxes.size(), 1u);
+    EXPECT_EQ(aBoxes[0].strText,
+              names.string() + "\nThis file is set to read-only.\nTry again with a different file name.");
+    EXPECT_EQ(aBoxes[0].strCaption, "Sorvantine");
+}
+
 TEST_F(ExportTest, CaptionTextsFollowTheView)
 {
     Control control;
@@ -331,7 +357,7 @@ TEST_F(ExportTest, TabOneShowsEveryButtonAndPotMessageAndTheLayersComeBack)
     m_picture.m_aLayerCalls.clear();
 
     const fs::path path = m_folder / "commands.bmp";
-    ASSERT_TRUE(m_export.ExportCommandsPicture(path));
+    ASSERT_EQ(m_export.ExportCommandsPicture(path), platform::FileWriteResult::Written);
 
     const auto aShown = RenderedShown();
     const CMapState& map = m_state.map;
@@ -367,7 +393,7 @@ TEST_F(ExportTest, LedTabsShowOnlyTheirHalfOfTheLedMessages)
     {
         SCOPED_TRACE(nViewTab);
         Open(0, nViewTab, true);
-        ASSERT_TRUE(m_export.ExportCommandsPicture(m_folder / "leds.bmp"));
+        ASSERT_EQ(m_export.ExportCommandsPicture(m_folder / "leds.bmp"), platform::FileWriteResult::Written);
         std::set<std::string> aExpected;
         for (int n = 1; n <= 15; ++n)
         {
@@ -389,11 +415,13 @@ TEST_F(ExportTest, APictureThatCannotBeHadOrWrittenLeavesNoFileAndTheCaptionsBac
     Open(1, 2);
     const auto before = m_picture.m_aCaptions;
     m_picture.m_bRenderFails = true;
-    EXPECT_FALSE(m_export.ExportCommandsPicture(m_folder / "none.bmp"));
+    EXPECT_EQ(m_export.ExportCommandsPicture(m_folder / "none.bmp"), platform::FileWriteResult::Failed);
     EXPECT_FALSE(fs::exists(m_folder / "none.bmp"));
     m_picture.m_bRenderFails = false;
-    EXPECT_FALSE(m_export.ExportCommandsPicture(m_folder / "missing" / "folder.bmp"));
-    EXPECT_FALSE(m_export.ExportNamesPicture(m_folder / "missing" / "folder.bmp"));
+    EXPECT_EQ(m_export.ExportCommandsPicture(m_folder / "missing" / "folder.bmp"),
+              platform::FileWriteResult::Failed);
+    EXPECT_EQ(m_export.ExportNamesPicture(m_folder / "missing" / "folder.bmp"),
+              platform::FileWriteResult::Failed);
     for (const auto& [key, caption] : before)
     {
         EXPECT_EQ(m_picture.m_aCaptions.at(key).strText, caption.strText);
@@ -458,7 +486,7 @@ TEST_F(ExportTest, NamesOfTheBelvikButtonsTabAtTheirAnchors)
 TEST_F(ExportTest, NamesOfTheLedTabsAreDrawnAtTheirLampsButtons)
 {
     Open(0, 3);
-    ASSERT_TRUE(m_export.ExportNamesPicture(m_folder / "names.bmp"));
+    ASSERT_EQ(m_export.ExportNamesPicture(m_folder / "names.bmp"), platform::FileWriteResult::Written);
     const std::vector<PlacedText>& aTexts = m_names.m_aTexts;
     ASSERT_EQ(aTexts.size(), 16u);
     EXPECT_EQ(aTexts[0], (PlacedText{1080, 15, "BLINKING LEDS"}));

@@ -2,6 +2,7 @@
 // window and scripted boxes and file dialogs: what is asked, what is written to the file and to
 // the driver, and what a command leaves behind when it cannot finish.
 
+#include "files/FileMessages.h"
 #include "files/MapFileCommands.h"
 #include "files/NewReset.h"
 
@@ -25,6 +26,7 @@
 #include <iterator>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <vector>
 
 namespace
@@ -280,6 +282,91 @@ TEST_F(MapCommandsTest, LoadAsksForAFileToOpenAndAFileItCannotOpenChangesNothing
     EXPECT_TRUE(rig.window.m_aTitles.empty());
     EXPECT_TRUE(rig.discovery.Driver(0).Log().empty());
     EXPECT_EQ(rig.map.m_aControls.size(), aControls.size());
+}
+
+// Files no map is: each is refused at once with a message naming it, before any device is
+// asked, and the map stays as it was.
+TEST_F(MapCommandsTest, LoadRefusesAFileThatIsNoRegularFileOrTooLargeForAMap)
+{
+    CFileRig rig;
+    OpenMap(rig, 1);
+    rig.map.m_strMapName = "mine.ms";
+    rig.map.m_bModified = true;
+    const std::string strMap = ReadFile(std::string(SORVANTINE_TEST_DATA) + "/maps/belvik_factory.ms");
+    WriteFile(m_folder.File("large.ms"), strMap + std::string(kMaxMapFileBytes, ' '));
+    WriteFile(m_folder.File("sparse.ms"), strMap);
+    std::filesystem::resize_file(m_folder.File("sparse.ms"), 1ull << 31);
+    ASSERT_EQ(::mkfifo(m_folder.File("fifo.ms").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", m_folder.File("zero.ms"));
+    std::filesystem::create_directory(m_folder.File("folder.ms"));
+    const std::string strNotRegular =
+        "is not a map file: it is a folder, a device or a pipe, not a regular file.";
+    const std::string strTooLarge = "is not a map file: it holds more than 64 KB, and a map file about 8 KB.";
+    const struct
+    {
+        const char* pszName;
+        std::string strWhy;
+    } aCases[] = {
+        {"fifo.ms", strNotRegular}, {"zero.ms", strNotRegular}, {"folder.ms", strNotRegular},
+        {"large.ms", strTooLarge},  {"sparse.ms", strTooLarge},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        m_pDialogs->Answer(m_folder.File(c.pszName));
+        rig.files.Load();
+        const auto aBoxes = m_pBoxes->TakeShown();
+        ASSERT_EQ(aBoxes.size(), 1u);
+        EXPECT_EQ(
+            aBoxes[0],
+            (MessageBoxRequest{"\"" + m_folder.File(c.pszName) + "\" " + c.strWhy + "\n\nNothing was loaded.",
+                               "Sorvantine", MessageBoxButtons::Ok, MessageBoxIcon::Warning}));
+        EXPECT_TRUE(rig.discovery.Driver(0).Log().empty());
+        EXPECT_TRUE(rig.window.m_aTitles.empty());
+        EXPECT_EQ(rig.map.m_strMapName, "mine.ms");
+        EXPECT_TRUE(rig.map.m_bModified);
+    }
+}
+
+// Save over a file: any name the file system allows, the old file's permissions kept, and a
+// read-only file refused with the save dialog's message.
+TEST_F(MapCommandsTest, SaveKeepsTheFilesPermissionsRefusesAReadOnlyFileAndTakesLongNames)
+{
+    CFileRig rig;
+    OpenMap(rig, 0);
+    const std::string strFactory = ReadFile(std::string(SORVANTINE_TEST_DATA) + "/maps/ardo_factory.ms");
+    const std::string strLong = m_folder.File(std::string(252, 'n') + ".ms");
+    m_pDialogs->Answer(strLong);
+    EXPECT_EQ(rig.files.SaveAs(), CMapFileCommands::SaveResult::Saved);
+    EXPECT_EQ(ReadFile(strLong), strFactory);
+    EXPECT_EQ(rig.map.m_strMapPath, strLong);
+
+    const std::string strPrivate = m_folder.File("private.ms");
+    WriteFile(strPrivate, "old");
+    std::filesystem::permissions(strPrivate, std::filesystem::perms(0600));
+    m_pDialogs->Answer(strPrivate);
+    EXPECT_EQ(rig.files.SaveAs(), CMapFileCommands::SaveResult::Saved);
+    EXPECT_EQ(ReadFile(strPrivate), strFactory);
+    EXPECT_EQ(std::filesystem::status(strPrivate).permissions(), std::filesystem::perms(0600));
+
+    const std::string strReadOnly = m_folder.File("read-only.ms");
+    WriteFile(strReadOnly, "old");
+    std::filesystem::permissions(strReadOnly, std::filesystem::perms(0444));
+    rig.map.m_bModified = true;
+    rig.window.m_aTitles.clear();
+    m_pDialogs->Answer(strReadOnly);
+    EXPECT_EQ(rig.files.SaveAs(), CMapFileCommands::SaveResult::Failed);
+    EXPECT_EQ(m_pBoxes->TakeShown(),
+              (std::vector<MessageBoxRequest>{
+                  {strReadOnly + "\nThis file is set to read-only.\nTry again with a different file name.",
+                   "Sorvantine", MessageBoxButtons::Ok, MessageBoxIcon::Warning}}));
+    EXPECT_EQ(ReadFile(strReadOnly), "old");
+    EXPECT_EQ(rig.map.m_strMapPath, strPrivate);
+    EXPECT_TRUE(rig.map.m_bModified);
+    EXPECT_TRUE(rig.window.m_aTitles.empty());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.File("")),
+                            std::filesystem::directory_iterator()),
+              3);
 }
 
 // The view the table is shown in.
