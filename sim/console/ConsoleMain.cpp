@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <sys/file.h>
@@ -299,12 +300,15 @@ int Serve(std::vector<std::string> aArgs, const std::string& strFolder)
         // A grandchild, so that the console is not a child of whoever started the command.
         if (fork() != 0)
             _exit(0);
-        sim::CConsoleServer server(strFolder);
-        const bool bStarted = server.Start(*aDevices, strError);
+        auto pServer = std::make_unique<sim::CConsoleServer>(strFolder);
+        bool bStarted = pServer->Start(*aDevices, strError);
         if (bStarted)
         {
+            // Not through a symbolic link: the log is truncated, and only a file of the console's
+            // own may be.
             const std::string strLog = strFolder + "/console.log";
-            const int fdLog = open(strLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            const int fdLog =
+                open(strLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
             const int fdNull = open("/dev/null", O_RDONLY | O_CLOEXEC);
             if (fdNull >= 0)
                 dup2(fdNull, STDIN_FILENO);
@@ -312,14 +316,20 @@ int Serve(std::vector<std::string> aArgs, const std::string& strFolder)
             {
                 dup2(fdLog, STDOUT_FILENO);
                 dup2(fdLog, STDERR_FILENO);
+                InstallSignals(*pServer);
             }
-            InstallSignals(server);
+            else
+            {
+                strError = "cannot open " + strLog + ": " + std::strerror(errno);
+                bStarted = false;
+                pServer.reset();
+            }
         }
         [[maybe_unused]] const ssize_t n = write(aPipe[1], strError.data(), strError.size());
         close(aPipe[1]);
         if (!bStarted)
             _exit(kExitFailure);
-        server.Run();
+        pServer->Run();
         _exit(0);
     }
     close(aPipe[1]);

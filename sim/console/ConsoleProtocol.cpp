@@ -5,8 +5,12 @@
 
 #include <array>
 
+#include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace sim
@@ -19,6 +23,29 @@ std::string ConsoleFolder()
     if (const char* pszRuntime = std::getenv("XDG_RUNTIME_DIR"); pszRuntime != nullptr && *pszRuntime != '\0')
         return std::string(pszRuntime) + "/sorvantine-console";
     return "/tmp/sorvantine-console-" + std::to_string(getuid());
+}
+
+std::string ConsoleFolderTrustError(const std::string& strFolder)
+{
+    struct stat info
+    {
+    };
+    if (lstat(strFolder.c_str(), &info) != 0)
+        return errno == ENOENT ? std::string() : "cannot look at " + strFolder + ": " + std::strerror(errno);
+    if (S_ISLNK(info.st_mode))
+        return "the console folder " + strFolder + " is a symbolic link";
+    if (!S_ISDIR(info.st_mode))
+        return strFolder + " is not a folder";
+    if (info.st_uid != geteuid())
+        return "the console folder " + strFolder + " belongs to another user (uid " +
+               std::to_string(info.st_uid) + ")";
+    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+    {
+        char szMode[8];
+        std::snprintf(szMode, sizeof(szMode), "%04o", static_cast<unsigned>(info.st_mode & 07777));
+        return "the console folder " + strFolder + " can be written by other users (mode " + szMode + ")";
+    }
+    return {};
 }
 
 std::string ControlSocketPath(const std::string& strFolder)
@@ -83,6 +110,11 @@ ConsoleReply CallConsole(const std::string& strFolder, const std::vector<std::st
             reply.strError = "a request field holds a tab or a line break";
             return reply;
         }
+    }
+    if (std::string strUntrusted = ConsoleFolderTrustError(strFolder); !strUntrusted.empty())
+    {
+        reply.strError = "refused: " + strUntrusted;
+        return reply;
     }
     const CUniqueFd fd = ConnectUnix(ControlSocketPath(strFolder), timeout);
     if (!fd.IsValid())

@@ -34,6 +34,11 @@ void DecodeEventRecord(const std::uint8_t* pRecord, std::uint32_t& wParam, std::
 // The console folder: $SORVANTINE_CONSOLE_DIR, else $XDG_RUNTIME_DIR/sorvantine-console, else
 // /tmp/sorvantine-console-<uid>.
 std::string ConsoleFolder();
+// Why the console folder strFolder is not to be used, or an empty text. Its sockets, lock and
+// log are taken as the console's own, so it must be a folder (not a symbolic link) that belongs
+// to this user and that no one else may write to. A folder that does not exist is not refused
+// here: nothing answers from it.
+std::string ConsoleFolderTrustError(const std::string& strFolder);
 std::string ControlSocketPath(const std::string& strFolder);
 
 // Fields joined by tabs, with the ending '\n'.

@@ -315,6 +315,11 @@ bool CConsoleServer::Start(const std::vector<DeviceSetup>& aDevices, std::string
     }
     if (!MakeFolder(m_strFolder, strError))
         return false;
+    if (strError = ConsoleFolderTrustError(m_strFolder); !strError.empty())
+    {
+        strError = "refused: " + strError;
+        return false;
+    }
     const std::string strLockPath = m_strFolder + "/" + kLockFileName;
     m_lock = CUniqueFd(open(strLockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
     if (!m_lock.IsValid())

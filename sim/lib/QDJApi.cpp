@@ -16,6 +16,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -96,6 +97,8 @@ bool ToInteger(const std::string& strText, std::int64_t& nValue)
 // Connects to the console's event stream; an invalid fd when no console answers.
 sim::CUniqueFd Subscribe(const std::string& strFolder)
 {
+    if (!sim::ConsoleFolderTrustError(strFolder).empty())
+        return sim::CUniqueFd();
     sim::CUniqueFd fd = sim::ConnectUnix(sim::ControlSocketPath(strFolder), kCallTimeout);
     if (!fd.IsValid() || !sim::SendAll(fd.Get(), sim::JoinFields({"subscribe"})))
         return sim::CUniqueFd();
@@ -375,6 +378,11 @@ public:
         if (m_nReferences == 0)
         {
             m_strFolder = sim::ConsoleFolder();
+            // Every call to such a folder is refused; the program only finds no device, so the
+            // reason is told here.
+            if (const std::string strUntrusted = sim::ConsoleFolderTrustError(m_strFolder);
+                !strUntrusted.empty())
+                std::fprintf(stderr, "QDJAPI: not using the console: %s\n", strUntrusted.c_str());
             m_pListener = std::make_unique<CEventListener>(m_strFolder, hWnd, nMessage);
         }
         else

@@ -20,6 +20,8 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <poll.h>
 #include <set>
@@ -978,6 +980,87 @@ TEST_F(ConsoleTest, AStartThatCannotCreateASocketFailsAtOnceAndLeavesNoLock)
     std::filesystem::remove(strBlocked + "/device-2.sock");
     EXPECT_EQ(Console({"serve", "--detach", "--devices", "ardo,belvik"}).nExit, 0);
     EXPECT_EQ(Console({"stop"}).nExit, 0);
+    setenv("SORVANTINE_CONSOLE_DIR", m_strFolder.c_str(), 1);
+}
+
+// A console folder someone else could have prepared is not used, neither by the console nor by
+// its clients (the command and the library), and the reason is given; a folder the console
+// makes is private, and its log is never written through a link.
+TEST_F(ConsoleTest, AConsoleFolderOthersCanChangeIsRefusedWithTheReason)
+{
+    const std::string strNew = m_strFolder + "/new/console";
+    setenv("SORVANTINE_CONSOLE_DIR", strNew.c_str(), 1);
+    StartConsole("belvik");
+    EXPECT_EQ(std::filesystem::status(strNew).permissions(), std::filesystem::perms::owner_all);
+    ASSERT_EQ(Console({"list"}).nExit, 0);
+    CreateInterface();
+    ASSERT_EQ(Api().GetDeviceCount(m_api), 1u);
+
+    // A running console whose folder became writable by others answers nobody.
+    std::filesystem::permissions(strNew, std::filesystem::perms(0777));
+    CommandResult result = Console({"list"});
+    EXPECT_EQ(result.nExit, 1);
+    EXPECT_NE(
+        result.strErr.find("the console folder " + strNew + " can be written by other users (mode 0777)"),
+        std::string::npos)
+        << result.strErr;
+    EXPECT_EQ(Api().GetDeviceCount(m_api), 0u);
+    std::filesystem::permissions(strNew, std::filesystem::perms::owner_all);
+    ASSERT_EQ(Console({"stop"}).nExit, 0);
+    while (m_api != 0)
+        m_api = Api().Release();
+
+    const std::string strOpen = m_strFolder + "/open";
+    const std::string strLinked = m_strFolder + "/linked";
+    const std::string strOthers = m_strFolder + "/others";
+    std::filesystem::create_directory(strOpen);
+    std::filesystem::permissions(strOpen, std::filesystem::perms(0775));
+    const std::string strTarget = m_strFolder + "/target";
+    std::filesystem::create_directory(strTarget);
+    std::filesystem::permissions(strTarget, std::filesystem::perms::owner_all);
+    std::filesystem::create_directory_symlink(strTarget, strLinked);
+    std::filesystem::create_directory(strOthers);
+    const bool bCanChown = ::chown(strOthers.c_str(), 65534, 65534) == 0;
+    struct Case
+    {
+        std::string strFolder;
+        std::string strReason;
+    };
+    std::vector<Case> aCases = {
+        {strOpen, "the console folder " + strOpen + " can be written by other users (mode 0775)"},
+        {strLinked, "the console folder " + strLinked + " is a symbolic link"},
+    };
+    if (bCanChown)
+        aCases.push_back(
+            {strOthers, "the console folder " + strOthers + " belongs to another user (uid 65534)"});
+    for (const Case& test : aCases)
+    {
+        SCOPED_TRACE(test.strFolder);
+        setenv("SORVANTINE_CONSOLE_DIR", test.strFolder.c_str(), 1);
+        for (const std::vector<std::string>& aArgs :
+             {std::vector<std::string>{"serve", "--detach"}, std::vector<std::string>{"serve"},
+              std::vector<std::string>{"list"}})
+        {
+            result = Console(aArgs);
+            EXPECT_EQ(result.nExit, 1) << aArgs.size();
+            EXPECT_NE(result.strErr.find("refused: " + test.strReason), std::string::npos) << result.strErr;
+        }
+        EXPECT_FALSE(std::filesystem::exists(test.strFolder + "/console.lock"));
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(strTarget));
+
+    // The log is a file of the console's own: a link standing in its place is not followed.
+    const std::string strVictim = m_strFolder + "/victim";
+    std::ofstream(strVictim) << "kept";
+    std::filesystem::create_symlink(strVictim, strTarget + "/console.log");
+    setenv("SORVANTINE_CONSOLE_DIR", strTarget.c_str(), 1);
+    result = Console({"serve", "--detach"});
+    EXPECT_EQ(result.nExit, 1);
+    EXPECT_NE(result.strErr.find("cannot open " + strTarget + "/console.log"), std::string::npos)
+        << result.strErr;
+    std::ifstream victim(strVictim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), "kept");
+    EXPECT_NE(Console({"list"}).nExit, 0);
     setenv("SORVANTINE_CONSOLE_DIR", m_strFolder.c_str(), 1);
 }
 
