@@ -559,10 +559,11 @@ void CPropertyPanel::OnMsgTypeChange()
     const std::string strData = m_view.Text(kIdcUserData1);
     if (IsNoteType(strType))
     {
+        // Leading zeros are digits like any other: "0060" is the note 60.
         if (AllDigits(strData))
         {
             const long nValue = strData.empty() ? 0 : std::strtol(strData.c_str(), nullptr, 10);
-            if (strData.size() <= 3 && nValue <= 127)
+            if (nValue <= 127)
                 m_view.SetText(kIdcUserData1, NoteNames()[static_cast<std::size_t>(nValue)]);
         }
     }

@@ -506,6 +506,33 @@ TEST_F(PanelWindowTest, ApplyInDecViewComposesTheMessageFromTypeAndData)
     EXPECT_EQ(m_pBoxes->TakeShown().at(0).strText, "Incorrect note format!");
 }
 
+// Dec View: choosing a type turns the data field between a number and a note name where it can.
+TEST_F(PanelWindowTest, ChoosingAMessageTypeTurnsTheDataFieldIntoANoteNameOrANumber)
+{
+    Open("ardo");
+    Dlg().OnCommand(kIdcButtonHotSpotFirst + 1);
+    auto* pTypes = Dlg().Item<QComboBox>(kIdcUserMsgType);
+    const struct
+    {
+        const char* pszType;
+        const char* pszData;
+        const char* pszShown;
+    } aCases[] = {
+        {"Note On", "60", "C4"}, {"Note Off", "0060", "C4"}, {"Polyphonic Aftertouch", "00127", "G9"},
+        {"Note On", "", "C-1"},  {"Note On", "128", "128"},  {"Note On", "00200", "00200"},
+        {"CC", "C4", "60"},      {"CC", "200", "200"},       {"Program Change", "X9", "X9"},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(std::string(c.pszType) + " with " + c.pszData);
+        pTypes->setCurrentIndex(pTypes->findText("CC"));
+        Type(kIdcUserData1, c.pszData);
+        pTypes->setCurrentIndex(pTypes->findText(c.pszType));
+        emit pTypes->activated(pTypes->currentIndex());
+        EXPECT_EQ(Shown(kIdcUserData1), c.pszShown);
+    }
+}
+
 TEST_F(PanelWindowTest, ANameWithACharacterAMapFileCannotHoldIsRefused)
 {
     Open("ardo");
