@@ -13,8 +13,8 @@ std::string MapFileReadMessage(const std::string& strPath, const platform::FileR
         strText = strFile + " is not a map file: it is a folder, a device or a pipe, not a regular file.";
         break;
     case platform::FileReadError::TooLarge:
-        strText = strFile + " is not a map file: it holds more than " + std::to_string(kMaxMapFileBytes / 1024) +
-                  " KB, and a map file about 8 KB.";
+        strText = strFile + " is not a map file: it holds more than " +
+                  std::to_string(kMaxMapFileBytes / 1024) + " KB, and a map file about 8 KB.";
         break;
     case platform::FileReadError::ReadFailed:
         strText = strFile + " could not be read: " + failure.strReason + ".";

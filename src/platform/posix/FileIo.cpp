@@ -139,8 +139,9 @@ FileWriteResult WriteFileReplacing(const std::filesystem::path& path, std::span<
     if (fd < 0)
         return FileWriteResult::Failed;
     CFileDescriptor file(fd);
-    const bool bWritten = (!bReplacing || ::fchmod(fd, target.st_mode & 07777) == 0) && WriteAll(fd, aBytes) &&
-                          ::fsync(fd) == 0 && file.Close() && ::rename(temporary.c_str(), path.c_str()) == 0;
+    const bool bWritten = (!bReplacing || ::fchmod(fd, target.st_mode & 07777) == 0) &&
+                          WriteAll(fd, aBytes) && ::fsync(fd) == 0 && file.Close() &&
+                          ::rename(temporary.c_str(), path.c_str()) == 0;
     if (!bWritten)
     {
         ::unlink(temporary.c_str());

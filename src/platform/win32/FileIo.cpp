@@ -125,8 +125,8 @@ FileWriteResult WriteFileReplacing(const std::filesystem::path& path, std::span<
         wchar_t szName[32];
         std::swprintf(szName, 32, L".~sorvantine-%08x.tmp", static_cast<unsigned>(random()));
         temporary = path.parent_path() / szName;
-        file.Reset(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                               nullptr));
+        file.Reset(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file.IsValid() && GetLastError() != ERROR_FILE_EXISTS)
             return FileWriteResult::Failed;
     }
@@ -137,7 +137,8 @@ FileWriteResult WriteFileReplacing(const std::filesystem::path& path, std::span<
     if (bWritten && bReplacing)
         bWritten = ReplaceFileW(path.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
                                 nullptr, nullptr) != 0 ||
-                   MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+                   MoveFileExW(temporary.c_str(), path.c_str(),
+                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
     else if (bWritten)
         bWritten = MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
     if (!bWritten)
