@@ -39,7 +39,8 @@ enum class FileWriteResult
 {
     Written,
     ReadOnly, // path is a file the user may not write: it was not replaced
-    Failed,   // the file could not be created, written or moved into place
+    Failed,   // the file could not be created, written or moved into place, or path names
+              // something other than a file (a folder, a device, a pipe)
 };
 
 // Writes bytes to path through a temporary file in the same folder, which replaces path only

@@ -126,7 +126,8 @@ FileWriteResult WriteFileReplacing(const std::filesystem::path& path, std::span<
     const bool bReplacing = ::stat(path.c_str(), &target) == 0;
     if (bReplacing)
     {
-        if (S_ISDIR(target.st_mode))
+        // Only a file is replaced: a rename over a device or a pipe would put a file in its place.
+        if (!S_ISREG(target.st_mode))
             return FileWriteResult::Failed;
         // Read-only as the user sees it: no write permission for this user, or none for anyone
         // (which binds root as well, as the read-only attribute does on Windows).

@@ -129,6 +129,13 @@ TEST(WriteFileReplacing, WritesEveryNameTheFileSystemAllowsAndLeavesNoTemporaryF
     EXPECT_EQ(platform::WriteFileReplacing(folder.Path() / std::string(256, 'm'), Bytes("x")),
               FileWriteResult::Failed);
     EXPECT_TRUE(FolderEntries(folder.Path()).empty());
+#ifndef _WIN32
+    // Something other than a file stays what it is.
+    ASSERT_EQ(::mkfifo((folder.Path() / "fifo.ms").c_str(), 0600), 0);
+    EXPECT_EQ(platform::WriteFileReplacing(folder.Path() / "fifo.ms", Bytes("x")), FileWriteResult::Failed);
+    EXPECT_TRUE(fs::is_fifo(folder.Path() / "fifo.ms"));
+    EXPECT_EQ(FolderEntries(folder.Path()), std::vector<fs::path>{"fifo.ms"});
+#endif
 }
 
 TEST(WriteFileReplacing, AReplacedFileKeepsItsPermissionsAndAReadOnlyOneIsRefused)
