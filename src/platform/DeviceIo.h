@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -37,6 +38,13 @@ public:
 protected:
     IDeviceIo() = default;
 };
+
+// Longest wait for a driver's connection or answer, so that a driver that stops answering fails
+// the request instead of hanging the user-interface thread: 3 s. Tests that wait for a silent
+// driver shorten it; the setting holds for the whole process.
+inline constexpr std::chrono::milliseconds kDefaultDeviceIoTimeout{3000};
+std::chrono::milliseconds DeviceIoTimeout();
+void SetDeviceIoTimeout(std::chrono::milliseconds timeout);
 
 // Opens the device object named by a symbolic link; nullptr when it cannot be opened.
 std::unique_ptr<IDeviceIo> OpenDeviceIo(const std::string& strLink, DeviceIoMode mode);

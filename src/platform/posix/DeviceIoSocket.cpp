@@ -1,5 +1,6 @@
 #include "platform/posix/DeviceIoSocket.h"
 
+#include "platform/DeviceIo.h"
 #include "platform/posix/DeviceIoFrames.h"
 
 #include <cerrno>
@@ -42,7 +43,7 @@ int ConnectRetrying(int hSocket, const sockaddr_un& address)
         return -1;
     // A connect interrupted by a signal goes on in the background; wait for its outcome.
     pollfd entry{hSocket, POLLOUT, 0};
-    const int nWait = ::poll(&entry, 1, static_cast<int>(kDeviceIoTimeout.count()));
+    const int nWait = ::poll(&entry, 1, static_cast<int>(DeviceIoTimeout().count()));
     if (nWait <= 0)
         return -1;
     int nError = 0;
@@ -82,7 +83,7 @@ CUniqueFd ConnectUnixSocket(const std::string& strPath)
         return {};
     CUniqueFd socket = NewStreamSocket();
     // The send timeout also bounds a connect to a driver whose backlog is full.
-    if (!socket.IsValid() || !SetSocketTimeouts(socket.Get(), kDeviceIoTimeout) ||
+    if (!socket.IsValid() || !SetSocketTimeouts(socket.Get(), DeviceIoTimeout()) ||
         ConnectRetrying(socket.Get(), address) != 0)
         return {};
     return socket;

@@ -36,11 +36,7 @@ private:
     int m_hFd = -1;
 };
 
-// Longest wait of a client for a connection, a send or an answer: a driver that stops answering
-// fails the request instead of hanging the user-interface thread.
-inline constexpr std::chrono::milliseconds kDeviceIoTimeout{3000};
-
-// Connects to the socket at strPath with kDeviceIoTimeout on the connect and on every later send
+// Connects to the socket at strPath with DeviceIoTimeout() on the connect and on every later send
 // and receive; invalid when the path is too long, nobody listens there or the wait runs out.
 CUniqueFd ConnectUnixSocket(const std::string& strPath);
 

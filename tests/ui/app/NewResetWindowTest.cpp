@@ -10,6 +10,7 @@
 #include "support/Artifacts.h"
 #include "support/ConsoleProcess.h"
 #include "support/ScriptedHooks.h"
+#include "support/ShortDeviceIoTimeout.h"
 #include "widgets/Label.h"
 
 #include <QAction>
@@ -428,6 +429,7 @@ using Clock = std::chrono::steady_clock;
 
 TEST_F(NewResetWindowTest, ADriverThatNeverAnswersStopsNewAndResetWithinSeconds)
 {
+    const CShortDeviceIoTimeout shortWait;
     ASSERT_TRUE(m_console.Serve("belvik"));
     CSorvantineDlg dlg;
     ASSERT_TRUE(dlg.Create());

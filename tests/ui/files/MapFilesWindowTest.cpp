@@ -19,6 +19,7 @@
 #include <QTest>
 
 #include "support/QuestionsNeedAScript.h"
+#include "support/ShortDeviceIoTimeout.h"
 
 #include <gtest/gtest.h>
 
@@ -392,6 +393,7 @@ TEST_F(MapFilesWindowTest, ALineThatCannotBeLoadedStopsTheLoadThere)
 
 TEST_F(MapFilesWindowTest, ADriverThatNeverAnswersStopsTheLoadWithOneMessage)
 {
+    const CShortDeviceIoTimeout shortWait;
     Open(m_console, "belvik");
     const std::string strMap = SaveAs("kept.ms");
     ASSERT_EQ(m_console.Run("fault 1 hang"), 0) << m_console.Output();

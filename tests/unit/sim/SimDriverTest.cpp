@@ -1,6 +1,7 @@
 // The simulated driver as the channel's socket client sees it, and the client's handling of a
 // driver that misbehaves.
 #include "support/DriverFixture.h"
+#include "support/ShortDeviceIoTimeout.h"
 
 #include "model/MappingRecords.h"
 #include "platform/ByteOrder.h"
@@ -536,6 +537,7 @@ TEST(DeviceIoClient, GarbageAnswersFailTheRequest)
 
 TEST(DeviceIoClient, ASilentDriverTimesOutInsteadOfHanging)
 {
+    const CShortDeviceIoTimeout shortWait;
     CTempFolder folder;
     const std::string strPath = folder.File("silent.sock");
     CScriptedDriver silent(strPath,
@@ -585,6 +587,7 @@ TEST(DeviceIoClient, ARefusedOpenFailsTheFirstRequestAndBreaksTheChannel)
 
 TEST(DeviceIoClient, ADriverThatAcceptsNobodyTimesOutInsteadOfHanging)
 {
+    const CShortDeviceIoTimeout shortWait;
     CTempFolder folder;
     const std::string strPath = folder.File("full.sock");
     SocketFileId fileId;
