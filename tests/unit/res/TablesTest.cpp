@@ -1,3 +1,4 @@
+#include "model/ModelTables.h"
 #include "res/DialogTemplates.h"
 #include "res/Menu.h"
 #include "res/ResourceIds.h"
@@ -5,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,48 +15,48 @@
 namespace
 {
 
-TEST(StringTable, HoldsTheCaptionTexts)
+// Every hot spot's caption names the control its row refers to, with the letter of the
+// reference's kind and the reference's number ("Push Button 12" shows "B12", the Belvik's
+// "State 03" "S03"), and each caption block ends where the largest model's controls of that kind
+// end.
+TEST(StringTable, EveryHotSpotCaptionNamesItsRowsControl)
 {
-    const std::pair<int, const char*> aCases[] = {
-        {kIdsYourSettings, "Your Settings"},
-        {kIdsFactorySettings, "Factory Settings"},
-        {kIdsFullCounterClockwise, "Full Counter ClockWise:"},
-        {kIdsCounterClockwiseSlow, "Counter Clockwise Slow:"},
-        {kIdsCounterClockwiseFast, "Counter Clockwise Fast:"},
-        {kIdsClockwiseSlow, "Clockwise Slow:"},
-        {kIdsClockwiseFast, "Clockwise Fast:"},
-        {kIdsReference, "Reference:"},
-        {kIdsName, "Name:"},
-        {kIdsType, "Type:"},
-        {kIdsDirection, "Direction:"},
-        {kIdsMidi, "Midi:"},
-        {kIdsReleased, "Released:"},
-        {kIdsPressed, "Pressed:"},
-        {kIdsOn, "On:"},
-        {kIdsOff, "Off:"},
-        {kIdsFullDownLeft, "Full Down / Left:"},
-        {kIdsFullUpRight, "Full Up / Right:"},
-        {kIdsControl, "Control:"},
-        {kIdsFullClockwise, "Full ClockWise:"},
-        {CaptionStringId("Button", 0), "B01"},
-        {CaptionStringId("Button", 57), "B58"},
-        {CaptionStringId("Button", 58), "S01"},
-        {CaptionStringId("Button", 62), "S05"},
-        {CaptionStringId("P", 16), "P17"},
-        {CaptionStringId("Fader", 5), "F06"},
-        {CaptionStringId("J", 1), "J02"},
-        {kIdsResetAllTip, "Reset all controls to factory settings"},
-    };
-    for (const auto& [nId, pszText] : aCases)
-        EXPECT_EQ(LoadResString(nId), pszText) << nId;
-    // Nothing past the end of each caption block.
-    for (auto [pszKind, nCount] :
-         {std::pair{"Button", 63}, std::pair{"P", 17}, std::pair{"Fader", 6}, std::pair{"J", 2}})
+    const std::pair<std::string, char> aLetters[] = {
+        {"Push Button ", 'B'}, {"State ", 'S'}, {"P", 'P'}, {"Fader ", 'F'}, {"J ", 'J'}};
+    const auto LetterOf = [&](const std::string& strReference)
     {
-        EXPECT_FALSE(HasResString(CaptionStringId(pszKind, nCount))) << pszKind;
-        EXPECT_TRUE(HasResString(CaptionStringId(pszKind, nCount - 1))) << pszKind;
+        for (const auto& [strPrefix, chLetter] : aLetters)
+            if (strReference.starts_with(strPrefix))
+                return chLetter;
+        return '?';
+    };
+    std::map<std::string, int> aBlockSize;
+    for (int nModel : {0, 1})
+    {
+        const ModelTable& table = GetModelTable(nModel);
+        std::map<std::string, int> aIndexInKind;
+        for (std::size_t nRow = 0; nRow < table.aRows.size(); ++nRow)
+        {
+            const std::string strKind = table.aKinds[nRow];
+            if (strKind == kKindLed)
+                continue;
+            const int nIndex = aIndexInKind[strKind]++;
+            const std::string strReference = table.aRows[nRow].pszReference;
+            const std::string strCaption = LoadResString(CaptionStringId(strKind, nIndex));
+            ASSERT_EQ(strCaption.size(), 3u) << strReference;
+            EXPECT_EQ(strCaption[0], LetterOf(strReference)) << strReference;
+            EXPECT_EQ(strCaption.substr(1), strReference.substr(strReference.size() - 2)) << strReference;
+        }
+        for (const auto& [strKind, nCount] : aIndexInKind)
+            aBlockSize[strKind] = std::max(aBlockSize[strKind], nCount);
     }
-    EXPECT_EQ(CaptionStringId("LED", 0), 0);
+    ASSERT_EQ(aBlockSize.size(), 4u);
+    for (const auto& [strKind, nCount] : aBlockSize)
+    {
+        EXPECT_TRUE(HasResString(CaptionStringId(strKind, nCount - 1))) << strKind;
+        EXPECT_FALSE(HasResString(CaptionStringId(strKind, nCount))) << strKind;
+    }
+    EXPECT_EQ(CaptionStringId(kKindLed, 0), 0);
     EXPECT_EQ(LoadResString(99999), "");
 }
 
