@@ -19,9 +19,14 @@ const MenuItem kFileItems[] = {
     {"Export Cheat Sheet...", kCmdFileCheatSheet, true},
 };
 
+// Greyed out until there is something to undo or redo.
 const MenuItem kEditItems[] = {
-    {"Undo", kCmdEditUndo, false},
-    {"Redo", kCmdEditRedo, false},
+    {"Undo", kCmdEditUndo, true},
+    {"Redo", kCmdEditRedo, true},
+};
+
+const MenuItem kViewItems[] = {
+    {"Assignments", kCmdViewAssignments, false},
 };
 
 const MenuItem kOptionsItems[] = {
@@ -34,10 +39,8 @@ const MenuItem kHelpItems[] = {
 };
 
 const MenuPopup kMainPopups[] = {
-    {"File", kFileItems},
-    {"Edit", kEditItems},
-    {"Options", kOptionsItems},
-    {"Help", kHelpItems},
+    {"File", kFileItems},       {"Edit", kEditItems}, {"View", kViewItems},
+    {"Options", kOptionsItems}, {"Help", kHelpItems},
 };
 
 const MenuTemplate kMainMenu{kIdrMainMenu, kMainPopups};

@@ -115,6 +115,7 @@ inline constexpr int kCmdFilePrint = 57607;
 inline constexpr int kCmdFileCheatSheet = 32790;
 inline constexpr int kCmdEditUndo = 57643;
 inline constexpr int kCmdEditRedo = 57644;
+inline constexpr int kCmdViewAssignments = 32791;
 inline constexpr int kCmdOptionsLearn = 32776;
 inline constexpr int kCmdHelpAbout = 32782;
 inline constexpr int kCmdHelpManual = 32783;

@@ -1,6 +1,7 @@
 #include "app/SorvantineDlg.h"
 
 #include "device/ui/DetectDlg.h"
+#include "editor/assignments/AssignmentsWindow.h"
 #include "editor/picture/CheatSheetPdf.h"
 #include "editor/picture/ControllerPicture.h"
 #include "editor/picture/NamesPicture.h"
@@ -109,6 +110,7 @@ CSorvantineDlg::CSorvantineDlg(QWidget* pParent, std::string strLibraryName)
         {kIdcResetAll, [this] { OnResetAll(); }},
         {kCmdEditUndo, [this] { OnEditUndo(); }},
         {kCmdEditRedo, [this] { OnEditRedo(); }},
+        {kCmdViewAssignments, [this] { OnViewAssignments(); }},
         {kIdcApply, [this] { m_pEditor->Panel().OnApply(); }},
         {kIdcCancelEdit, [this] { m_pEditor->Panel().OnCancelEdit(); }},
         {kIdcDecView, [this] { m_pEditor->Panel().OnDecView(); }},
@@ -142,6 +144,7 @@ CSorvantineDlg::~CSorvantineDlg()
     // editor's widgets, then the records.
     m_pDevice->Shutdown();
     m_hDJApiDll.reset();
+    m_pAssignments.reset();
     m_pMapFileCommands.reset();
     m_pMapCommands.reset();
     m_pEditor.reset();
@@ -187,8 +190,13 @@ bool CSorvantineDlg::OnInitDialog()
     m_pPanelWidgets = std::make_unique<CPanelWidgets>(*this);
     m_pEditor = std::make_unique<CEditor>(m_state, *m_pPicture, *m_pPanelWidgets, *m_pDevice, *this);
     m_pPanelWidgets->Connect(m_pEditor->Panel());
-    m_pDevice->SetLiveEventHandler([this](std::uint32_t wParam, std::uint32_t lParam)
-                                   { OnLiveControlEvent(wParam, lParam, m_state.map, *m_pEditor); });
+    m_pDevice->SetLiveEventHandler(
+        [this](std::uint32_t wParam, std::uint32_t lParam)
+        {
+            OnLiveControlEvent(wParam, lParam, m_state.map, *m_pEditor);
+            m_pEditor->RefreshAssignments();
+        });
+    m_pEditor->History().SetChangedHandler([this] { UpdateEditItems(); });
     m_pEditor->HidePanel();
     m_pDeviceSelection = std::make_unique<CDetectDeviceSelection>(this);
     m_pChooser =
@@ -519,6 +527,42 @@ void CSorvantineDlg::OnEditRedo()
 {
     if (m_pEditor)
         m_pEditor->History().Redo();
+}
+
+void CSorvantineDlg::UpdateEditItems()
+{
+    const CMappingHistory& history = m_pEditor->History();
+    // A "&" of a file name is shown as it is, not taken for a key.
+    const auto itemText = [](const std::string& strText)
+    { return platform::qt::FromWindows1252(strText).replace(QLatin1Char('&'), QLatin1String("&&")); };
+    if (QAction* pUndo = MenuItem(kCmdEditUndo))
+    {
+        pUndo->setText(itemText(history.UndoItemText()));
+        pUndo->setEnabled(history.CanUndo());
+    }
+    if (QAction* pRedo = MenuItem(kCmdEditRedo))
+    {
+        pRedo->setText(itemText(history.RedoItemText()));
+        pRedo->setEnabled(history.CanRedo());
+    }
+}
+
+void CSorvantineDlg::OnViewAssignments()
+{
+    if (!m_pAssignments)
+    {
+        m_pAssignments = std::make_unique<CAssignmentsWindow>(this, m_pEditor->Assignments(),
+                                                              [this](int nRow) { OnAssignmentChosen(nRow); });
+        m_pEditor->RefreshAssignments();
+    }
+    m_pAssignments->ShowBeside(*this);
+}
+
+void CSorvantineDlg::OnAssignmentChosen(int nRow)
+{
+    CDeviceAccess::CCommandScope scope(*m_pDevice);
+    m_pEditor->SelectRow(nRow);
+    m_pEditor->RefreshFind();
 }
 
 void CSorvantineDlg::OnFilePrint()

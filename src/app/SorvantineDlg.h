@@ -26,6 +26,7 @@
 #include <memory>
 #include <string>
 
+class CAssignmentsWindow;
 class CCheatSheetExport;
 class CCheatSheetPdf;
 class CControllerPicture;
@@ -70,6 +71,8 @@ public:
     CEditor* Editor() const { return m_pEditor.get(); }
     CFindBar* FindBar() const { return m_pFindBar; }
     CLearnWindows* LearnWindows() const { return m_pLearnWindows.get(); }
+    // The window of View > Assignments; nullptr until it was first opened.
+    CAssignmentsWindow* AssignmentsWindow() const { return m_pAssignments.get(); }
 
     bool m_bXPStyle = false;
 
@@ -102,6 +105,11 @@ private:
     void OnResetAll();
     void OnEditUndo();
     void OnEditRedo();
+    void OnViewAssignments();
+    // Undo and Redo name the step they would take back or do again, greyed out when there is none.
+    void UpdateEditItems();
+    // A row of the table of assignments was chosen: its control is selected in the picture.
+    void OnAssignmentChosen(int nRow);
     // True when the keyboard focus is in one of the Your Settings fields.
     bool FocusInUserField() const;
 
@@ -128,6 +136,8 @@ private:
     std::unique_ptr<platform::IMidiInputService> m_pMidiInputs;
     std::unique_ptr<CLearnWindows> m_pLearnWindows;
     std::unique_ptr<CLearnController> m_pLearn;
+    // Destroyed before the editor, whose table it shows.
+    std::unique_ptr<CAssignmentsWindow> m_pAssignments;
 
     std::map<int, std::function<void()>> m_aCommands;
     std::map<int, QAction*> m_aMenuItems;

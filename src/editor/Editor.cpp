@@ -11,7 +11,8 @@ CEditor::CEditor(CSorvantineState& state, IPictureView& picture, IPanelView& pan
     : m_state(state), m_picture(picture), m_panel(panel), m_device(device),
       m_markers(state.map, state.panel, state.markers, picture),
       m_properties(state, panel, picture, m_markers, shell, opener),
-      m_history(state, m_markers, shell, std::move(opener))
+      m_history(state, m_markers, shell, std::move(opener)),
+      m_assignments(state.map, state.markers, state.panel)
 {
     m_properties.SetHistory(&m_history);
     // The panel shows the restored records of its control; a step cut short leaves none shown.
@@ -140,15 +141,28 @@ void CEditor::RefreshFind()
         if (bInView)
             m_picture.SetFound(control->strKind, control->nNumber, true);
     }
+    RefreshAssignments();
+}
+
+void CEditor::RefreshAssignments()
+{
+    m_assignments.Refresh(m_findQuery.IsEmpty() ? nullptr : &m_aFound);
 }
 
 bool CEditor::SelectFirstFound()
 {
-    if (m_aFound.empty())
+    if (m_aFound.empty() || !m_state.map.SelectionOfRow(m_aFound.front()))
         return false;
-    const auto control = m_state.map.SelectionOfRow(m_aFound.front());
+    SelectRow(m_aFound.front());
+    RefreshFind();
+    return true;
+}
+
+void CEditor::SelectRow(int nRow)
+{
+    const auto control = m_state.map.SelectionOfRow(nRow);
     if (!control)
-        return false;
+        return;
     if (control->strKind != kKindLed)
         m_properties.OnViewButtons();
     else if (control->nNumber > m_state.map.m_nLedCount / 2)
@@ -156,6 +170,4 @@ bool CEditor::SelectFirstFound()
     else
         m_properties.OnViewLeds();
     m_properties.SelectControl(control->strKind, control->nNumber);
-    RefreshFind();
-    return true;
 }

@@ -2,6 +2,7 @@
 
 #include "device/DeviceDiscovery.h"
 #include "device/LiveControls.h"
+#include "editor/AssignmentTable.h"
 #include "editor/ControlFinder.h"
 #include "editor/MappingHistory.h"
 #include "editor/MarkerLists.h"
@@ -69,6 +70,13 @@ public:
     // Selects the first control found, in its view; false when none was found.
     bool SelectFirstFound();
     const std::vector<int>& Found() const { return m_aFound; }
+    // Selects the control of a row as a click on it would, switching to the view that shows it.
+    void SelectRow(int nRow);
+
+    // The table of every control's assignments, filtered by the last query. RefreshFind brings it
+    // in step too; RefreshAssignments does that alone (a live event moved the selection).
+    CAssignmentTable& Assignments() { return m_assignments; }
+    void RefreshAssignments();
 
     // The live layers (ILiveControlView).
     void ShowShiftLayer(bool bDeckB) override { m_picture.ShowShiftLayer(bDeckB ? Deck::B : Deck::A); }
@@ -86,4 +94,5 @@ private:
     CMappingHistory m_history;
     FindQuery m_findQuery;
     std::vector<int> m_aFound;
+    CAssignmentTable m_assignments;
 };

@@ -53,10 +53,11 @@ CMappingHistory::CMappingHistory(CSorvantineState& state, CMarkerLists& markers,
 {
 }
 
-void CMappingHistory::Begin(std::optional<int> nOnlyRow)
+void CMappingHistory::Begin(std::string strName, std::optional<int> nOnlyRow)
 {
     const CMapState& map = m_state.map;
     Snapshot snapshot;
+    snapshot.strStepName = std::move(strName);
     // A map that is not open yet has no table to go back to: its Commit clears the stacks.
     if (map.m_bMapOpen && !map.m_aControls.empty())
     {
@@ -105,6 +106,7 @@ void CMappingHistory::Commit()
     }
     if (step.aRows.empty())
         return;
+    step.strName = std::move(before.strStepName);
     step.bDecimalView = before.bDecimalView;
     step.markersBefore = std::move(before.markers);
     step.markersAfter = m_state.markers;
@@ -116,13 +118,33 @@ void CMappingHistory::Commit()
     step.strPathAfter = map.m_strMapPath;
     m_aUndo.push_back(std::move(step));
     m_aRedo.clear();
+    Changed();
 }
 
 void CMappingHistory::Clear()
 {
     m_pending.reset();
+    const bool bHadSteps = !m_aUndo.empty() || !m_aRedo.empty();
     m_aUndo.clear();
     m_aRedo.clear();
+    if (bHadSteps)
+        Changed();
+}
+
+std::string CMappingHistory::UndoItemText() const
+{
+    return m_aUndo.empty() || m_aUndo.back().strName.empty() ? "Undo" : "Undo " + m_aUndo.back().strName;
+}
+
+std::string CMappingHistory::RedoItemText() const
+{
+    return m_aRedo.empty() || m_aRedo.back().strName.empty() ? "Redo" : "Redo " + m_aRedo.back().strName;
+}
+
+void CMappingHistory::Changed() const
+{
+    if (m_changed)
+        m_changed();
 }
 
 CMappingHistory::Result CMappingHistory::Undo()
@@ -259,6 +281,7 @@ CMappingHistory::Result CMappingHistory::Move(std::vector<MappingStep>& from, st
     UpdateTitle();
     if (m_restored)
         m_restored();
+    Changed();
     if (result == Result::Failed)
         platform::ShowMessageBox("Midi mapping failed!", kCaption);
     return result;

@@ -15,6 +15,8 @@
 // The value texts of the records are in the notation of bDecimalView.
 struct MappingStep
 {
+    // What the step was, as the Edit menu names it: "Apply B12", "Load club-night.ms", "Reset".
+    std::string strName;
     struct Row
     {
         int nRow = -1;
@@ -65,10 +67,13 @@ public:
 
     // Run after a step was written back, so that the panel shows the shown control's records.
     void SetRestoredHandler(std::function<void()> handler) { m_restored = std::move(handler); }
+    // Run whenever either stack changed, so that the Edit menu names what it would take back.
+    void SetChangedHandler(std::function<void()> handler) { m_changed = std::move(handler); }
 
-    // Takes the state as it is before a command changes the driver's mapping. A command that
-    // changes no record but row nOnlyRow (Apply) names it, so that only that record is copied.
-    void Begin(std::optional<int> nOnlyRow = std::nullopt);
+    // Takes the state as it is before a command changes the driver's mapping; strName names the
+    // step in the Edit menu. A command that changes no record but row nOnlyRow (Apply) names it,
+    // so that only that record is copied.
+    void Begin(std::string strName, std::optional<int> nOnlyRow = std::nullopt);
     // Records the change since Begin as one step and empties the redo stack. A table of another
     // model, length or device than at Begin clears both stacks instead; no change records nothing.
     void Commit();
@@ -79,6 +84,10 @@ public:
     bool CanRedo() const { return !m_aRedo.empty(); }
     std::size_t UndoCount() const { return m_aUndo.size(); }
     std::size_t RedoCount() const { return m_aRedo.size(); }
+    // The Edit menu's items: "Undo" or "Redo" followed by the name of the step they would take
+    // back or do again, or alone when there is none.
+    std::string UndoItemText() const;
+    std::string RedoItemText() const;
 
     // Writes the previous (Undo) or next (Redo) mapping of the step's rows. Shows
     // "Midi mapping failed!" when a write fails, and the not-connected message when the device in
@@ -99,6 +108,7 @@ private:
         bool bModified = false;
         std::string strName, strPath;
         bool bDecimalView = true;
+        std::string strStepName;
     };
 
     Result Move(std::vector<MappingStep>& from, std::vector<MappingStep>& to, bool bUndo);
@@ -106,12 +116,14 @@ private:
     bool WriteRow(int nRow, const Control& target);
     void Redraw(const std::vector<int>& aRows);
     void UpdateTitle();
+    void Changed() const;
 
     CSorvantineState& m_state;
     CMarkerLists& m_markers;
     IShell& m_shell;
     DeviceIoOpener m_opener;
     std::function<void()> m_restored;
+    std::function<void()> m_changed;
     std::optional<Snapshot> m_pending;
     std::vector<MappingStep> m_aUndo;
     std::vector<MappingStep> m_aRedo;

@@ -1,5 +1,6 @@
 #include "editor/PropertyPanel.h"
 
+#include "editor/ControlCaption.h"
 #include "editor/MappingHistory.h"
 
 #include "device/DeviceMessages.h"
@@ -805,7 +806,7 @@ void CPropertyPanel::OnApply()
         return;
     }
     if (m_pHistory)
-        m_pHistory->Begin(nRow);
+        m_pHistory->Begin("Apply " + ControlCaption(map, nRow), nRow);
     if (!bUnchanged)
         m_markers.LeaveConflictGroup();
 

@@ -209,7 +209,7 @@ void CMapFileCommands::Load()
     // The device was just opened or found again by its link.
     m_device.m_bDeviceAttached = true;
     // A table of another model or device clears the history at Commit.
-    m_editor.History().Begin();
+    m_editor.History().Begin("Load " + FileNameOfPath(*path));
 
     if (m_map.m_bMapOpen)
     {

@@ -136,7 +136,7 @@ bool CMapCommands::Reset()
     {
         return true;
     }
-    m_editor.History().Begin();
+    m_editor.History().Begin("Reset");
 
     // Every number the driver holds, including those without a row (the Ardo's 45). A number
     // the driver refuses is not reported: the table read below shows what the driver holds. A

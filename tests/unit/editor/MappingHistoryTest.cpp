@@ -66,12 +66,13 @@ protected:
     // What Apply and Load do to a row: the value texts given are stored and their entries
     // written, the others left as the driver holds them. Apply names the one row it changes,
     // Load takes the whole table.
-    void ChangeRow(const char* pszPressed, const char* pszReleased, bool bWholeTable = false)
+    void ChangeRow(const char* pszPressed, const char* pszReleased, bool bWholeTable = false,
+                   const std::string& strName = "Apply B12")
     {
         if (bWholeTable)
-            m_history.Begin();
+            m_history.Begin(strName);
         else
-            m_history.Begin(kRow);
+            m_history.Begin(strName, kRow);
         Control& control = Record();
         std::optional<std::uint32_t> pressed, released;
         if (pszPressed)
@@ -165,6 +166,46 @@ TEST_F(MappingHistoryTest, AWriteThatFailsAfterItsResetLeavesTheRecordAtTheFacto
     EXPECT_EQ(Record().m_strUserReleased, "5");
 }
 
+TEST_F(MappingHistoryTest, TheItemsNameTheStepTheyWouldTakeBackAndSayWhenTheStacksChange)
+{
+    int nChanges = 0;
+    m_history.SetChangedHandler([&nChanges] { ++nChanges; });
+    EXPECT_EQ(m_history.UndoItemText(), "Undo");
+    EXPECT_EQ(m_history.RedoItemText(), "Redo");
+
+    ChangeRow(nullptr, "5", true, "Load club-night.ms");
+    ChangeRow(nullptr, "6", false, "Apply B12");
+    EXPECT_EQ(nChanges, 2);
+    EXPECT_EQ(m_history.UndoItemText(), "Undo Apply B12");
+    EXPECT_EQ(m_history.RedoItemText(), "Redo");
+
+    ASSERT_EQ(m_history.Undo(), CMappingHistory::Result::Done);
+    EXPECT_EQ(m_history.UndoItemText(), "Undo Load club-night.ms");
+    EXPECT_EQ(m_history.RedoItemText(), "Redo Apply B12");
+    ASSERT_EQ(m_history.Undo(), CMappingHistory::Result::Done);
+    EXPECT_EQ(m_history.UndoItemText(), "Undo");
+    EXPECT_EQ(m_history.RedoItemText(), "Redo Load club-night.ms");
+    EXPECT_EQ(nChanges, 4);
+
+    // A failed write keeps the name on both parts of the step; a command that changed nothing
+    // leaves the items alone.
+    ASSERT_EQ(m_history.Redo(), CMappingHistory::Result::Done);
+    ASSERT_TRUE(m_host.Driver().InjectWriteFailure(static_cast<std::uint32_t>(Map().m_aDriverIndices[kRow])));
+    EXPECT_EQ(m_history.Redo(), CMappingHistory::Result::Failed);
+    m_pBoxes->TakeShown();
+    EXPECT_EQ(m_history.RedoItemText(), "Redo Apply B12");
+    ASSERT_TRUE(m_host.Driver().ClearFaults(static_cast<std::uint32_t>(Map().m_aDriverIndices[kRow])));
+    const int nBefore = nChanges;
+    m_history.Begin("Reset");
+    m_history.Commit();
+    EXPECT_EQ(nChanges, nBefore);
+
+    m_history.Clear();
+    EXPECT_EQ(m_history.UndoItemText(), "Undo");
+    EXPECT_EQ(m_history.RedoItemText(), "Redo");
+    EXPECT_EQ(nChanges, nBefore + 1);
+}
+
 TEST_F(MappingHistoryTest, ATableOfAnotherShapeClearsBothStacks)
 {
     ChangeRow(nullptr, "5");
@@ -173,7 +214,7 @@ TEST_F(MappingHistoryTest, ATableOfAnotherShapeClearsBothStacks)
     ASSERT_EQ(m_history.UndoCount(), 1u);
     ASSERT_EQ(m_history.RedoCount(), 1u);
 
-    m_history.Begin();
+    m_history.Begin("Load other.ms");
     Map().m_aControls.pop_back(); // a table built for another model or cut short
     m_history.Commit();
     EXPECT_FALSE(m_history.CanUndo());
@@ -181,16 +222,16 @@ TEST_F(MappingHistoryTest, ATableOfAnotherShapeClearsBothStacks)
 
     // A map that was not open before the command has nothing to go back to either.
     Map().m_bMapOpen = false;
-    m_history.Begin();
+    m_history.Begin("Load first.ms");
     Map().m_bMapOpen = true;
     ChangeRow(nullptr, "7"); // its own step, after the one that cleared
     ASSERT_EQ(m_history.UndoCount(), 1u);
-    m_history.Begin();
+    m_history.Begin("Reset");
     m_history.Commit();
     EXPECT_EQ(m_history.UndoCount(), 1u);
 
     // The same when the command named the one row it changes.
-    m_history.Begin(kRow);
+    m_history.Begin("Apply B12", kRow);
     Map().m_aControls.pop_back();
     m_history.Commit();
     EXPECT_FALSE(m_history.CanUndo());

@@ -1,0 +1,20 @@
+#include "editor/ControlCaption.h"
+
+#include "model/ModelTables.h"
+#include "res/StringTable.h"
+
+std::string ControlCaption(const CMapState& map, int nRow)
+{
+    const auto selection = map.SelectionOfRow(nRow);
+    if (!selection)
+        return {};
+    if (selection->strKind != kKindLed)
+        return LoadResString(CaptionStringId(selection->strKind, selection->nNumber - 1));
+    // The LED rows keep the reference of the model's table; the record's may carry a device suffix.
+    if (map.m_nModel != 0 && map.m_nModel != 1)
+        return {};
+    const ModelTable& table = GetModelTable(map.m_nModel);
+    if (static_cast<std::size_t>(nRow) >= table.aRows.size())
+        return {};
+    return table.aRows[static_cast<std::size_t>(nRow)].pszReference;
+}

@@ -1,0 +1,230 @@
+#include "editor/assignments/AssignmentsWindow.h"
+
+#include "platform/qt/Windows1252.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QScreen>
+#include <QShortcut>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace
+{
+
+constexpr int kWindowWidth = 760;
+constexpr int kGap = 6;
+
+AssignmentColumn ColumnOf(int nColumn)
+{
+    return static_cast<AssignmentColumn>(nColumn);
+}
+
+} // namespace
+
+CAssignmentModel::CAssignmentModel(const CAssignmentTable& table, QObject* pParent)
+    : QAbstractTableModel(pParent), m_table(table)
+{
+}
+
+int CAssignmentModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_table.RowCount();
+}
+
+int CAssignmentModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : kAssignmentColumnCount;
+}
+
+QVariant CAssignmentModel::data(const QModelIndex& index, int nRole) const
+{
+    if (!index.isValid() || index.row() >= m_table.RowCount() || index.column() >= kAssignmentColumnCount)
+        return {};
+    const AssignmentRow& row = m_table.Row(index.row());
+    const AssignmentColumn column = ColumnOf(index.column());
+    switch (nRole)
+    {
+    case Qt::DisplayRole:
+        return platform::qt::FromWindows1252(row.Cell(column));
+    case Qt::AccessibleTextRole:
+        // A screen reader says what an empty mark means.
+        if (column == AssignmentColumn::Modified)
+            return row.bModified ? QStringLiteral("Modified") : QStringLiteral("Not modified");
+        if (column == AssignmentColumn::Conflict)
+            return row.bConflict ? QStringLiteral("In conflict") : QStringLiteral("No conflict");
+        return platform::qt::FromWindows1252(row.Cell(column));
+    case Qt::TextAlignmentRole:
+        if (column == AssignmentColumn::Modified || column == AssignmentColumn::Conflict)
+            return QVariant::fromValue(Qt::AlignCenter);
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant CAssignmentModel::headerData(int nSection, Qt::Orientation orientation, int nRole) const
+{
+    if (orientation != Qt::Horizontal || nSection < 0 || nSection >= kAssignmentColumnCount)
+        return {};
+    if (nRole == Qt::DisplayRole || nRole == Qt::AccessibleTextRole)
+        return QString::fromLatin1(AssignmentColumnTitle(ColumnOf(nSection)));
+    return {};
+}
+
+void CAssignmentModel::ResetRows()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+void CAssignmentModel::RowsChanged(int nFirst, int nLast)
+{
+    emit dataChanged(index(nFirst, 0), index(nLast, kAssignmentColumnCount - 1), {Qt::DisplayRole});
+}
+
+CAssignmentProxy::CAssignmentProxy(const CAssignmentTable& table, QObject* pParent)
+    : QSortFilterProxyModel(pParent), m_table(table)
+{
+    setDynamicSortFilter(true);
+}
+
+bool CAssignmentProxy::lessThan(const QModelIndex& left, const QModelIndex& right) const
+{
+    const int nLeft = left.row();
+    const int nRight = right.row();
+    if (nLeft >= m_table.RowCount() || nRight >= m_table.RowCount())
+        return nLeft < nRight;
+    return AssignmentLess(m_table.Row(nLeft), nLeft, m_table.Row(nRight), nRight, ColumnOf(left.column()));
+}
+
+bool CAssignmentProxy::filterAcceptsRow(int nSourceRow, const QModelIndex&) const
+{
+    return m_table.Shown(nSourceRow);
+}
+
+CAssignmentsWindow::CAssignmentsWindow(QWidget* pOwner, CAssignmentTable& table, ChosenHandler onChosen)
+    : QWidget(pOwner, Qt::Window), m_table(table), m_onChosen(std::move(onChosen)),
+      m_pModel(new CAssignmentModel(table, this)), m_pProxy(new CAssignmentProxy(table, this)),
+      m_pTable(new QTableView(this)), m_pStatus(new QLabel(this))
+{
+    setObjectName(QStringLiteral("assignmentsWindow"));
+    setWindowTitle(QStringLiteral("Assignments - Sorvantine"));
+    setAccessibleName(QStringLiteral("Assignments"));
+    m_pProxy->setSourceModel(m_pModel);
+    m_pTable->setObjectName(QStringLiteral("assignmentsTable"));
+    m_pTable->setAccessibleName(QStringLiteral("Assignments of every control"));
+    m_pTable->setAccessibleDescription(
+        QStringLiteral("Enter or a double-click selects the control in the picture. "
+                       "The find field of the main window and its Modified and Conflicts toggles "
+                       "filter the rows."));
+    m_pTable->setModel(m_pProxy);
+    m_pTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_pTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_pTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_pTable->setAlternatingRowColors(true);
+    m_pTable->setWordWrap(false);
+    m_pTable->verticalHeader()->hide();
+    m_pTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_pTable->verticalHeader()->setDefaultSectionSize(m_pTable->fontMetrics().height() + 6);
+    m_pTable->horizontalHeader()->setHighlightSections(false);
+    m_pTable->horizontalHeader()->setStretchLastSection(true);
+    m_pTable->setSortingEnabled(true);
+    m_pTable->sortByColumn(static_cast<int>(AssignmentColumn::Caption), Qt::AscendingOrder);
+    m_pStatus->setObjectName(QStringLiteral("assignmentsStatus"));
+    m_pStatus->setAccessibleName(QStringLiteral("Controls shown"));
+    auto* pLayout = new QVBoxLayout(this);
+    pLayout->setContentsMargins(4, 4, 4, 4);
+    pLayout->addWidget(m_pTable, 1);
+    pLayout->addWidget(m_pStatus);
+    connect(m_pTable, &QTableView::activated, this,
+            [this](const QModelIndex& index)
+            {
+                const QModelIndex source = m_pProxy->mapToSource(index);
+                if (source.isValid() && m_onChosen)
+                    m_onChosen(source.row());
+            });
+    auto* pClose = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(pClose, &QShortcut::activated, this, &QWidget::close);
+    m_table.SetView(this);
+    UpdateStatus();
+}
+
+CAssignmentsWindow::~CAssignmentsWindow()
+{
+    m_table.SetView(nullptr);
+}
+
+void CAssignmentsWindow::ShowBeside(const QWidget& main)
+{
+    const QRect frame = main.frameGeometry();
+    const QScreen* pScreen = main.screen();
+    const QRect available = pScreen ? pScreen->availableGeometry() : QRect(0, 0, 1920, 1080);
+    const int nFrameExtra = frameGeometry().width() - width();
+    int nWidth = std::min(kWindowWidth, available.width());
+    int nX = frame.right() + 1 + kGap;
+    if (nX + nWidth > available.right() + 1)
+    {
+        nX = frame.left() - kGap - nWidth;
+        if (nX < available.left())
+            nX = available.right() + 1 - nWidth;
+    }
+    resize(nWidth - std::max(nFrameExtra, 0), std::max(200, main.height()));
+    move(nX, frame.top());
+    show();
+    raise();
+    activateWindow();
+    m_pTable->setFocus(Qt::OtherFocusReason);
+}
+
+void CAssignmentsWindow::ResetRows()
+{
+    m_pModel->ResetRows();
+    if (!m_bSized && m_table.RowCount() > 0)
+    {
+        m_pTable->resizeColumnsToContents();
+        m_bSized = true;
+    }
+    UpdateStatus();
+}
+
+void CAssignmentsWindow::RowsChanged(int nFirst, int nLast)
+{
+    m_pModel->RowsChanged(nFirst, nLast);
+}
+
+void CAssignmentsWindow::FilterChanged()
+{
+    m_pProxy->Refilter();
+    UpdateStatus();
+    ShowCurrentRow(m_table.CurrentRow());
+}
+
+void CAssignmentsWindow::ShowCurrentRow(int nRow)
+{
+    const QModelIndex index = nRow >= 0 ? m_pProxy->mapFromSource(m_pModel->index(nRow, 0)) : QModelIndex();
+    if (!index.isValid())
+    {
+        m_pTable->clearSelection();
+        return;
+    }
+    m_pTable->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                           QItemSelectionModel::Rows);
+    m_pTable->scrollTo(index);
+}
+
+void CAssignmentsWindow::UpdateStatus()
+{
+    const int nRows = m_table.RowCount();
+    const int nShown = m_table.ShownCount();
+    QString text;
+    if (nRows == 0)
+        text = QStringLiteral("No map is open: File > New reads the controller's mapping.");
+    else if (nShown == nRows)
+        text = QStringLiteral("%1 controls. Enter or a double-click selects one in the picture.").arg(nRows);
+    else
+        text = QStringLiteral("%1 of %2 controls, as the find field and its toggles filter them.")
+                   .arg(nShown)
+                   .arg(nRows);
+    m_pStatus->setText(text);
+}
