@@ -94,6 +94,24 @@ int CompareNatural(const std::string& a, const std::string& b)
     return j < b.size() ? -1 : 0;
 }
 
+// Hex texts of one width order as their numbers do, whatever the case of their digits.
+int CompareHex(const std::string& a, const std::string& b)
+{
+    const auto it = std::mismatch(a.begin(), a.end(), b.begin(), b.end(),
+                                  [](char x, char y) {
+                                      return std::tolower(static_cast<unsigned char>(x)) ==
+                                             std::tolower(static_cast<unsigned char>(y));
+                                  });
+    if (it.first == a.end())
+        return it.second == b.end() ? 0 : -1;
+    if (it.second == b.end())
+        return 1;
+    return std::tolower(static_cast<unsigned char>(*it.first)) <
+                   std::tolower(static_cast<unsigned char>(*it.second))
+               ? -1
+               : 1;
+}
+
 bool Listed(const std::vector<int>& aRows, int nRow)
 {
     return std::find(aRows.begin(), aRows.end(), nRow) != aRows.end();
@@ -181,10 +199,10 @@ bool AssignmentLess(const AssignmentRow& a, int nRowA, const AssignmentRow& b, i
         nOrder = CompareNatural(a.Cell(column), b.Cell(column));
         break;
     case AssignmentColumn::FactoryMessage:
-        nOrder = CompareNatural(a.strFactoryMidi, b.strFactoryMidi);
+        nOrder = CompareHex(a.strFactoryMidi, b.strFactoryMidi);
         break;
     case AssignmentColumn::UserMessage:
-        nOrder = CompareNatural(a.strUserMidi, b.strUserMidi);
+        nOrder = CompareHex(a.strUserMidi, b.strUserMidi);
         break;
     case AssignmentColumn::FactoryValues:
         nOrder = a.aFactoryValues < b.aFactoryValues ? -1 : b.aFactoryValues < a.aFactoryValues ? 1 : 0;

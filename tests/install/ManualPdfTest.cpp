@@ -83,7 +83,7 @@ TEST(ManualPdf, NamesEveryMenuCommandByItsMenu)
             const QString strCommand = QStringLiteral("%1 > %2").arg(popup.pszText, item.pszText);
             EXPECT_TRUE(strText.contains(strCommand)) << strCommand.toStdString();
         }
-    EXPECT_EQ(nCommands, 12);
+    EXPECT_EQ(nCommands, 13);
 }
 
 TEST(ManualPdf, NamesEveryMessageOfThePropertyPanel)

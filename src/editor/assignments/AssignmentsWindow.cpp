@@ -13,6 +13,8 @@ namespace
 {
 
 constexpr int kWindowWidth = 760;
+// Narrower than this, the window goes over the main one rather than beside it.
+constexpr int kNarrowestBeside = 480;
 constexpr int kGap = 6;
 
 AssignmentColumn ColumnOf(int nColumn)
@@ -161,13 +163,17 @@ void CAssignmentsWindow::ShowBeside(const QWidget& main)
     const QScreen* pScreen = main.screen();
     const QRect available = pScreen ? pScreen->availableGeometry() : QRect(0, 0, 1920, 1080);
     const int nFrameExtra = frameGeometry().width() - width();
+    // The wider of the two sides, as wide as the table wants or as there is room; with no room
+    // beside, at the right edge of the screen.
+    const int nRightRoom = available.right() - frame.right() - kGap;
+    const int nLeftRoom = frame.left() - available.left() - kGap;
     int nWidth = std::min(kWindowWidth, available.width());
-    int nX = frame.right() + 1 + kGap;
-    if (nX + nWidth > available.right() + 1)
+    int nX = available.right() + 1 - nWidth;
+    if (std::max(nRightRoom, nLeftRoom) >= kNarrowestBeside)
     {
-        nX = frame.left() - kGap - nWidth;
-        if (nX < available.left())
-            nX = available.right() + 1 - nWidth;
+        const bool bRight = nRightRoom >= std::min(nWidth, nLeftRoom);
+        nWidth = std::min(nWidth, bRight ? nRightRoom : nLeftRoom);
+        nX = bRight ? frame.right() + 1 + kGap : frame.left() - kGap - nWidth;
     }
     resize(nWidth - std::max(nFrameExtra, 0), std::max(200, main.height()));
     move(nX, frame.top());

@@ -111,19 +111,34 @@ protected:
     // Undo and Redo through the Edit menu's items.
     void Undo() { Dlg().MenuItem(kCmdEditUndo)->trigger(); }
     void Redo() { Dlg().MenuItem(kCmdEditRedo)->trigger(); }
+    // The Edit menu's two items as the user sees them: their texts, greyed out or not.
+    std::string EditItems()
+    {
+        std::string strItems;
+        for (int nCommand : {kCmdEditUndo, kCmdEditRedo})
+        {
+            const QAction* pItem = Dlg().MenuItem(nCommand);
+            strItems += (strItems.empty() ? "" : ", ") + pItem->text().toStdString() +
+                        (pItem->isEnabled() ? "" : " (greyed)");
+        }
+        return strItems;
+    }
 
     CConsoleProcess m_console;
     std::unique_ptr<CSorvantineDlg> m_pDlg;
 };
 
-TEST_F(UndoWindowTest, TheEditMenuSitsBetweenFileAndOptionsWithItsKeys)
+TEST_F(UndoWindowTest, TheEditMenuSitsBetweenFileAndViewWithItsKeys)
 {
     Open();
     QStringList titles;
     for (QAction* pMenu : Dlg().findChild<QMenuBar*>()->actions())
         titles << pMenu->text();
-    EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&Options", "&Help"}));
+    EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&View", "&Options", "&Help"}));
     EXPECT_EQ(Dlg().MenuItem(kCmdEditUndo)->text(), "Undo");
+    // Nothing to take back yet.
+    EXPECT_FALSE(Dlg().MenuItem(kCmdEditUndo)->isEnabled());
+    EXPECT_FALSE(Dlg().MenuItem(kCmdEditRedo)->isEnabled());
     EXPECT_EQ(Dlg().MenuItem(kCmdEditUndo)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
     EXPECT_EQ(Dlg().MenuItem(kCmdEditRedo)->text(), "Redo");
     EXPECT_EQ(Dlg().MenuItem(kCmdEditRedo)->shortcuts(),
@@ -142,8 +157,10 @@ TEST_F(UndoWindowTest, ApplyIsUndoneAndRedoneInTheDriverAndTheWindow)
     ASSERT_NE(strAfter, strBefore);
     ASSERT_EQ(Modified(), (std::set<int>{1}));
     const Control after = Map().m_aControls[1];
+    EXPECT_EQ(EditItems(), "Undo Apply B02, Redo (greyed)");
 
     Undo();
+    EXPECT_EQ(EditItems(), "Undo (greyed), Redo Apply B02");
     EXPECT_TRUE(Texts().empty());
     EXPECT_EQ(Table(), strBefore); // the row's user pair is gone again, not rewritten as factory
     EXPECT_EQ(Map().m_aControls[1].m_strUserData1, before.m_strUserData1);
@@ -153,6 +170,7 @@ TEST_F(UndoWindowTest, ApplyIsUndoneAndRedoneInTheDriverAndTheWindow)
     EXPECT_FALSE(Map().m_bModified);
 
     Redo();
+    EXPECT_EQ(EditItems(), "Undo Apply B02, Redo (greyed)");
     EXPECT_EQ(Table(), strAfter);
     EXPECT_EQ(Map().m_aControls[1].m_strUserMidi, after.m_strUserMidi);
     EXPECT_EQ(Modified(), (std::set<int>{1}));
@@ -210,10 +228,12 @@ TEST_F(UndoWindowTest, ALoadOfTwentyChangesIsOneStep)
     const Control loaded = Map().m_aControls[nFirst];
 
     // An Apply on top shows the title's mark; its undo takes the mark away again.
+    EXPECT_EQ(EditItems(), "Undo Load twenty.ms, Redo (greyed)");
     ApplyData1(10, "60"); // a controller message's number: no conflict
     ASSERT_EQ(Dlg().windowTitle(), "Sorvantine - twenty.ms*");
     const std::string strApplied = Table();
     Undo();
+    EXPECT_EQ(EditItems(), "Undo Load twenty.ms, Redo Apply B10");
     EXPECT_EQ(Dlg().windowTitle(), "Sorvantine - twenty.ms");
     EXPECT_EQ(Table(), strLoaded);
 
@@ -247,6 +267,7 @@ TEST_F(UndoWindowTest, ResetIsUndoneWithItsConflictsAndMarks)
 
     m_pBoxes->Answer(MessageBoxResult::Yes);
     Dlg().OnCommand(kIdcResetAll);
+    EXPECT_EQ(EditItems(), "Undo Reset, Redo (greyed)");
     const std::string strFactory = Table();
     ASSERT_NE(strFactory, strEdited);
     ASSERT_TRUE(Conflicts().empty());
@@ -269,6 +290,7 @@ TEST_F(UndoWindowTest, ResetIsUndoneWithItsConflictsAndMarks)
 
     // New starts again: there is nothing to undo.
     Dlg().OnCommand(kCmdFileNew);
+    EXPECT_EQ(EditItems(), "Undo (greyed), Redo (greyed)");
     Texts();
     Undo();
     EXPECT_EQ(Table(), strFactory);

@@ -191,9 +191,10 @@ TEST_F(AssignmentTableTest, EachColumnSortsByWhatItMeans)
         return r;
     };
     // Row numbers as in the table; the texts out of the row order on purpose.
-    const AssignmentRow a = row("LED 10", "b0 07", "CC 7", 5, false);       // row 0
-    const AssignmentRow b = row("led 9", "90 3c", "Note On C4", 0, true);   // row 1
-    const AssignmentRow c = row("LED 9", "90 3c", "Note On C4", 10, false); // row 2
+    const AssignmentRow a = row("LED 10", "b0 07", "CC 7", 5, false);        // row 0
+    const AssignmentRow b = row("led 9", "90 0f", "Note On D#0", 0, true);   // row 1
+    const AssignmentRow c = row("LED 9", "90 0F", "Note On D#0", 10, false); // row 2
+    const AssignmentRow d = row("LED 9", "90 01", "Note On C#-1", 10, false);
     using C = AssignmentColumn;
     const struct
     {
@@ -215,6 +216,9 @@ TEST_F(AssignmentTableTest, EachColumnSortsByWhatItMeans)
         EXPECT_EQ(AssignmentLess(b, 1, c, 2, t.column), t.bBC);
         EXPECT_EQ(AssignmentLess(c, 2, b, 1, t.column), t.bCB);
     }
+    // A message's hex digits are not numbers of a text: 90 01 comes before 90 0f.
+    EXPECT_TRUE(AssignmentLess(d, 3, b, 1, C::UserMessage));
+    EXPECT_FALSE(AssignmentLess(b, 1, d, 3, C::UserMessage));
 }
 
 } // namespace
