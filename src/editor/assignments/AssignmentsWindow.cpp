@@ -126,6 +126,9 @@ CAssignmentsWindow::CAssignmentsWindow(QWidget* pOwner, CAssignmentTable& table,
     m_pTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_pTable->setAlternatingRowColors(true);
     m_pTable->setWordWrap(false);
+    // The columns are sized to their texts: nothing to elide, which spares measuring every cell
+    // at each paint.
+    m_pTable->setTextElideMode(Qt::ElideNone);
     m_pTable->verticalHeader()->hide();
     m_pTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_pTable->verticalHeader()->setDefaultSectionSize(m_pTable->fontMetrics().height() + 6);

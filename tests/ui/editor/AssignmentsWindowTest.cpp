@@ -3,9 +3,9 @@
 // with the mouse and the keyboard, and rows that follow Apply, Undo, Load, Reset, the view and
 // a touch on the console one by one, without the table being rebuilt.
 
+#include "editor/assignments/AssignmentsWindow.h"
 #include "app/SorvantineDlg.h"
 #include "editor/AssignmentTable.h"
-#include "editor/assignments/AssignmentsWindow.h"
 #include "platform/ScriptedFileDialog.h"
 #include "platform/ScriptedMessageBox.h"
 #include "res/ResourceIds.h"
