@@ -95,7 +95,8 @@ int Run(int argc, char** argv)
     bench::PaintNow(*pWindow);
     CPaintCounter counter;
     table.viewport()->installEventFilter(&counter);
-    const long long nViewportArea = static_cast<long long>(table.viewport()->width()) * table.viewport()->height();
+    const long long nViewportArea =
+        static_cast<long long>(table.viewport()->width()) * table.viewport()->height();
 
     // One row on screen, renamed back and forth.
     constexpr int kRow = 5;
@@ -123,8 +124,10 @@ int Run(int argc, char** argv)
             {
                 nRowArea += counter.m_nArea;
                 nRowPaints += counter.m_nPaints;
-                if (pWindow->Model()->index(kRow, static_cast<int>(AssignmentColumn::UserName)).data().toString() !=
-                    QString::fromStdString(strName))
+                if (pWindow->Model()
+                        ->index(kRow, static_cast<int>(AssignmentColumn::UserName))
+                        .data()
+                        .toString() != QString::fromStdString(strName))
                     Fail("the cell does not show the new name");
             }
             (bReset ? aReset : aRow).push_back(nTime);
@@ -172,17 +175,18 @@ int Run(int argc, char** argv)
     const double nSortMedian = Median(aSortPainted);
     const double nRuleMedian = Median(aRule);
     std::printf("Table of assignments on the Belvik, 186 rows, %d runs, medians:\n", nRuns);
-    std::printf("  one row changed to its cell painted       %8.3f ms  (target under %.0f ms: %s)\n", nRowMedian,
-                kRowTarget, nRowMedian < kRowTarget ? "met" : "not met");
+    std::printf("  one row changed to its cell painted       %8.3f ms  (target under %.0f ms: %s)\n",
+                nRowMedian, kRowTarget, nRowMedian < kRowTarget ? "met" : "not met");
     std::printf("  baseline: the same with the table reset   %8.3f ms  (ratio %.2f)\n", nResetMedian,
                 nResetMedian > 0 ? nRowMedian / nResetMedian : 0.0);
     std::printf("  area painted for one row: %.1f %% of the viewport, %.1f paints\n",
-                100.0 * static_cast<double>(nRowArea) / static_cast<double>(nRuns) / static_cast<double>(nViewportArea),
+                100.0 * static_cast<double>(nRowArea) / static_cast<double>(nRuns) /
+                    static_cast<double>(nViewportArea),
                 static_cast<double>(nRowPaints) / nRuns);
     std::printf("  sort of the 186 rows, %zu sorts:\n", aSort.size());
     std::printf("    sorted                                  %8.3f ms\n", Median(aSort));
-    std::printf("    sorted and painted                      %8.3f ms  (target under %.0f ms: %s)\n", nSortMedian,
-                kSortTarget, nSortMedian < kSortTarget ? "met" : "not met");
+    std::printf("    sorted and painted                      %8.3f ms  (target under %.0f ms: %s)\n",
+                nSortMedian, kSortTarget, nSortMedian < kSortTarget ? "met" : "not met");
     std::printf("    baseline: the order alone, std::sort    %8.3f ms  (ratio %.2f)\n", nRuleMedian,
                 nRuleMedian > 0 ? nSortMedian / nRuleMedian : 0.0);
     return 0;

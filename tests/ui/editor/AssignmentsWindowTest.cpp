@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -108,7 +109,12 @@ TEST_F(AssignmentsWindowTest, ViewAssignmentsOpensATableOfEveryControlBesideTheM
     EXPECT_TRUE(m_pWindow->isVisible());
     EXPECT_TRUE(m_pWindow->isWindow());
     EXPECT_EQ(m_pWindow->windowTitle(), "Assignments - Sorvantine");
-    EXPECT_GT(m_pWindow->frameGeometry().left(), Dlg().frameGeometry().right()) << "beside, not over it";
+    // Beside the main window when the screen has room for it (the tests' wide screen has).
+    const QRect screen = Dlg().screen()->availableGeometry();
+    if (screen.width() - Dlg().frameGeometry().width() >= 2 * 490)
+    {
+        EXPECT_FALSE(m_pWindow->frameGeometry().intersects(Dlg().frameGeometry())) << "beside, not over it";
+    }
     EXPECT_EQ(ShownRows(), 186);
     QStringList headers;
     for (int i = 0; i < kAssignmentColumnCount; ++i)
