@@ -14,7 +14,7 @@ namespace
 
 constexpr int kWindowWidth = 760;
 // Narrower than this, the window goes over the main one rather than beside it.
-constexpr int kNarrowestBeside = 480;
+constexpr int kNarrowestBeside = 360;
 constexpr int kGap = 6;
 
 AssignmentColumn ColumnOf(int nColumn)

@@ -111,7 +111,7 @@ TEST_F(AssignmentsWindowTest, ViewAssignmentsOpensATableOfEveryControlBesideTheM
     EXPECT_EQ(m_pWindow->windowTitle(), "Assignments - Sorvantine");
     // Beside the main window when the screen has room for it (the tests' wide screen has).
     const QRect screen = Dlg().screen()->availableGeometry();
-    if (screen.width() - Dlg().frameGeometry().width() >= 2 * 490)
+    if (screen.width() - Dlg().frameGeometry().width() >= 2 * 370)
     {
         EXPECT_FALSE(m_pWindow->frameGeometry().intersects(Dlg().frameGeometry())) << "beside, not over it";
     }
