@@ -227,7 +227,7 @@ TEST_F(AssignmentsWindowTest, RowsFollowApplyUndoLoadResetTheViewAndATouchOneByO
     const std::size_t nAt = strMap.find(" | 00 | 7f |");
     ASSERT_NE(nAt, std::string::npos);
     strMap.replace(nAt, 6, " | 05 |");
-    const std::string strPath = (m_console.Folder() / "one.ms").string();
+    const std::string strPath = (m_console.Folder() / "rock&roll.ms").string();
     std::ofstream(strPath, std::ios::binary) << strMap;
     m_pDialogs->Answer(strPath);
     Dlg().OnCommand(kCmdFileLoad);
@@ -235,6 +235,8 @@ TEST_F(AssignmentsWindowTest, RowsFollowApplyUndoLoadResetTheViewAndATouchOneByO
     const int nLoaded = Dlg().State().markers.m_aModified.front();
     EXPECT_EQ(changedRows(), (std::vector<std::pair<int, int>>{{nLoaded, nLoaded}}));
     EXPECT_TRUE(Cell(nLoaded, C::UserValues).startsWith("05 / "));
+    // The Edit menu shows the file's "&" as it is, not as the mark of a key.
+    EXPECT_EQ(Dlg().MenuItem(kCmdEditUndo)->text(), "Undo Load rock&&roll.ms");
 
     m_pBoxes->Answer(MessageBoxResult::Yes);
     Dlg().OnCommand(kIdcResetAll);
