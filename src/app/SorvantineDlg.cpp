@@ -8,6 +8,7 @@
 #include "files/CheatSheet.h"
 #include "files/PictureExport.h"
 #include "model/MidiText.h"
+#include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/System.h"
 #include "platform/qt/QtUiThread.h"
@@ -21,16 +22,20 @@
 #include "widgets/TemplateDialog.h"
 #include "widgets/xSkinButton.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QToolButton>
 
 namespace
 {
@@ -214,6 +219,9 @@ bool CSorvantineDlg::OnInitDialog()
     m_pLearn = std::make_unique<CLearnController>(m_state.map, m_state.learn, *m_pMidiInputs, *m_pUiThread,
                                                   *m_pLearnWindows);
     m_pEditor->Panel().SetLearnTextsClearedHandler([this] { m_pLearn->OnLearnTextsCleared(); });
+    // The window itself holds the focus until the user moves it: Escape closes, and the find
+    // field's cursor does not blink in a window not yet touched.
+    FocusWindow();
     return true;
 }
 
@@ -256,15 +264,13 @@ void CSorvantineDlg::InitMenu()
             if (m_pEditor)
                 m_pEditor->Find(query);
         },
-        [this]
-        {
-            CDeviceAccess::CCommandScope scope(*m_pDevice);
-            if (m_pEditor)
-                m_pEditor->SelectFirstFound();
-        });
+        [this] { OnFindEnter(); });
     m_pMenuBar->setCornerWidget(m_pFindBar, Qt::TopRightCorner);
     auto* pFind = new QShortcut(QKeySequence::Find, this);
     connect(pFind, &QShortcut::activated, this, [this] { m_pFindBar->FocusField(); });
+    // Ctrl+Q closes the window as its close box does; the menu has no item for it.
+    auto* pQuit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    connect(pQuit, &QShortcut::activated, this, [this] { OnClose(); });
     m_pMenuBar->show();
 }
 
@@ -398,27 +404,87 @@ void CSorvantineDlg::OnCommand(int nId)
     if (it == m_aCommands.end())
         return;
     CDeviceAccess::CCommandScope scope(*m_pDevice);
+    const std::uint64_t nDialogs = platform::FileDialogsShown();
     it->second();
     // What was found follows the view, the table and the lists the command may have changed.
     if (m_pEditor)
         m_pEditor->RefreshFind();
+    // A new table, or a file dialog closed: the window itself takes the focus again, wherever it
+    // was before.
+    if (nId == kCmdFileNew || nId == kCmdFileLoad || platform::FileDialogsShown() != nDialogs)
+        FocusWindow();
+}
+
+void CSorvantineDlg::FocusWindow()
+{
+    setFocus(Qt::OtherFocusReason);
+}
+
+void CSorvantineDlg::OnFindEnter()
+{
+    if (!m_pEditor)
+        return;
+    {
+        CDeviceAccess::CCommandScope scope(*m_pDevice);
+        if (!m_pEditor->SelectFirstFound())
+            return;
+    }
+    for (int nId : CPanelWidgets::UserFieldOrder())
+        if (QWidget* pField = CreatedItem(nId);
+            pField != nullptr && pField->isVisible() && pField->isEnabled())
+        {
+            pField->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    if (QWidget* pPicture = m_pPicture->FocusWidget(); pPicture != nullptr && pPicture->isVisible())
+        pPicture->setFocus(Qt::OtherFocusReason);
+}
+
+std::vector<QWidget*> CSorvantineDlg::FocusChain() const
+{
+    std::vector<QWidget*> aChain;
+    const auto add = [&aChain](QWidget* pWidget)
+    {
+        if (pWidget != nullptr)
+            aChain.push_back(pWidget);
+    };
+    if (m_pPicture)
+        add(m_pPicture->FocusWidget());
+    add(CreatedItem(kIdcControlSelector));
+    for (int nId : CPanelWidgets::UserFieldOrder())
+        add(CreatedItem(nId));
+    for (int nId : {kIdcApply, kIdcCancelEdit, kIdcDecView, kIdcHexView, kIdcResetAll})
+        add(CreatedItem(nId));
+    if (m_pPicture)
+        for (int nTab = 1; nTab <= 3; ++nTab)
+            add(m_pPicture->ViewTab(nTab));
+    if (m_pFindBar)
+    {
+        add(m_pFindBar->Field());
+        add(m_pFindBar->ModifiedToggle());
+        add(m_pFindBar->ConflictsToggle());
+    }
+    return aChain;
 }
 
 bool CSorvantineDlg::focusNextPrevChild(bool bNext)
 {
-    // In the panel, Tab goes through the Your Settings fields that take input, in row order, then
-    // Apply and Cancel, and round again. Controls not created yet are hidden.
-    std::vector<QWidget*> aChain;
-    for (int nId : CPanelWidgets::UserFieldOrder())
-        aChain.push_back(CreatedItem(nId));
-    aChain.push_back(CreatedItem(kIdcApply));
-    aChain.push_back(CreatedItem(kIdcCancelEdit));
+    // Tab goes through the window in one order, skipping what is hidden or disabled, and round
+    // again. A control that hides while it has the focus gives it to the window itself, so that
+    // the focus does not jump to a far corner of the window.
     QWidget* pFocus = focusWidget();
-    const auto current = pFocus != nullptr ? std::find(aChain.begin(), aChain.end(), pFocus) : aChain.end();
-    if (current == aChain.end())
-        return CTemplateDialog::focusNextPrevChild(bNext);
+    if (pFocus != nullptr && pFocus != this && !pFocus->isVisible())
+    {
+        FocusWindow();
+        return true;
+    }
+    const std::vector<QWidget*> aChain = FocusChain();
     const auto nCount = static_cast<std::ptrdiff_t>(aChain.size());
-    std::ptrdiff_t nAt = current - aChain.begin();
+    if (nCount == 0)
+        return true;
+    const auto current = std::find(aChain.begin(), aChain.end(), pFocus);
+    // From outside the chain (the window itself) Tab starts at its beginning, Shift+Tab at its end.
+    std::ptrdiff_t nAt = current != aChain.end() ? current - aChain.begin() : (bNext ? nCount - 1 : 0);
     for (std::ptrdiff_t i = 0; i < nCount; ++i)
     {
         nAt = (nAt + (bNext ? 1 : nCount - 1)) % nCount;
@@ -443,6 +509,13 @@ bool CSorvantineDlg::FocusInUserField() const
 
 void CSorvantineDlg::OnOK()
 {
+    // Enter on a focused button presses it, as Space does.
+    if (auto* pButton = qobject_cast<QAbstractButton*>(focusWidget());
+        pButton != nullptr && pButton->isEnabled())
+    {
+        pButton->click();
+        return;
+    }
     const QWidget* pApply = CreatedItem(kIdcApply);
     if (m_pEditor && FocusInUserField() && pApply != nullptr && pApply->isEnabled())
         OnCommand(kIdcApply);
@@ -456,6 +529,16 @@ void CSorvantineDlg::OnCancel()
         OnCommand(kIdcCancelEdit);
         return;
     }
+    CloseRequest();
+}
+
+void CSorvantineDlg::OnClose()
+{
+    CloseRequest();
+}
+
+void CSorvantineDlg::CloseRequest()
+{
     if (m_state.map.m_bMapOpen && m_state.map.m_bModified)
     {
         const platform::MessageBoxResult answer =

@@ -80,9 +80,11 @@ protected:
     bool OnInitDialog() override;
     // Enter never closes the window; in a Your Settings field it applies the edit.
     void OnOK() override;
-    // The close request: asks to save a modified map first. Escape in a Your Settings field
-    // cancels the edit instead.
+    // Escape: the close request, but in a Your Settings field with an edit pending it cancels
+    // the edit instead.
     void OnCancel() override;
+    // The close box and Ctrl+Q: the close request, whatever has the focus.
+    void OnClose() override;
     void PlaceClient() override;
     bool focusNextPrevChild(bool bNext) override;
 
@@ -112,6 +114,17 @@ private:
     void OnAssignmentChosen(int nRow);
     // True when the keyboard focus is in one of the Your Settings fields.
     bool FocusInUserField() const;
+    // Asks to save a modified map first, then ends the window.
+    void CloseRequest();
+    // Gives the keyboard focus to the window itself: keys reach its shortcuts and Escape closes.
+    void FocusWindow();
+    // Enter in the find field: the first control found is selected and its first Your Settings
+    // field that takes input gets the focus (the picture when none does).
+    void OnFindEnter();
+    // The controls Tab goes through, in order, those not created yet left out: the picture, the
+    // control selector, the Your Settings fields, Apply, Cancel, Dec View, Hex View, Reset all,
+    // the view tabs, the find field and its toggles.
+    std::vector<QWidget*> FocusChain() const;
 
     std::string m_strLibraryName;
     CSorvantineState m_state;

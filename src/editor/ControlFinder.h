@@ -19,5 +19,7 @@ struct FindQuery
 
 // The rows, in row order, whose reference, factory name, user name or message (the hex text or
 // the type and data-1 text, factory or user) holds the query's text, compared without regard to
-// case; with the toggles, only those in the modified or the conflict list.
+// case, or whose caption on the picture ("B12", "S03", "P03", "F06", "J01"; an LED's reference
+// "LED 05") holds it as a whole number, blanks and leading zeros aside ("b12", "LED5", "led 05");
+// with the toggles, only those in the modified or the conflict list.
 std::vector<int> FindControls(const CMapState& map, const MarkerState& markers, const FindQuery& query);

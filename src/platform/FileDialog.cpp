@@ -1,6 +1,8 @@
 #include "platform/FileDialog.h"
 #include "platform/ScriptedFileDialog.h"
 
+#include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -14,6 +16,7 @@ namespace
 {
 
 std::mutex g_presenterMutex;
+std::atomic<std::uint64_t> g_nDialogsShown{0};
 std::shared_ptr<IFileDialogPresenter> g_pPresenter;
 
 const char* KindText(FileDialogKind kind)
@@ -41,6 +44,7 @@ void PrintDialog(const char* pszWhy, const FileDialogRequest& request)
 FileDialogResult ShowFileDialog(FileDialogRequest request, FileDialogKind kind)
 {
     request.kind = kind;
+    ++g_nDialogsShown;
     std::shared_ptr<IFileDialogPresenter> pPresenter;
     {
         std::lock_guard lock(g_presenterMutex);
@@ -104,6 +108,11 @@ std::shared_ptr<IFileDialogPresenter> SetFileDialogPresenter(std::shared_ptr<IFi
     std::lock_guard lock(g_presenterMutex);
     std::swap(g_pPresenter, pPresenter);
     return pPresenter;
+}
+
+std::uint64_t FileDialogsShown()
+{
+    return g_nDialogsShown.load();
 }
 
 FileDialogResult ShowOpenFileDialog(FileDialogRequest request)

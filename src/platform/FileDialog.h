@@ -4,6 +4,7 @@
 // Paths and texts are Windows-1252, in the program's own form (folders of "%ProgramFiles%..."
 // may use backslashes on posix too). Open the chosen file through ToFileSystemPath.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -61,6 +62,8 @@ SetFileDialogPresenter(std::shared_ptr<IFileDialogPresenter> pPresenter);
 // The default extension is appended to an answer whose file name has none.
 FileDialogResult ShowOpenFileDialog(FileDialogRequest request);
 FileDialogResult ShowSaveFileDialog(FileDialogRequest request);
+// How many dialogs have been asked for so far, answered or not.
+std::uint64_t FileDialogsShown();
 
 // The Qt name filter of a Windows filter: "MS Files (*.ms)|*.ms||" -> "MS Files (*.ms)";
 // entries joined by ";;", patterns of an entry ("*.bmp;*.dib") listed in its parentheses. A

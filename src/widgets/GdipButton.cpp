@@ -1,5 +1,6 @@
 #include "widgets/GdipButton.h"
 
+#include "widgets/FocusMark.h"
 #include "widgets/PNGResource.h"
 #include "widgets/TransparentControl.h"
 
@@ -174,6 +175,8 @@ void CGdipButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const QImage& surface = Surface(m_nCurrentLook);
     painter.drawImage(QPoint(0, 0), surface.isNull() ? m_background : surface);
+    if (hasFocus())
+        DrawFocusMark(painter, rect());
 }
 
 void CGdipButton::resizeEvent(QResizeEvent* pEvent)

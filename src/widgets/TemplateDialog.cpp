@@ -346,7 +346,7 @@ void CTemplateDialog::closeEvent(QCloseEvent* pEvent)
 {
     // The close box is a cancel request; the handler decides whether the window ends.
     pEvent->ignore();
-    OnCancel();
+    OnClose();
 }
 
 void CTemplateDialog::resizeEvent(QResizeEvent* pEvent)

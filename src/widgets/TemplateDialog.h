@@ -82,6 +82,9 @@ protected:
     // Enter: the default button's command. Escape and the close box: OnCancel.
     virtual void OnOK() { EndDialog(1); }
     virtual void OnCancel() { EndDialog(2); }
+    // The close box (and any other request to close the window itself): OnCancel unless a
+    // dialog tells the two apart.
+    virtual void OnClose() { OnCancel(); }
     // Where the client area lies in the dialog; the main window puts its menu above it.
     virtual void PlaceClient();
 

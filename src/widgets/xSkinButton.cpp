@@ -1,5 +1,6 @@
 #include "widgets/xSkinButton.h"
 
+#include "widgets/FocusMark.h"
 #include "widgets/PNGResource.h"
 
 #include <QGuiApplication>
@@ -202,15 +203,8 @@ void CxSkinButton::DrawFace(QPainter& painter) const
         painter.drawRect(rectClient.adjusted(0, 0, -1, -1));
     }
     if (hasFocus())
-    {
-        QPen pen(palette().color(QPalette::WindowText), 1, Qt::DotLine);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        const QRect rectFocus =
-            rectClient.adjusted(m_nFocusMargin, m_nFocusMargin, -m_nFocusMargin - 1, -m_nFocusMargin - 1);
-        if (rectFocus.isValid())
-            painter.drawRect(rectFocus);
-    }
+        DrawFocusMark(painter,
+                      rectClient.adjusted(m_nFocusMargin, m_nFocusMargin, -m_nFocusMargin, -m_nFocusMargin));
 
     const QString strCaption = text();
     if (strCaption.isEmpty())

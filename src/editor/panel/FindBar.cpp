@@ -2,6 +2,7 @@
 
 #include "platform/qt/Windows1252.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -16,7 +17,7 @@ constexpr int kFieldWidth = 150;
 
 CFindBar::CFindBar(QWidget* pParent, QueryHandler onQuery, EnterHandler onEnter)
     : QWidget(pParent), m_pField(new QLineEdit(this)), m_pModified(new QToolButton(this)),
-      m_pConflicts(new QToolButton(this)), m_onQuery(std::move(onQuery))
+      m_pConflicts(new QToolButton(this)), m_onQuery(std::move(onQuery)), m_onEnter(std::move(onEnter))
 {
     setObjectName(QStringLiteral("findBar"));
     m_pField->setObjectName(QStringLiteral("findField"));
@@ -50,23 +51,63 @@ CFindBar::CFindBar(QWidget* pParent, QueryHandler onQuery, EnterHandler onEnter)
                     AddClearButton();
             });
     connect(m_pField, &QLineEdit::textChanged, this, [this] { m_onQuery(Query()); });
-    connect(m_pField, &QLineEdit::returnPressed, this, [onEnter] { onEnter(); });
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget* pOld, QWidget* pNow)
+            {
+                if (pNow == m_pField && pOld != nullptr && !isAncestorOf(pOld) && pOld->window() == window())
+                    m_pFocusBefore = pOld;
+            });
 }
 
 bool CFindBar::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
-    if (pWatched == m_pField && pEvent->type() == QEvent::KeyPress &&
-        !static_cast<QKeyEvent*>(pEvent)->text().isEmpty())
-        AddClearButton();
-    return QWidget::eventFilter(pWatched, pEvent);
+    if (pWatched != m_pField)
+        return QWidget::eventFilter(pWatched, pEvent);
+    const auto* pKey = static_cast<QKeyEvent*>(pEvent);
+    // The field keeps no undo of its own: Ctrl+Z and Ctrl+Y are the window's Undo and Redo.
+    if (pEvent->type() == QEvent::ShortcutOverride &&
+        (pKey->matches(QKeySequence::Undo) || pKey->matches(QKeySequence::Redo) ||
+         pKey->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Y)))
+    {
+        pEvent->ignore();
+        return true;
+    }
+    if (pEvent->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(pWatched, pEvent);
+    if (pKey->matches(QKeySequence::Undo) || pKey->matches(QKeySequence::Redo))
+        return true;
+    switch (pKey->key())
+    {
+    case Qt::Key_Escape:
+        Leave();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Taken here, so that the window never sees this Enter as well.
+        m_onEnter();
+        return true;
+    default:
+        if (!pKey->text().isEmpty())
+            AddClearButton();
+        return QWidget::eventFilter(pWatched, pEvent);
+    }
 }
 
 void CFindBar::AddClearButton()
 {
-    if (m_pField->isClearButtonEnabled())
-        return;
-    m_pField->setClearButtonEnabled(true);
-    m_pField->removeEventFilter(this);
+    if (!m_pField->isClearButtonEnabled())
+        m_pField->setClearButtonEnabled(true);
+}
+
+void CFindBar::Leave()
+{
+    m_pField->clear();
+    QWidget* pBefore = m_pFocusBefore;
+    m_pFocusBefore = nullptr;
+    if (pBefore != nullptr && pBefore->isVisible() && pBefore->isEnabled())
+        pBefore->setFocus(Qt::OtherFocusReason);
+    else
+        window()->setFocus(Qt::OtherFocusReason);
 }
 
 void CFindBar::FocusField()

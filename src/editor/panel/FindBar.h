@@ -2,6 +2,7 @@
 
 #include "editor/ControlFinder.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -10,7 +11,9 @@ class QLineEdit;
 class QToolButton;
 
 // The find field and its two toggles (only modified, only conflicting controls). Every change
-// of them hands the query to the editor; Enter in the field selects the first control found.
+// of them hands the query to the editor; Enter in the field hands over to onEnter. Escape in the
+// field empties it and gives the focus back to the control that had it before, or to the window
+// itself. The undo keys are left to the window's Edit menu.
 class CFindBar final : public QWidget
 {
     Q_OBJECT
@@ -34,9 +37,13 @@ protected:
 private:
     // Gives the field its clear button, once.
     void AddClearButton();
+    // Empties the field and gives the focus back.
+    void Leave();
 
     QLineEdit* m_pField;
     QToolButton* m_pModified;
     QToolButton* m_pConflicts;
     QueryHandler m_onQuery;
+    EnterHandler m_onEnter;
+    QPointer<QWidget> m_pFocusBefore; // what had the focus before the field took it
 };

@@ -7,10 +7,13 @@
 #include "res/Layout.h"
 #include "res/ResourceIds.h"
 #include "res/StringTable.h"
+#include "widgets/FocusMark.h"
 #include "widgets/PNGResource.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -52,6 +55,23 @@ void PassClicksThrough(QWidget& widget)
     widget.setFocusPolicy(Qt::NoFocus);
 }
 
+std::optional<ArrowDirection> ArrowOf(int nKey)
+{
+    switch (nKey)
+    {
+    case Qt::Key_Left:
+        return ArrowDirection::Left;
+    case Qt::Key_Right:
+        return ArrowDirection::Right;
+    case Qt::Key_Up:
+        return ArrowDirection::Up;
+    case Qt::Key_Down:
+        return ArrowDirection::Down;
+    default:
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 // ---- CHotSpotButton ------------------------------------------------------------------------------
@@ -75,6 +95,14 @@ void CHotSpotButton::SetFound(bool bFound)
     update();
 }
 
+void CHotSpotButton::SetFocusMark(bool bMarked)
+{
+    if (m_bFocusMark == bMarked)
+        return;
+    m_bFocusMark = bMarked;
+    update();
+}
+
 void CHotSpotButton::paintEvent(QPaintEvent* pEvent)
 {
     CGdipButton::paintEvent(pEvent);
@@ -92,6 +120,12 @@ void CHotSpotButton::paintEvent(QPaintEvent* pEvent)
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(QColor(0xFF, 0x8C, 0x00), 2));
         painter.drawRect(rect().adjusted(1, 1, -1, -1));
+    }
+    if (m_bFocusMark)
+    {
+        // Two lines, inside the outline of a found control.
+        DrawFocusMark(painter, rect().adjusted(2, 2, -2, -2));
+        DrawFocusMark(painter, rect().adjusted(3, 3, -3, -3));
     }
 }
 
@@ -157,6 +191,13 @@ void CControllerPicture::BuildEditor()
     // The bitmap follows the model whenever the picture shows another one, so that a model taken
     // twice between two builds still gets its own picture.
     auto* pPicture = m_client.findChild<QLabel*>(ControlName(kIdcPicture), Qt::FindDirectChildrenOnly);
+    if (pPicture != nullptr && m_pPictureControl == nullptr)
+    {
+        m_pPictureControl = pPicture;
+        pPicture->setFocusPolicy(Qt::StrongFocus);
+        pPicture->setAccessibleName(QStringLiteral("Controller picture"));
+        pPicture->installEventFilter(this);
+    }
     if (pPicture != nullptr && m_nPictureModel != nModel)
     {
         CPNGResource bitmap;
@@ -288,7 +329,15 @@ void CControllerPicture::CreateHotSpots(std::vector<HotSpotWidgets>& aHotSpots,
             const LedDotShape& dot = kLedDotShapes[place.nDotShape];
             pButton->SetDotRect(QRect(dot.nX, dot.nY, dot.nWidth, dot.nHeight));
         }
-        connect(pButton.Get(), &CGdipButton::CommandClicked, this, &CControllerPicture::CommandClicked);
+        // A click gives the picture the keyboard focus, then selects.
+        pButton->setFocusPolicy(Qt::NoFocus);
+        connect(pButton.Get(), &CGdipButton::CommandClicked, this,
+                [this](int nCommandId)
+                {
+                    if (QWidget* pFocus = FocusWidget(); pFocus != nullptr && pFocus->isVisible())
+                        pFocus->setFocus(Qt::MouseFocusReason);
+                    emit CommandClicked(nCommandId);
+                });
         pButton->hide();
         HotSpotWidgets hotSpot;
         hotSpot.pButton = std::move(pButton);
@@ -376,6 +425,8 @@ void CControllerPicture::LoadImages(const ModelLayout& layout)
 
 void CControllerPicture::DestroyHotSpots()
 {
+    m_keyMark.reset();
+    m_selected.reset();
     m_aButtons.clear();
     m_aPots.clear();
     m_aFaders.clear();
@@ -450,6 +501,11 @@ void CControllerPicture::Mark(const std::string& strKind, int nNumber, int nLook
     if (strKind == kKindButton)
         SwapTwins(nNumber);
     pHotSpot->pButton->SetCurrentLook(nLook);
+    if (nLook == LookOf(Look::Selected))
+    {
+        m_selected = ControlSelection{strKind, nNumber};
+        SetKeyboardMark(m_selected);
+    }
 }
 
 void CControllerPicture::MarkLed(int nLed, int nLook)
@@ -457,7 +513,14 @@ void CControllerPicture::MarkLed(int nLed, int nLook)
     if (nLed < 1 || nLed > static_cast<int>(m_state.m_aLedButtons.size()))
         return;
     HotSpotWidgets* pOwner = Find(kKindButton, m_state.m_aLedButtons[static_cast<std::size_t>(nLed - 1)]);
-    if (pOwner == nullptr || !pOwner->pButton->DotRect())
+    if (pOwner == nullptr)
+        return;
+    if (nLook == LookOf(Look::Selected))
+    {
+        m_selected = ControlSelection{kKindButton, m_state.m_aLedButtons[static_cast<std::size_t>(nLed - 1)]};
+        SetKeyboardMark(m_selected);
+    }
+    if (!pOwner->pButton->DotRect())
         return;
     pOwner->pButton->SetDotColour(QColor::fromRgba(kLookDotColours[nLook]));
 }
@@ -506,6 +569,162 @@ void CControllerPicture::ShowViewTab(int nTab)
 {
     for (std::size_t t = 0; t < m_aViewTabs.size(); ++t)
         m_aViewTabs[t]->SetCurrent(static_cast<int>(t) == nTab - 1);
+    m_nViewTab = nTab;
+    if (QWidget* pFocus = FocusWidget(); pFocus != nullptr && pFocus->hasFocus())
+        PlaceKeyboardMark();
+}
+
+QWidget* CControllerPicture::FocusWidget() const
+{
+    return m_pPictureControl;
+}
+
+std::vector<CControllerPicture::KeyStop> CControllerPicture::KeyStops() const
+{
+    std::vector<KeyStop> aStops;
+    if (!IsBuilt())
+        return aStops;
+    const auto add = [&](const std::string& strKind, int nNumber)
+    {
+        const CHotSpotButton* pButton = HotSpot(strKind, nNumber);
+        if (pButton == nullptr || !pButton->isVisibleTo(&m_client))
+            return;
+        const QRect rc = pButton->geometry();
+        aStops.push_back({{strKind, nNumber}, {rc.left(), rc.top(), rc.right() + 1, rc.bottom() + 1}});
+    };
+    if (m_nViewTab == 1)
+    {
+        for (const auto& [pszKind, pCollection] :
+             {std::pair{kKindButton, &m_aButtons}, std::pair{kKindPot, &m_aPots},
+              std::pair{kKindFader, &m_aFaders}, std::pair{kKindJog, &m_aJogs}})
+            for (std::size_t i = 0; i < pCollection->size(); ++i)
+                add(pszKind, static_cast<int>(i) + 1);
+        return aStops;
+    }
+    // An LED view: the buttons that carry a lamp of its half, each once.
+    const std::vector<int>& aLedButtons = m_state.m_aLedButtons;
+    const std::size_t nHalf = aLedButtons.size() / 2;
+    const std::size_t nFirst = m_nViewTab == 2 ? 0 : nHalf;
+    const std::size_t nEnd = m_nViewTab == 2 ? nHalf : aLedButtons.size();
+    std::vector<int> aButtons(aLedButtons.begin() + static_cast<std::ptrdiff_t>(nFirst),
+                              aLedButtons.begin() + static_cast<std::ptrdiff_t>(nEnd));
+    std::sort(aButtons.begin(), aButtons.end());
+    aButtons.erase(std::unique(aButtons.begin(), aButtons.end()), aButtons.end());
+    for (int nButton : aButtons)
+        add(kKindButton, nButton);
+    return aStops;
+}
+
+void CControllerPicture::SetKeyboardMark(const std::optional<ControlSelection>& mark)
+{
+    const bool bFocused = m_pPictureControl != nullptr && m_pPictureControl->hasFocus();
+    if (m_keyMark)
+        if (CHotSpotButton* pOld = HotSpot(m_keyMark->strKind, m_keyMark->nNumber))
+            pOld->SetFocusMark(false);
+    m_keyMark = mark;
+    if (!m_keyMark)
+        return;
+    if (CHotSpotButton* pNew = HotSpot(m_keyMark->strKind, m_keyMark->nNumber))
+    {
+        pNew->SetFocusMark(bFocused);
+        if (m_pPictureControl != nullptr)
+        {
+            const CLabel* pCaption = Caption(m_keyMark->strKind, m_keyMark->nNumber);
+            m_pPictureControl->setAccessibleDescription(pCaption != nullptr ? pCaption->StoredText()
+                                                                            : QString());
+        }
+    }
+}
+
+void CControllerPicture::PlaceKeyboardMark()
+{
+    const std::vector<KeyStop> aStops = KeyStops();
+    const auto isStop = [&](const std::optional<ControlSelection>& control)
+    {
+        return control && std::any_of(aStops.begin(), aStops.end(),
+                                      [&](const KeyStop& stop) { return stop.control == *control; });
+    };
+    if (isStop(m_keyMark))
+    {
+        SetKeyboardMark(m_keyMark);
+        return;
+    }
+    if (isStop(m_selected))
+    {
+        SetKeyboardMark(m_selected);
+        return;
+    }
+    std::vector<PixelRect> aPlaces;
+    for (const KeyStop& stop : aStops)
+        aPlaces.push_back(stop.rc);
+    const int nFirst = FirstInReadingOrder(aPlaces);
+    SetKeyboardMark(nFirst >= 0
+                        ? std::optional<ControlSelection>(aStops[static_cast<std::size_t>(nFirst)].control)
+                        : std::nullopt);
+}
+
+void CControllerPicture::MoveKeyboardMark(ArrowDirection eDirection)
+{
+    PlaceKeyboardMark();
+    if (!m_keyMark)
+        return;
+    const std::vector<KeyStop> aStops = KeyStops();
+    std::vector<PixelRect> aPlaces;
+    int nFrom = -1;
+    for (std::size_t i = 0; i < aStops.size(); ++i)
+    {
+        aPlaces.push_back(aStops[i].rc);
+        if (aStops[i].control == *m_keyMark)
+            nFrom = static_cast<int>(i);
+    }
+    const int nTo = NearestInDirection(aPlaces, nFrom, eDirection);
+    if (nTo >= 0 && nTo != nFrom)
+        SetKeyboardMark(aStops[static_cast<std::size_t>(nTo)].control);
+}
+
+bool CControllerPicture::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    if (pWatched != m_pPictureControl)
+        return QObject::eventFilter(pWatched, pEvent);
+    switch (pEvent->type())
+    {
+    case QEvent::FocusIn:
+        PlaceKeyboardMark();
+        break;
+    case QEvent::FocusOut:
+        if (m_keyMark)
+            if (CHotSpotButton* pMarked = HotSpot(m_keyMark->strKind, m_keyMark->nNumber))
+                pMarked->SetFocusMark(false);
+        break;
+    case QEvent::KeyPress:
+    {
+        const auto* pKey = static_cast<QKeyEvent*>(pEvent);
+        if (pKey->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            break;
+        if (const std::optional<ArrowDirection> eArrow = ArrowOf(pKey->key()))
+        {
+            MoveKeyboardMark(*eArrow);
+            return true;
+        }
+        switch (pKey->key())
+        {
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            PlaceKeyboardMark();
+            if (m_keyMark)
+                if (const CHotSpotButton* pMarked = HotSpot(m_keyMark->strKind, m_keyMark->nNumber))
+                    emit CommandClicked(pMarked->CommandId());
+            return true;
+        default:
+            break;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QObject::eventFilter(pWatched, pEvent);
 }
 
 void CControllerPicture::SetCaptionText(const std::string& strKind, int nNumber, const std::string& strText)

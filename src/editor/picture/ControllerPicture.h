@@ -1,7 +1,9 @@
 #pragma once
 
+#include "editor/HotSpotNavigation.h"
 #include "editor/PictureView.h"
 #include "editor/picture/ChildWidget.h"
+#include "model/MapState.h"
 #include "widgets/GdipButton.h"
 #include "widgets/Label.h"
 
@@ -40,6 +42,9 @@ public:
     // An outline over every look marks a control the find field names. Repaints.
     void SetFound(bool bFound);
     bool IsFound() const { return m_bFound; }
+    // The keyboard focus mark: the picture has the focus and its arrow keys stand here. Repaints.
+    void SetFocusMark(bool bMarked);
+    bool HasFocusMark() const { return m_bFocusMark; }
 
 protected:
     void paintEvent(QPaintEvent* pEvent) override;
@@ -48,6 +53,7 @@ private:
     std::optional<QRect> m_rcDot;
     std::optional<QColor> m_dotColour;
     bool m_bFound = false;
+    bool m_bFocusMark = false;
 };
 
 // A view tab: normal, selected (the current view) and hover looks.
@@ -80,6 +86,12 @@ private:
 // control ("ctl1001") and the start picture ("ctl1191"); created widgets are named "ctl<ID>" the
 // same way (overlays "overlayA<k>" and "overlayB<k>"). Controls are named by kind text
 // ("Button", "P", "Fader", "J", "LED") and 1-based number. User-interface thread only.
+//
+// For the keyboard the picture control is one focusable control (a click on a hot spot gives it
+// the focus too): the arrow keys move a mark between the hot spots the view shown offers (every
+// hot spot in the Buttons view, the buttons carrying an LED of the view's half in the LED views),
+// to the nearest one in the arrow's direction; Space or Enter clicks the marked one. The mark
+// starts on the control selected, else on the highest hot spot.
 class CControllerPicture : public QObject, public IPictureView, public IPictureExportView
 {
     Q_OBJECT
@@ -131,12 +143,33 @@ public:
     CViewTabButton* ViewTab(int nTab) const;
     // Overlay k (0 to 7) of a deck; null on model 0.
     CGdipButton* Overlay(Deck deck, int nOverlay) const;
+    // The control that takes the keyboard focus for the whole picture: the picture control.
+    QWidget* FocusWidget() const;
+    // The hot spot the arrow keys stand on; none before the picture first had the focus.
+    std::optional<ControlSelection> KeyboardMark() const { return m_keyMark; }
 
 signals:
     // A click on a hot spot or a view tab, with its command ID.
     void CommandClicked(int nCommandId);
 
+protected:
+    // The picture control's focus and keys.
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+
 private:
+    struct KeyStop
+    {
+        ControlSelection control;
+        PixelRect rc;
+    };
+    // The hot spots the arrow keys go through in the view shown, visible ones only.
+    std::vector<KeyStop> KeyStops() const;
+    // Puts the keyboard mark on a control (none: takes it away) and shows it while focused.
+    void SetKeyboardMark(const std::optional<ControlSelection>& mark);
+    // Makes sure the mark stands on one of the stops: the selected control, or the first one.
+    void PlaceKeyboardMark();
+    void MoveKeyboardMark(ArrowDirection eDirection);
+
     struct HotSpotWidgets
     {
         CChildWidget<CHotSpotButton> pButton;
@@ -182,4 +215,8 @@ private:
     std::vector<CChildWidget<CGdipButton>> m_aOverlaysA;
     std::vector<CChildWidget<CGdipButton>> m_aOverlaysB;
     std::map<int, QImage> m_aPngCache; // decoded once per build
+    int m_nViewTab = 1;
+    std::optional<ControlSelection> m_keyMark;
+    std::optional<ControlSelection> m_selected; // the hot spot last marked as selected
+    QWidget* m_pPictureControl = nullptr;       // the focus widget, once found
 };

@@ -46,6 +46,9 @@ bool CLearnDialog::OnInitDialog()
     {
         for (const std::string& strLine : m_aLines)
             pList->addItem(platform::qt::FromWindows1252(strLine));
+        // The first line is chosen already, so that Enter starts learning at once.
+        if (pList->count() > 0)
+            pList->setCurrentRow(0);
         pList->setFocus(Qt::OtherFocusReason);
     }
     return true;

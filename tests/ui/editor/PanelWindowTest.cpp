@@ -685,7 +685,7 @@ TEST_F(PanelWindowTest, TheKeyboardMovesAppliesAndCancels)
     Edit(kIdcUserName)->setFocus();
     QTest::keyClick(Edit(kIdcUserName), Qt::Key_Backspace); // Apply and Cancel join the chain
     const int aOrder[] = {kIdcUserMsgType, kIdcUserData1,  kIdcUserFirstValue, kIdcUserSecondValue,
-                          kIdcApply,       kIdcCancelEdit, kIdcUserName};
+                          kIdcApply,       kIdcCancelEdit, kIdcDecView};
     for (int nId : aOrder)
     {
         QTest::keyClick(Dlg().focusWidget(), Qt::Key_Tab);
@@ -693,6 +693,7 @@ TEST_F(PanelWindowTest, TheKeyboardMovesAppliesAndCancels)
     }
 
     // Escape in a field puts the record back; the window stays.
+    Edit(kIdcUserName)->setFocus();
     QTest::keyClick(Edit(kIdcUserName), Qt::Key_Escape);
     EXPECT_FALSE(Enabled(kApply));
     EXPECT_EQ(Shown(kIdcUserName).toStdString(), Dlg().State().map.m_aControls[1].m_strUserName);

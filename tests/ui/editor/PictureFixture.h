@@ -84,6 +84,9 @@ protected:
         const ModelTable& table = GetModelTable(nModel);
         m_state.m_aLedButtons.assign(table.aLedButtons.begin(), table.aLedButtons.end());
         m_pEditor->BuildEditor();
+        // The picture control takes the keyboard focus when the client is shown, and would then
+        // draw its focus mark over the looks these tests compare; the client itself keeps it.
+        m_client.setFocus();
     }
 
     // Shows the client and lets every paint happen.

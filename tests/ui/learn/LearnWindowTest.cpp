@@ -94,13 +94,17 @@ TEST_F(LearnWindowTest, ThePortDialogListsTheConsolesPortsAndStartsLearning)
             // Laid out from the template at 96 dpi: 201 x 118 dialog units.
             EXPECT_EQ(dlg.size(), dlg.TemplateSize());
             EXPECT_EQ(dlg.TemplateSize(), QSize(dlg.Units().X(201), dlg.Units().Y(118)));
-            // OK with no line chosen does nothing.
+            // The first line is chosen from the start; OK with no line chosen does nothing.
+            auto* pList = dlg.Item<QListWidget>(kIdcLearnPortList);
+            EXPECT_EQ(pList->currentRow(), 0);
+            EXPECT_EQ(pList->selectedItems().size(), 1);
+            SaveScreenshot(dlg, "learn-port-list.png");
+            pList->clearSelection();
             dlg.OnCommand(kIdOk);
             EXPECT_FALSE(dlg.HasEnded());
-            auto* pList = dlg.Item<QListWidget>(kIdcLearnPortList);
             pList->setCurrentRow(0);
-            SaveScreenshot(dlg, "learn-port-list.png");
-            dlg.OnCommand(kIdOk);
+            // Enter in the list starts learning with the line chosen.
+            QTest::keyClick(pList, Qt::Key_Return);
             EXPECT_EQ(dlg.Result(), 0);
         });
     EXPECT_EQ(m_aListed, (std::vector<std::string>{kBelvikPort, kArdoPort}));

@@ -55,7 +55,7 @@ CMapState FourControls()
     return map;
 }
 
-TEST(ControlFinder, FindsByEveryTextWithoutRegardToCase)
+TEST(ControlFinder, FindsByEveryTextAndCaptionWithoutRegardToCase)
 {
     const CMapState map = FourControls();
     const MarkerState markers;
@@ -73,7 +73,17 @@ TEST(ControlFinder, FindsByEveryTextWithoutRegardToCase)
         {"b0 1", {1}},           // the user's hex message, not the factory one
         {"90 3d", {1}},          // the factory message of a changed control
         {"note on c4", {0, 3}},  // the type and data-1 text of Dec View
-        {"cc 16", {1}},          {"nothing like it", {}},
+        {"cc 16", {1}},
+        {"nothing like it", {}},
+        // The captions of the picture, numbers taken whole, blanks and leading zeros aside.
+        {"B01", {0}},   // the caption printed at button 1
+        {"b2", {1}},    // without its leading zero, in any case
+        {"B002", {1}},  // with more zeros
+        {"B1", {0}},    // not the 1 of "B12" or "Push Button 01"
+        {"P01", {2}},   // a pot's caption is its reference too
+        {"LED 1", {3}}, // an LED by its number
+        {"led01", {3}}, //  with or without the blank
+        {"B03", {}},    // a caption the model does not have
     };
     for (const auto& c : aCases)
         EXPECT_EQ(FindControls(map, markers, {c.pszText}), c.aRows) << c.pszText;
