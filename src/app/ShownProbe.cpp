@@ -24,11 +24,27 @@ bool CShownProbe::eventFilter(QObject* pObject, QEvent* pEvent)
     return false;
 }
 
+namespace
+{
+
+long long SteadyNanoseconds()
+{
+    return static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                      std::chrono::steady_clock::now().time_since_epoch())
+                                      .count());
+}
+
+} // namespace
+
+void CShownProbe::ReportForward()
+{
+    std::printf("forward %lld\n", SteadyNanoseconds());
+    std::fflush(stdout);
+}
+
 void CShownProbe::Report()
 {
-    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-        std::chrono::steady_clock::now().time_since_epoch());
-    std::printf("shown %lld %dx%d\n", static_cast<long long>(ns.count()), m_dlg.width(), m_dlg.height());
+    std::printf("shown %lld %dx%d\n", SteadyNanoseconds(), m_dlg.width(), m_dlg.height());
     std::fflush(stdout);
     if (m_bExit)
         m_dlg.EndDialog(0);

@@ -24,8 +24,11 @@ CSorvantineApp::~CSorvantineApp() = default;
 
 bool CSorvantineApp::InitInstance()
 {
-    // A second copy, a name that cannot be opened or an unsupported system end silently.
-    platform::SingleInstanceLock instance = platform::AcquireSingleInstance("Sorvantine");
+    // A second copy, a name that cannot be opened or an unsupported system end silently; a
+    // second copy first asks the running one to bring its window to the front.
+    platform::SingleInstanceLock instance = platform::AcquireSingleInstance(kProgramName);
+    if (instance.result == platform::SingleInstanceResult::AlreadyExists)
+        platform::AskRunningCopyForward(kProgramName);
     if (instance.result != platform::SingleInstanceResult::Acquired)
         return false;
 
@@ -47,6 +50,18 @@ bool CSorvantineApp::InitInstance()
         CSorvantineDlg dlg;
         dlg.m_bXPStyle = m_bXPStyle;
         const std::unique_ptr<CShownProbe> pProbe = MakeShownProbe(dlg);
+        if (pProbe)
+            QObject::connect(&dlg, &CSorvantineDlg::CameForward, pProbe.get(),
+                             [pReport = pProbe.get()] { pReport->ReportForward(); });
+        // Later copies ask from the listener's thread; the window comes forward on its own. The
+        // listener goes before the window, and a call still queued goes with the window.
+        const std::unique_ptr<platform::IRunningCopyListener> pListener = platform::ListenForLaterCopies(
+            kProgramName,
+            [pDlg = &dlg]
+            {
+                QMetaObject::invokeMethod(
+                    pDlg, [pDlg] { pDlg->ComeForward(); }, Qt::QueuedConnection);
+            });
         dlg.DoModal();
     }
     return false; // the lock is released here, when `instance` goes

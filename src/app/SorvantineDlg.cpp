@@ -24,6 +24,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QGuiApplication>
@@ -413,6 +414,21 @@ void CSorvantineDlg::OnCommand(int nId)
     // was before.
     if (nId == kCmdFileNew || nId == kCmdFileLoad || platform::FileDialogsShown() != nDialogs)
         FocusWindow();
+}
+
+void CSorvantineDlg::ComeForward()
+{
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+    // A modal box or file dialog of the window stays above it and keeps the keyboard.
+    if (QWidget* pModal = QApplication::activeModalWidget(); pModal != nullptr && pModal != this)
+    {
+        pModal->raise();
+        pModal->activateWindow();
+    }
+    emit CameForward();
 }
 
 void CSorvantineDlg::FocusWindow()

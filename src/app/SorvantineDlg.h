@@ -59,6 +59,10 @@ public:
     const ScrollState& Scrolling() const { return m_scroll; }
     QScrollBar* ScrollBar() const { return m_pScrollBar; }
 
+    // Brings the window to the front, shown normally, with the keyboard; a box or dialog it has
+    // open comes with it. A later copy of the program asks for it.
+    void ComeForward();
+
     // The shell the commands see (IShell).
     void SetTitle(const std::string& strTitle) override;
     void EnableFileItems(bool bWithLoad) override;
@@ -75,6 +79,10 @@ public:
     CAssignmentsWindow* AssignmentsWindow() const { return m_pAssignments.get(); }
 
     bool m_bXPStyle = false;
+
+signals:
+    // ComeForward has run.
+    void CameForward();
 
 protected:
     bool OnInitDialog() override;

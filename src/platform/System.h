@@ -39,6 +39,31 @@ struct SingleInstanceLock
 // posix: a lock file named after pszName in $XDG_RUNTIME_DIR (else /tmp/sorvantine-<uid>).
 SingleInstanceLock AcquireSingleInstance(const char* pszName);
 
+// The running copy's side of "one copy at a time": while it lives, every later copy that asks
+// (AskRunningCopyForward) makes onForward run, on a thread of the listener's own.
+// posix: a Unix-domain socket "<name>.sock" in the user's runtime folder ($XDG_RUNTIME_DIR,
+// else /tmp/sorvantine-<uid>), used only when that folder is a folder of the user's own that
+// nobody else may enter; only a peer of the same user is heard. win32: a message-only window
+// of the class "<name>RunningCopy" in the user's desktop.
+class IRunningCopyListener
+{
+public:
+    virtual ~IRunningCopyListener() = default;
+    IRunningCopyListener(const IRunningCopyListener&) = delete;
+    IRunningCopyListener& operator=(const IRunningCopyListener&) = delete;
+
+protected:
+    IRunningCopyListener() = default;
+};
+
+// Null when no listener can be set up (the copy still runs, it is only not brought forward).
+std::unique_ptr<IRunningCopyListener> ListenForLaterCopies(const char* pszName,
+                                                           std::function<void()> onForward);
+
+// A later copy: asks the running copy to bring its window to the front and returns at once,
+// without waiting for an answer. False when no running copy listens.
+bool AskRunningCopyForward(const char* pszName);
+
 enum class OsPlatformId
 {
     Windows9x,

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -52,6 +55,29 @@ TEST(Win32OsVersion, IsAnNtSystemThatTheProgramRuns)
     ASSERT_TRUE(version);
     EXPECT_EQ(version->platform, platform::OsPlatformId::WindowsNT);
     EXPECT_GE(version->nMajor * 100 + version->nMinor, 501);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(Win32RunningCopy, ALaterCopysRequestReachesTheListenerUntilItGoes)
+{
+    EXPECT_FALSE(platform::AskRunningCopyForward("SorvantineTest")); // nobody listens
+    std::atomic<int> nForward{0};
+    {
+        auto pListener = platform::ListenForLaterCopies("SorvantineTest", [&nForward] { ++nForward; });
+        ASSERT_TRUE(pListener);
+        for (int nAsked = 1; nAsked <= 2; ++nAsked)
+        {
+            EXPECT_TRUE(platform::AskRunningCopyForward("SorvantineTest"));
+            for (int i = 0; i < 100 && nForward.load() < nAsked; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            EXPECT_EQ(nForward.load(), nAsked);
+        }
+    }
+    EXPECT_FALSE(platform::AskRunningCopyForward("SorvantineTest"));
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # One copy at a time: with a private runtime folder, starts the program (offscreen) and waits until
 # its main window has been painted, then starts a second copy. The second copy must end at once
-# with exit code 0 and show nothing, and the first must still run and hold the lock afterwards.
+# with exit code 0 and show nothing, the first must bring its window forward at its request (its
+# probe prints "forward") and still run and hold the lock afterwards.
 # Arguments: <bin dir>
 set -euo pipefail
 bin=$1
@@ -43,6 +44,11 @@ elapsed_ms=$((($(date +%s%N) - start) / 1000000))
 ((elapsed_ms < 1000)) || fail "the second copy took $elapsed_ms ms to end"
 [[ -s $work/second.out ]] && fail "the second copy showed a window: $(cat "$work/second.out")"
 
+for _ in $(seq 20); do
+  grep -q '^forward ' "$work/first.out" && break
+  sleep 0.1
+done
+grep -q '^forward ' "$work/first.out" || fail "the first copy was not asked to come forward"
 sleep 0.5
 kill -0 "$first_pid" 2>/dev/null || fail "the first copy ended when the second started"
 flock -n "$lock" true && fail "the first copy lost $lock"
@@ -51,4 +57,4 @@ kill "$first_pid"
 wait "$first_pid" 2>/dev/null || true
 first_pid=
 flock -n "$lock" true || fail "the lock is still held after the first copy ended"
-echo "second copy ended with 0 after $elapsed_ms ms and showed nothing; the first kept running"
+echo "second copy ended with 0 after $elapsed_ms ms and showed nothing; the first came forward and kept running"

@@ -34,27 +34,15 @@ trap cleanup EXIT
 
 fail() { echo "FAIL ($screen): $*"; exit 1; }
 
-# Xvfb picks a free display itself and writes its number, so that parallel tests do not collide.
-Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do [[ -s $work/display ]] && break; sleep 0.1; done
-[[ -s $work/display ]] || fail "Xvfb did not start"
-export DISPLAY=:$(head -n 1 "$work/display")
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+source "$(dirname "$0")/../xvfb.sh"
+start_xvfb "${screen}"
 
 "$bin/sorvantine-console" serve --devices belvik --detach
 
 QT_QPA_PLATFORM=xcb "$bin/sorvantine" &
 app_pid=$!
 
-wid=""
-for _ in $(seq 100); do
-  wid=$(xdotool search --onlyvisible --name '^Sorvantine$' 2>/dev/null | head -n 1 || true)
-  [[ -n $wid ]] && break
-  kill -0 "$app_pid" 2>/dev/null || fail "the program ended before showing its window"
-  sleep 0.1
-done
-[[ -n $wid ]] || fail "no window titled Sorvantine appeared"
+wait_for_program_window "$app_pid"
 sleep 1
 
 info=$(xwininfo -id "$wid")
