@@ -33,9 +33,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QTimer>
 #include <QToolButton>
 
 namespace
@@ -492,6 +494,15 @@ bool CSorvantineDlg::focusNextPrevChild(bool bNext)
     if (pFocus != nullptr && pFocus != this && !pFocus->isVisible())
     {
         FocusWindow();
+        // A control hidden and shown again within one command (the control selector, when its
+        // choice switches the view) gets the focus back.
+        QTimer::singleShot(0, this,
+                           [this, pHidden = QPointer<QWidget>(pFocus)]
+                           {
+                               if (pHidden && pHidden->isVisible() && pHidden->isEnabled() &&
+                                   focusWidget() == this)
+                                   pHidden->setFocus(Qt::OtherFocusReason);
+                           });
         return true;
     }
     const std::vector<QWidget*> aChain = FocusChain();

@@ -135,7 +135,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<IRunningCopyListener> ListenForLaterCopies(const char* pszName, std::function<void()> onForward)
+std::unique_ptr<IRunningCopyListener> ListenForLaterCopies(const char* pszName,
+                                                           std::function<void()> onForward)
 {
     const std::optional<sockaddr_un> address = SocketAddress(pszName);
     if (!address)

@@ -102,12 +102,14 @@ private:
 
 } // namespace
 
-std::unique_ptr<IRunningCopyListener> ListenForLaterCopies(const char* pszName, std::function<void()> onForward)
+std::unique_ptr<IRunningCopyListener> ListenForLaterCopies(const char* pszName,
+                                                           std::function<void()> onForward)
 {
     const UINT nForward = ForwardMessage(pszName);
     if (nForward == 0)
         return nullptr;
-    auto pListener = std::make_unique<CWin32RunningCopyListener>(ClassName(pszName), nForward, std::move(onForward));
+    auto pListener =
+        std::make_unique<CWin32RunningCopyListener>(ClassName(pszName), nForward, std::move(onForward));
     if (!pListener->Started())
         return nullptr;
     return pListener;

@@ -207,6 +207,16 @@ TEST_F(KeyboardWindowTest, TabGoesThroughTheWindowInOneOrderWithAMarkOnEachContr
     Key(Qt::Key_Return);
     EXPECT_FALSE(Dlg().GetDlgItem(kIdcApply)->isEnabled());
     EXPECT_FALSE(Dlg().HasEnded());
+
+    // The control selector keeps the focus when its choice switches the view (the panel hides
+    // and shows again meanwhile).
+    auto* pSelector = Dlg().Item<QComboBox>(kIdcControlSelector);
+    pSelector->setFocus();
+    pSelector->setCurrentIndex(Dlg().State().map.m_nFirstLed - 1);
+    Key(Qt::Key_Down);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Dlg().State().panel.m_strCurKind, "LED");
+    EXPECT_EQ(Focus(), pSelector);
 }
 
 TEST_F(KeyboardWindowTest, ArrowKeysMoveTheMarkBetweenTheHotSpotsOfTheViewShownAndSpaceSelects)
