@@ -784,9 +784,16 @@ PicturePixels CControllerPicture::RenderPictureArea(int nWidth, int nHeight)
         return {};
     QImage image(nWidth, nHeight, QImage::Format_RGB32);
     image.fill(Qt::white);
+    // The keyboard's frame is no part of the picture.
+    CHotSpotButton* pMarked = m_keyMark ? HotSpot(m_keyMark->strKind, m_keyMark->nNumber) : nullptr;
+    const bool bMarked = pMarked != nullptr && pMarked->HasFocusMark();
+    if (bMarked)
+        pMarked->SetFocusMark(false);
     // Rendering paints the client and its children straight into the image; nothing is read
     // back from the screen.
     m_client.render(&image, QPoint(), QRegion(0, 0, nWidth, nHeight));
+    if (bMarked)
+        pMarked->SetFocusMark(true);
     return ImagePixels(image);
 }
 

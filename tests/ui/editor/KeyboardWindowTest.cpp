@@ -235,6 +235,13 @@ TEST_F(KeyboardWindowTest, ArrowKeysMoveTheMarkBetweenTheHotSpotsOfTheViewShownA
     ASSERT_EQ(picture.KeyboardMark(), b12);
     EXPECT_TRUE(picture.HotSpot("Button", 12)->HasFocusMark());
     test_support::SaveScreenshot(Dlg(), "keyboard-picture-mark.png");
+    // The exported picture has no frame in it, and the frame stays on screen.
+    const PicturePixels marked = picture.RenderPictureArea(400, 300);
+    EXPECT_TRUE(picture.HotSpot("Button", 12)->HasFocusMark());
+    Dlg().setFocus();
+    EXPECT_FALSE(picture.HotSpot("Button", 12)->HasFocusMark()); // shown only while focused
+    EXPECT_EQ(picture.RenderPictureArea(400, 300).aPixels, marked.aPixels);
+    PictureControl()->setFocus();
     const struct
     {
         Qt::Key key;
