@@ -1,5 +1,14 @@
-# Shared by the e2e scripts that run the program under Xvfb; source it after defining `fail` and
-# `work` (a scratch folder).
+# Shared by the e2e scripts that run the program under Xvfb. The functions below use the script's
+# `fail` and the scratch folder `work` that make_work_folder makes.
+
+# Makes the scratch folder `work`, with the console folder and a private runtime folder (the
+# single-instance lock and the running copy's socket) of this test's own.
+make_work_folder() {
+  work=$(mktemp -d)
+  export SORVANTINE_CONSOLE_DIR=$work/console
+  export XDG_RUNTIME_DIR=$work/runtime
+  mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+}
 
 # Starts Xvfb with the screen given (WIDTHxHEIGHT) on a display it picks itself, so that parallel
 # tests do not collide; sets xvfb_pid and exports DISPLAY once the server answers.

@@ -8,10 +8,8 @@ set -euo pipefail
 bin=$1
 artifacts=$2
 mkdir -p "$artifacts"
-work=$(mktemp -d)
-export SORVANTINE_CONSOLE_DIR=$work/console
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+source "$(dirname "$0")/../xvfb.sh"
+make_work_folder
 
 cleanup() {
   [[ -n ${app_pid:-} ]] && kill "$app_pid" 2>/dev/null || true
@@ -23,7 +21,6 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*"; exit 1; }
 
-source "$(dirname "$0")/../xvfb.sh"
 start_xvfb 1280x1024
 
 QT_QPA_PLATFORM=xcb "$bin/sorvantine" &

@@ -19,10 +19,8 @@ screen_h=${screen#*x}
 frame_w=8
 frame_h=30
 mkdir -p "$artifacts"
-work=$(mktemp -d)
-export SORVANTINE_CONSOLE_DIR=$work/console
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+source "$(dirname "$0")/../xvfb.sh"
+make_work_folder
 
 cleanup() {
   [[ -n ${app_pid:-} ]] && kill "$app_pid" 2>/dev/null || true
@@ -34,7 +32,6 @@ trap cleanup EXIT
 
 fail() { echo "FAIL ($screen): $*"; exit 1; }
 
-source "$(dirname "$0")/../xvfb.sh"
 start_xvfb "${screen}"
 
 "$bin/sorvantine-console" serve --devices belvik --detach
