@@ -55,3 +55,37 @@ inline void ApplyCheckStyle(QAbstractButton& button, CheckStyle style)
     button.setCheckable(style != CheckStyle::Push);
     button.setAutoExclusive(false);
 }
+
+// Hover behaviour shared by the image buttons: a button hovers while the pointer is over it and
+// its left mouse button is not held; a press ends the hover, and moving over the button again
+// with the mouse button released starts it anew. Each call tells whether the hover began, so
+// that the button repaints only then.
+class CButtonHover
+{
+public:
+    bool IsHovering() const { return m_bHovering; }
+
+    bool OnEnter(const QAbstractButton& button) { return Begin(!button.isDown()); }
+    void OnLeave() { m_bHovering = false; }
+    void OnPress(const QMouseEvent& event)
+    {
+        if (event.button() == Qt::LeftButton)
+            m_bHovering = false;
+    }
+    bool OnMove(const QMouseEvent& event, const QAbstractButton& button)
+    {
+        return Begin(!(event.buttons() & Qt::LeftButton) &&
+                     button.rect().contains(event.position().toPoint()));
+    }
+
+private:
+    bool Begin(bool bMayHover)
+    {
+        if (m_bHovering || !bMayHover)
+            return false;
+        m_bHovering = true;
+        return true;
+    }
+
+    bool m_bHovering = false;
+};

@@ -195,17 +195,14 @@ void CGdipButton::changeEvent(QEvent* pEvent)
 void CGdipButton::enterEvent(QEnterEvent* pEvent)
 {
     QAbstractButton::enterEvent(pEvent);
-    if (!m_bHovering && !isDown())
-    {
-        m_bHovering = true;
+    if (m_hover.OnEnter(*this))
         update();
-    }
 }
 
 void CGdipButton::leaveEvent(QEvent* pEvent)
 {
     QAbstractButton::leaveEvent(pEvent);
-    m_bHovering = false;
+    m_hover.OnLeave();
     // While the mouse is captured the pressed state follows the pointer instead.
     if (isDown() && !(QGuiApplication::mouseButtons() & Qt::LeftButton))
         setDown(false);
@@ -214,20 +211,15 @@ void CGdipButton::leaveEvent(QEvent* pEvent)
 
 void CGdipButton::mousePressEvent(QMouseEvent* pEvent)
 {
-    if (pEvent->button() == Qt::LeftButton)
-        m_bHovering = false;
+    m_hover.OnPress(*pEvent);
     QAbstractButton::mousePressEvent(pEvent);
 }
 
 void CGdipButton::mouseMoveEvent(QMouseEvent* pEvent)
 {
     QAbstractButton::mouseMoveEvent(pEvent);
-    if (!(pEvent->buttons() & Qt::LeftButton) && !m_bHovering &&
-        rect().contains(pEvent->position().toPoint()))
-    {
-        m_bHovering = true;
+    if (m_hover.OnMove(*pEvent, *this))
         update();
-    }
 }
 
 void CGdipButton::mouseDoubleClickEvent(QMouseEvent* pEvent)

@@ -61,7 +61,7 @@ public:
     // The surface of a look; a null image when it has not been rendered or has no image.
     const QImage& Surface(int nSlot) const;
 
-    bool IsHovering() const { return m_bHovering; }
+    bool IsHovering() const { return m_hover.IsHovering(); }
     bool IsPressed() const { return isDown(); }
 
     void SetToolTipText(const QString& strText) { setToolTip(strText); }
@@ -94,5 +94,5 @@ private:
     QString m_strRenderedCaption;
     int m_nCurrentLook = -1;
     bool m_bRendered = false;
-    bool m_bHovering = false;
+    CButtonHover m_hover;
 };

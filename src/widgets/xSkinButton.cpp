@@ -167,7 +167,8 @@ void CxSkinButton::SetDisabledTextColour(const QColor& colour)
 bool CxSkinButton::ShowsHover() const
 {
     // A fade-out after the mouse has left still shows the hover bitmap fading away.
-    return !m_hover.isNull() && (m_bHovering || (m_timerFadeOut.isActive() && m_nHoverLevel > 0));
+    return !m_hover.isNull() &&
+           (m_hoverState.IsHovering() || (m_timerFadeOut.isActive() && m_nHoverLevel > 0));
 }
 
 void CxSkinButton::DrawFace(QPainter& painter) const
@@ -210,7 +211,7 @@ void CxSkinButton::DrawFace(QPainter& painter) const
     if (strCaption.isEmpty())
         return;
     const QColor colour =
-        !isEnabled() ? m_disabledTextColour : (m_bHovering ? m_hoverTextColour : m_textColour);
+        !isEnabled() ? m_disabledTextColour : (m_hoverState.IsHovering() ? m_hoverTextColour : m_textColour);
     painter.setPen(colour);
     painter.setFont(m_font);
     QRect rectText = rectClient;
@@ -240,7 +241,7 @@ void CxSkinButton::paintEvent(QPaintEvent*)
         if (const QImage* pBackground = PaintParentBackground())
             painter.drawImage(QPoint(0, 0), *pBackground);
     DrawFace(painter);
-    if (isEnabled() && m_bHovering && !m_hover.isNull() && !isDown() && m_nHoverLevel == 0 &&
+    if (isEnabled() && m_hoverState.IsHovering() && !m_hover.isNull() && !isDown() && m_nHoverLevel == 0 &&
         !m_timerFadeIn.isActive() && !m_timerFadeOut.isActive())
         m_timerFadeIn.start();
 }
@@ -273,17 +274,14 @@ void CxSkinButton::StartFadeOut()
 void CxSkinButton::enterEvent(QEnterEvent* pEvent)
 {
     QAbstractButton::enterEvent(pEvent);
-    if (!m_bHovering && !isDown())
-    {
-        m_bHovering = true;
+    if (m_hoverState.OnEnter(*this))
         update();
-    }
 }
 
 void CxSkinButton::leaveEvent(QEvent* pEvent)
 {
     QAbstractButton::leaveEvent(pEvent);
-    m_bHovering = false;
+    m_hoverState.OnLeave();
     m_timerFadeIn.stop();
     StartFadeOut();
     update();
@@ -291,8 +289,7 @@ void CxSkinButton::leaveEvent(QEvent* pEvent)
 
 void CxSkinButton::mousePressEvent(QMouseEvent* pEvent)
 {
-    if (pEvent->button() == Qt::LeftButton)
-        m_bHovering = false;
+    m_hoverState.OnPress(*pEvent);
     QAbstractButton::mousePressEvent(pEvent);
 }
 
@@ -312,9 +309,8 @@ void CxSkinButton::mouseMoveEvent(QMouseEvent* pEvent)
         if (bWasDown != isDown())
             StartFadeOut();
     }
-    else if (!m_bHovering && rect().contains(pEvent->position().toPoint()))
+    else if (m_hoverState.OnMove(*pEvent, *this))
     {
-        m_bHovering = true;
         update();
     }
 }

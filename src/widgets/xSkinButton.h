@@ -61,7 +61,7 @@ public:
     void SetDisabledTextColour(const QColor& colour);
 
     int HoverLevel() const { return m_nHoverLevel; }
-    bool IsHovering() const { return m_bHovering; }
+    bool IsHovering() const { return m_hoverState.IsHovering(); }
     bool IsFadingIn() const { return m_timerFadeIn.isActive(); }
     bool IsFadingOut() const { return m_timerFadeOut.isActive(); }
 
@@ -103,7 +103,7 @@ private:
     QFont m_font;
     QColor m_textColour, m_hoverTextColour, m_disabledTextColour;
     int m_nHoverLevel = 0;
-    bool m_bHovering = false;
+    CButtonHover m_hoverState;
     QTimer m_timerFadeIn;
     QTimer m_timerFadeOut;
 };
