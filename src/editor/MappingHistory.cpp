@@ -22,7 +22,7 @@ bool SameRecord(const Control& a, const Control& b)
            a.m_strUserReleased == b.m_strUserReleased && a.m_strUserPressed == b.m_strUserPressed &&
            a.m_strUserCwSlow == b.m_strUserCwSlow && a.m_strUserCwFast == b.m_strUserCwFast &&
            a.m_strMidi == b.m_strMidi && a.m_strReleased == b.m_strReleased &&
-           a.m_strPressed == b.m_strPressed;
+           a.m_strPressed == b.m_strPressed && a.m_bMappingUnknown == b.m_bMappingUnknown;
 }
 
 // The value texts of a record taken in one notation, in the other.
@@ -164,22 +164,27 @@ bool CMappingHistory::WriteRow(int nRow, const Control& target)
         static_cast<std::size_t>(nRow) >= map.m_aDriverIndices.size())
         return false;
     const std::string& strLink = m_state.device.m_strSymbolicLink;
+    // A mapping that could not be read cannot be written back: the row is read again instead.
+    if (target.m_bMappingUnknown)
+    {
+        ReadRowBack(map, strLink, nRow, m_opener);
+        return false;
+    }
     const auto nDriverIndex =
         static_cast<std::uint32_t>(map.m_aDriverIndices[static_cast<std::size_t>(nRow)]);
     const HeldEntries wanted = HeldUserEntries(target);
     const HeldEntries held = HeldUserEntries(map.m_aControls[static_cast<std::size_t>(nRow)]);
     // A write sets only the entries it carries: one held that the target lacks goes with a reset.
-    Control& record = map.m_aControls[static_cast<std::size_t>(nRow)];
+    // After a failure the row shows what the driver holds, read back.
     if ((held.bPressed && !wanted.bPressed) || (held.bReleased && !wanted.bReleased) || !wanted.Any())
     {
         if (ResetControlMapping(strLink, nDriverIndex, m_opener) != ResetResult::Done)
+        {
+            ReadRowBack(map, strLink, nRow, m_opener);
             return false;
-        // Until the write below succeeds, the driver holds the factory pair, and so does the record.
-        record.m_strUserMidi = record.m_strMidi;
-        record.m_strUserMsgType = record.m_strMsgType;
-        record.m_strUserData1 = record.m_strData1;
-        record.m_strUserPressed = record.m_strPressed;
-        record.m_strUserReleased = record.m_strReleased;
+        }
+        if (!wanted.Any() && !ShowsUserSideOf(nRow, target))
+            return false;
     }
     if (wanted.Any())
     {
@@ -191,12 +196,21 @@ bool CMappingHistory::WriteRow(int nRow, const Control& target)
                                   ? std::optional(PackMessage(target.m_strUserMidi, target.m_strUserReleased,
                                                               map.m_bDecimalView))
                                   : std::nullopt;
-        if (WriteAndReadBack(map, strLink, nRow, pressed, released, WriteCheck::StopOnFailure, m_opener) !=
-            WriteReadBackResult::Success)
+        if (WriteAndReadBack(map, strLink, nRow, pressed, released, m_opener) != WriteReadBackResult::Success)
             return false;
     }
-    record = target;
+    map.m_aControls[static_cast<std::size_t>(nRow)] = target;
     return true;
+}
+
+bool CMappingHistory::ShowsUserSideOf(int nRow, const Control& target)
+{
+    CMapState& map = m_state.map;
+    if (!ReadRowBack(map, m_state.device.m_strSymbolicLink, nRow, m_opener))
+        return false;
+    const Control& read = map.m_aControls[static_cast<std::size_t>(nRow)];
+    return read.m_strUserMidi == target.m_strUserMidi && read.m_strUserReleased == target.m_strUserReleased &&
+           read.m_strUserPressed == target.m_strUserPressed;
 }
 
 CMappingHistory::Result CMappingHistory::Move(std::vector<MappingStep>& from, std::vector<MappingStep>& to,
@@ -240,6 +254,7 @@ CMappingHistory::Result CMappingHistory::Move(std::vector<MappingStep>& from, st
     }
 
     Result result = Result::Done;
+    const int nFailedRow = nDone < step.aRows.size() ? step.aRows[nDone].nRow : -1;
     if (nDone == step.aRows.size())
     {
         m_state.markers = bUndo ? step.markersBefore : step.markersAfter;
@@ -253,7 +268,13 @@ CMappingHistory::Result CMappingHistory::Move(std::vector<MappingStep>& from, st
         // The driver holds the rows written and the others as they were: the rows written move
         // to the other stack as a step of their own, the rest stays, and the lists are
         // recomputed from the records, which no longer match either side.
+        const std::string strShownKind = m_state.panel.m_strCurKind;
+        const int nShownNumber = m_state.panel.m_nCurNumber;
+        m_markers.Clear();
         m_markers.RecomputeMarkers();
+        // The shown control stays shown, with what its row holds now.
+        m_state.panel.m_strCurKind = strShownKind;
+        m_state.panel.m_nCurNumber = nShownNumber;
         map.m_bModified = true;
         MappingStep done = step;
         done.aRows.assign(step.aRows.begin(), step.aRows.begin() + static_cast<std::ptrdiff_t>(nDone));
@@ -283,7 +304,13 @@ CMappingHistory::Result CMappingHistory::Move(std::vector<MappingStep>& from, st
         m_restored();
     Changed();
     if (result == Result::Failed)
-        platform::ShowMessageBox("Midi mapping failed!", kCaption);
+    {
+        const bool bRowShown =
+            nFailedRow >= 0 && static_cast<std::size_t>(nFailedRow) < map.m_aControls.size();
+        platform::ShowMessageBox(
+            MappingFailedText(bRowShown ? map.m_aControls[static_cast<std::size_t>(nFailedRow)] : Control()),
+            kCaption);
+    }
     return result;
 }
 

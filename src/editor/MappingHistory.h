@@ -114,6 +114,8 @@ private:
     Result Move(std::vector<MappingStep>& from, std::vector<MappingStep>& to, bool bUndo);
     // Writes one record to the driver; false when the write failed.
     bool WriteRow(int nRow, const Control& target);
+    // Reads a row after a reset: true when it shows the user message and values of target.
+    bool ShowsUserSideOf(int nRow, const Control& target);
     void Redraw(const std::vector<int>& aRows);
     void UpdateTitle();
     void Changed() const;

@@ -36,7 +36,8 @@ int CMarkerLists::FindConflictRow(const std::string& strText, int nSkipRow, bool
             continue;
         }
         const Control& control = m_state.m_aControls[static_cast<std::size_t>(nRow)];
-        if (control.m_strUserMidi == strText && IsLedRow(nRow) == bLed)
+        // A row whose message is unknown shares it with nobody.
+        if (!control.m_bMappingUnknown && control.m_strUserMidi == strText && IsLedRow(nRow) == bLed)
         {
             return nRow;
         }
@@ -135,7 +136,8 @@ void CMarkerLists::RecomputeMarkers()
             AddModified();
         }
         const bool bLed = IsLedRow(nRow);
-        const bool bConflict = FindConflictRow(control.m_strUserMidi, nRow, bLed) != -1;
+        const bool bConflict =
+            !control.m_bMappingUnknown && FindConflictRow(control.m_strUserMidi, nRow, bLed) != -1;
         if (bConflict)
         {
             AddConflict(current->strKind, current->nNumber);

@@ -25,6 +25,9 @@ constexpr const char* kConflictQuestion =
     "Press 'Cancel' if you want to stop";
 constexpr const char* kConflictCaption = "Midi Mapping Conflict";
 
+// Follows "Your Settings" while the shown control's mapping is unknown.
+constexpr const char* kUnknownSuffix = " (unknown)";
+
 constexpr int kNameLimit = 18;
 constexpr int kMessageLimit = 5;
 constexpr int kDataLimit = 5;
@@ -302,6 +305,9 @@ void CPropertyPanel::FillUserColumn(const std::string& strKind, int nNumber)
         m_view.Enable(nId, !bLocked && !(bValue && bValuesFixed));
     }
 
+    // A row whose mapping could not be read says so above its empty message and values.
+    const std::string strHeader = LoadResString(kIdsYourSettings);
+    m_view.SetText(kIdcHeaderUser, control.m_bMappingUnknown ? strHeader + kUnknownSuffix : strHeader);
     m_view.SetText(kIdcUserName, control.m_strUserName);
     if (m_state.map.m_bDecimalView)
     {
@@ -807,6 +813,7 @@ void CPropertyPanel::OnApply()
     }
     if (m_pHistory)
         m_pHistory->Begin("Apply " + ControlCaption(map, nRow), nRow);
+    const Control before = control;
     if (!bUnchanged)
         m_markers.LeaveConflictGroup();
 
@@ -819,8 +826,8 @@ void CPropertyPanel::OnApply()
         released = PackMessage(strMidi, strReleased, bDecimal);
     if (!bUnchanged || strPressed != control.m_strUserPressed)
         pressed = PackMessage(strMidi, strPressed, bDecimal);
-    const WriteReadBackResult result = WriteAndReadBack(map, m_state.device.m_strSymbolicLink, nRow, pressed,
-                                                        released, WriteCheck::StopOnFailure, m_opener);
+    const WriteReadBackResult result =
+        WriteAndReadBack(map, m_state.device.m_strSymbolicLink, nRow, pressed, released, m_opener);
     const bool bWritten =
         result == WriteReadBackResult::Success || result == WriteReadBackResult::NothingToWrite;
     if (bWritten)
@@ -843,9 +850,14 @@ void CPropertyPanel::OnApply()
     }
     else
     {
-        // A failed read-back is a failure too: what the driver holds is not what was typed.
-        platform::ShowMessageBox("Midi mapping failed!", kCaption);
+        // A failed read-back is a failure too: what the driver holds is not what was typed. The
+        // row shows what it holds, and the panel and the lists follow the row.
+        const Control& now = map.m_aControls[static_cast<std::size_t>(nRow)];
+        platform::ShowMessageBox(MappingFailedText(now), kCaption);
+        ListAfterFailedWrite(before, !bUnchanged);
         OnCancelEdit();
+        if (m_markers.IsConflictRow(nRow))
+            m_picture.MarkConflict(strKind, nNumber);
         if (bConflict)
             m_markers.RedrawByLists(strConflictKind, nConflictNumber);
     }
@@ -855,6 +867,35 @@ void CPropertyPanel::OnApply()
         m_shell.SetTitle("Sorvantine - " + map.m_strMapName + "*");
     if (m_pHistory)
         m_pHistory->Commit();
+}
+
+void CPropertyPanel::ListAfterFailedWrite(const Control& before, bool bLeftGroup)
+{
+    CMapState& map = m_state.map;
+    const int nRow = ShownRow();
+    Control& control = map.m_aControls[static_cast<std::size_t>(nRow)];
+    if (control.m_bMappingUnknown && !bLeftGroup)
+    {
+        // A row whose message is unknown shares it with nobody: it leaves its group by the
+        // message it had.
+        Control unknown = control;
+        control = before;
+        m_markers.LeaveConflictGroup();
+        control = std::move(unknown);
+    }
+    if (control.m_bMappingUnknown || control.m_strUserMidi != before.m_strUserMidi ||
+        control.m_strUserReleased != before.m_strUserReleased ||
+        control.m_strUserPressed != before.m_strUserPressed)
+        m_markers.AddModified();
+    // The row left its group before the write; the message the driver holds now may be shared.
+    if (!bLeftGroup || control.m_bMappingUnknown || !m_markers.FindMidiConflict(control.m_strUserMidi))
+        return;
+    const std::string strPartnerKind = m_state.markers.m_strConflictKind;
+    const int nPartnerNumber = m_state.markers.m_nConflictNumber;
+    if (!m_markers.IsConflictRow(map.RowOfSelection(strPartnerKind, nPartnerNumber)))
+        m_markers.AddConflict(strPartnerKind, nPartnerNumber);
+    m_picture.MarkConflict(strPartnerKind, nPartnerNumber);
+    m_markers.AddConflict(m_state.panel.m_strCurKind, m_state.panel.m_nCurNumber);
 }
 
 void CPropertyPanel::OnCancelEdit()

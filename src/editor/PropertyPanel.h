@@ -73,6 +73,9 @@ public:
 private:
     // Shows or hides the message widgets of the view: 1049 in Hex View, 1196 and 1197 in Dec View.
     void ShowMessageWidgets();
+    // After a failed write of the shown row, whose record before it was before: the lists take
+    // the row as the driver holds it now. bLeftGroup: the row left its conflict group for the write.
+    void ListAfterFailedWrite(const Control& before, bool bLeftGroup);
     void SetApplyEnabled(bool bEnabled);
     bool ApplyEnabled() const;
     // Applies the one-character rule of a value field; false after "Empty value!".

@@ -33,17 +33,17 @@ void ShowMessage(const std::string& strText, platform::MessageBoxIcon icon = pla
 }
 
 // The bytes of the map file the dialog gave: a regular file of at most kMaxMapFileBytes, read
-// without waiting on a pipe. No value, after a message naming the file, when it is none; a file
-// that cannot be opened ends the command without one.
+// without waiting on a pipe. No value, after a message naming the file and why, otherwise.
 std::optional<std::string> ReadMapFileBytes(const std::string& strPath)
 {
     platform::FileReadResult result =
         platform::ReadRegularFile(platform::ToFileSystemPath(strPath), kMaxMapFileBytes);
     if (auto* pBytes = std::get_if<std::string>(&result))
         return std::move(*pBytes);
-    const auto& failure = std::get<platform::FileReadFailure>(result);
-    if (failure.error != platform::FileReadError::CannotOpen)
-        ShowMessage(MapFileReadMessage(strPath, failure), platform::MessageBoxIcon::Warning);
+    // A file that cannot be opened (missing, no read permission) is named too: a load that did
+    // nothing says why.
+    ShowMessage(MapFileReadMessage(strPath, std::get<platform::FileReadFailure>(result)),
+                platform::MessageBoxIcon::Warning);
     return std::nullopt;
 }
 
@@ -192,6 +192,7 @@ void CMapFileCommands::Load()
     const platform::FileDialogResult path = platform::ShowOpenFileDialog(request);
     if (!path)
         return;
+    const std::string strName = FileNameOfPath(*path);
     const std::optional<std::string> fileBytes = ReadMapFileBytes(*path);
     if (!fileBytes)
         return;
@@ -204,6 +205,28 @@ void CMapFileCommands::Load()
         // An open map stays the map of its own model and device; without one, no device is in use.
         if (m_map.m_bMapOpen)
             inUse.RestoreInto(m_state);
+        return;
+    }
+    // A file with no line for a control of the model changes nothing: the table, the title and
+    // the modified mark stay as they were.
+    const MapFile file = ParseMapFile(*fileBytes, m_map.m_nModel);
+    if (std::none_of(file.aLines.begin(), file.aLines.end(),
+                     [](const MapFileLine& line) { return line.Applicable(); }))
+    {
+        const bool bStops = !file.aLines.empty() && file.aLines.back().StopsLoad();
+        const std::string strNothing =
+            strName + " holds no control of a " + MapModelName(m_map.m_nModel) + " map: nothing was loaded.";
+        if (m_map.m_bMapOpen)
+            inUse.RestoreInto(m_state);
+        else
+        {
+            m_map.m_nDeviceIndex = -1;
+            m_map.m_nModel = -1;
+        }
+        if (bStops)
+            ShowMessage(kMapLoadStopMessage, platform::MessageBoxIcon::Error);
+        else
+            ShowMessage(strNothing);
         return;
     }
     // The device was just opened or found again by its link.
@@ -229,8 +252,6 @@ void CMapFileCommands::Load()
     // a later Reset asks its own question.
     m_map.m_bConsoleChanged = false;
 
-    const std::string strName = FileNameOfPath(*path);
-    const MapFile file = ParseMapFile(*fileBytes, m_map.m_nModel);
     const LoadStop stop = ApplyLines(file);
     if (stop.bUnreachable)
     {
@@ -244,7 +265,7 @@ void CMapFileCommands::Load()
     {
         // The current file stays the one named in the title, which no longer holds this table
         // when lines of the other were applied.
-        if (stop.nApplied > 0 || bWasModified)
+        if (stop.nChanged > 0 || bWasModified)
         {
             m_map.m_bModified = true;
             m_shell.SetTitle(m_map.m_strMapName.empty() ? std::string(kUntitledMapTitle)
@@ -254,11 +275,42 @@ void CMapFileCommands::Load()
         ShowMessage(kMapLoadStopMessage, platform::MessageBoxIcon::Error);
         return;
     }
-    m_shell.SetTitle(kTitlePrefix + strName);
+    // A line the driver did not take leaves its row as the driver holds it, which is not the
+    // file's: the map is the file's, changed.
+    const bool bNotWritten = !stop.aNotWritten.empty();
+    m_shell.SetTitle(kTitlePrefix + strName + (bNotWritten ? "*" : ""));
     m_map.m_strMapName = strName;
     m_map.m_strMapPath = *path;
-    m_map.m_bModified = false;
+    m_map.m_bModified = bNotWritten;
     m_editor.History().Commit();
+    if (bNotWritten)
+        ShowMessage(NotWrittenText(stop, strName), platform::MessageBoxIcon::Warning);
+}
+
+std::string CMapFileCommands::NotWrittenText(const LoadStop& stop, const std::string& strName) const
+{
+    constexpr std::size_t kNamedAtMost = 8;
+    std::string strControls;
+    bool bUnknown = false;
+    for (std::size_t n = 0; n < stop.aNotWritten.size() && n < kNamedAtMost; ++n)
+    {
+        const Control& control = m_map.m_aControls[static_cast<std::size_t>(stop.aNotWritten[n])];
+        strControls += (n == 0 ? "" : ", ") + control.m_strReference;
+        if (control.m_bMappingUnknown)
+        {
+            strControls += " (unknown)";
+            bUnknown = true;
+        }
+    }
+    if (stop.aNotWritten.size() > kNamedAtMost)
+        strControls += " and " + std::to_string(stop.aNotWritten.size() - kNamedAtMost) + " more";
+    std::string strText = "The map was loaded, but " + std::to_string(stop.aNotWritten.size()) + " of " +
+                          std::to_string(stop.nApplicable) + " lines of " + strName +
+                          " could not be written into the driver: " + strControls +
+                          ".\n\nThose controls show what the driver holds.";
+    if (bUnknown)
+        strText += " What it holds for a control marked unknown could not be read.";
+    return strText;
 }
 
 bool CMapFileCommands::OpenDeviceForLoad(int nMapModel)
@@ -338,24 +390,31 @@ CMapFileCommands::LoadStop CMapFileCommands::ApplyLines(const MapFile& file)
         const auto* pLine = std::get_if<MapControlLine>(&line.content);
         if (pLine == nullptr)
             continue;
-        if (!ApplyLine(*pLine))
+        const int nRow = m_map.FindRowByDriverIndex(pLine->nDriverIndex);
+        const LineResult result = ApplyLine(*pLine, nRow);
+        if (result == LineResult::Unreachable)
         {
             stop.bUnreachable = true;
             return stop;
         }
         ++stop.nApplied;
+        if (result != LineResult::Unchanged)
+            ++stop.nChanged;
+        if (result == LineResult::NotWritten &&
+            std::find(stop.aNotWritten.begin(), stop.aNotWritten.end(), nRow) == stop.aNotWritten.end())
+            stop.aNotWritten.push_back(nRow);
     }
     return stop;
 }
 
-bool CMapFileCommands::ApplyLine(const MapControlLine& line)
+CMapFileCommands::LineResult CMapFileCommands::ApplyLine(const MapControlLine& line, int nRow)
 {
     // The row is looked up in the table that was built, which a parse of the model's rows may
     // name past when the build stopped short.
-    const int nRow = m_map.FindRowByDriverIndex(line.nDriverIndex);
     if (nRow < 0 || static_cast<std::size_t>(nRow) >= m_map.m_aControls.size())
-        return true;
+        return LineResult::Unchanged;
     Control& control = m_map.m_aControls[static_cast<std::size_t>(nRow)];
+    const Control before = control;
     const bool bDecimalView = m_map.m_bDecimalView;
 
     // A name the line cannot carry as held (a factory name may end in a blank) is not a change.
@@ -391,13 +450,29 @@ bool CMapFileCommands::ApplyLine(const MapControlLine& line)
         bSecondChanged = StoreChangedValue(control.m_strUserPressed, strSecond, bDecimalView);
     }
     if (!bFirstChanged && !bSecondChanged)
-        return true;
+    {
+        const bool bStored = control.m_strUserName != before.m_strUserName ||
+                             control.m_strUserCwSlow != before.m_strUserCwSlow ||
+                             control.m_strUserCwFast != before.m_strUserCwFast;
+        return bStored ? LineResult::Changed : LineResult::Unchanged;
+    }
 
     // The first value goes to the driver as the released message, the second as the pressed one.
     const auto released = bFirstChanged ? std::optional(PackMessage(strMidi, strFirst, false)) : std::nullopt;
     const auto pressed =
         bSecondChanged ? std::optional(PackMessage(strMidi, strSecond, false)) : std::nullopt;
-    // The write's own result is not looked at: the read-back shows what the driver holds.
-    return WriteAndReadBack(m_map, m_table.Link(), nRow, pressed, released, WriteCheck::Ignore,
-                            m_table.Opener()) != WriteReadBackResult::Unreachable;
+    // Whatever became of the write, the row now shows what the driver holds.
+    switch (WriteAndReadBack(m_map, m_table.Link(), nRow, pressed, released, m_table.Opener()))
+    {
+    case WriteReadBackResult::Success:
+    case WriteReadBackResult::NothingToWrite:
+        return LineResult::Changed;
+    case WriteReadBackResult::WriteFailed:
+    case WriteReadBackResult::NotHeld:
+    case WriteReadBackResult::ReadBackFailed:
+        return LineResult::NotWritten;
+    case WriteReadBackResult::Unreachable:
+        break;
+    }
+    return LineResult::Unreachable;
 }

@@ -10,6 +10,7 @@
 #include "model/SorvantineState.h"
 
 #include <string>
+#include <vector>
 
 // The filter and default extension of the map file dialogs.
 inline constexpr const char* kMapFileFilter = "MS Files (*.ms)|*.ms||";
@@ -59,10 +60,19 @@ private:
     // How the lines of a file went into the table.
     struct LoadStop
     {
-        int nApplicable = 0;       // the file's lines for rows of the model
-        int nApplied = 0;          // of those, applied before a stop
-        bool bInvalidLine = false; // a line the reader stops at ended the load
-        bool bUnreachable = false; // the driver stopped answering
+        int nApplicable = 0;          // the file's lines for rows of the model
+        int nApplied = 0;             // of those, applied before a stop
+        int nChanged = 0;             // of those, lines that changed their row or the driver
+        std::vector<int> aNotWritten; // rows whose messages the driver did not take, once each
+        bool bInvalidLine = false;    // a line the reader stops at ended the load
+        bool bUnreachable = false;    // the driver stopped answering
+    };
+    enum class LineResult
+    {
+        Unchanged,   // the row already held the line
+        Changed,     // stored, and what changed of the messages written
+        NotWritten,  // the driver did not take the messages: the row shows what it holds
+        Unreachable, // the driver stopped answering
     };
 
     // A whole table of a model is open: only then is there a map to save.
@@ -77,9 +87,11 @@ private:
     // Applies the lines of a parsed file in order, up to a line that stops the load or a
     // driver that cannot be reached.
     LoadStop ApplyLines(const MapFile& file);
-    // Stores one line into its row and writes the messages that changed. False when the driver
-    // could not be reached.
-    bool ApplyLine(const MapControlLine& line);
+    // Stores one line into its row nRow (the table's row of the line's driver number) and writes
+    // the messages that changed.
+    LineResult ApplyLine(const MapControlLine& line, int nRow);
+    // The box after a load whose lines the driver did not all take.
+    std::string NotWrittenText(const LoadStop& stop, const std::string& strName) const;
 
     CSorvantineState& m_state;
     CMapState& m_map;

@@ -170,15 +170,23 @@ private:
     bool m_bRanOut = false;
 };
 
-int LeadingNumber(const std::string& strText)
+// Field 1: decimal digits, after an optional "+". A sign or a word names no driver number, so
+// that such a line reaches no control (driver number 0 is a real one).
+std::optional<int> DriverNumber(const std::string& strText)
 {
-    long long nValue = 0;
-    for (char c : strText)
+    std::string_view digits = strText;
+    if (!digits.empty() && digits.front() == '+')
     {
-        if (c < '0' || c > '9')
-        {
-            break;
-        }
+        digits.remove_prefix(1);
+    }
+    if (digits.empty() ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    {
+        return std::nullopt;
+    }
+    long long nValue = 0;
+    for (char c : digits)
+    {
         nValue = std::min(nValue * 10 + (c - '0'), kSaturatedNumber);
     }
     return static_cast<int>(nValue);
@@ -211,7 +219,12 @@ std::variant<MapControlLine, MapLineSkip, MapLineStop> ReadControlLine(const std
     }
     CFieldTaker fields(SplitFields(strLine));
     MapControlLine line;
-    line.nDriverIndex = LeadingNumber(fields.Take());
+    const auto nDriverIndex = DriverNumber(fields.Take());
+    if (!nDriverIndex)
+    {
+        return MapLineSkip::NoRow;
+    }
+    line.nDriverIndex = *nDriverIndex;
     line.nRow = RowOfDriverIndex(table, line.nDriverIndex);
     if (line.nRow < 0)
     {
@@ -263,6 +276,14 @@ std::variant<std::string, MapFileWriteError> MapFileText(int nModel, std::span<c
             aFields.push_back(FileValue(control.m_strUserCwSlow, bDecimalView));
             aFields.push_back(FileValue(control.m_strUserCwFast, bDecimalView));
         }
+        if (control.m_bMappingUnknown)
+        {
+            // Its texts are empty: a line of them would neither say what the driver holds nor load.
+            return MapFileWriteError{static_cast<int>(n),
+                                     control.m_strReference +
+                                         " cannot be saved: what the driver holds for it is unknown. Apply "
+                                         "its settings again, or read the controller again with File > New."};
+        }
         if (auto error = RefusedField(control, static_cast<int>(n), aFields))
         {
             return *std::move(error);
@@ -275,6 +296,12 @@ std::variant<std::string, MapFileWriteError> MapFileText(int nModel, std::span<c
         strFile += kLineEnd;
     }
     return strFile;
+}
+
+std::string MapModelName(int nModel)
+{
+    const std::string_view header = nModel == 0 ? kMapHeaderArdo : kMapHeaderBelvik;
+    return std::string(header.substr(header.find(": ") + 2));
 }
 
 int MapHeaderModel(std::string_view strHeader)

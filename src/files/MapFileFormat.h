@@ -31,7 +31,8 @@ struct MapFileWriteError
 // every line ending with CR LF. Field 1 is the control's driver number; fields 5 to 8 are hex:
 // in decimal view each value's leading decimal digits are written as lower-case hex with at
 // least two digits, without a range check; in hex view the texts are written as held.
-// A text holding "|", CR or LF is refused, since its line would load back shifted.
+// A text holding "|", CR or LF is refused, since its line would load back shifted, and so is a
+// control whose mapping is unknown.
 std::variant<std::string, MapFileWriteError> MapFileText(int nModel, std::span<const Control> aControls,
                                                          bool bDecimalView);
 
@@ -92,6 +93,8 @@ struct MapFile
     std::vector<MapFileLine> aLines;
 };
 
+// The model's name as its header line names it: "Mixdeck Ardo" for model 0, else "Mixdeck Belvik".
+std::string MapModelName(int nModel);
 // The model a header line names.
 int MapHeaderModel(std::string_view strHeader);
 // The model the first line of a file names; an empty file names none.

@@ -29,4 +29,7 @@ struct Control
     std::string m_strUserPressed;
     std::string m_strUserCwSlow;
     std::string m_strUserCwFast;
+    // What the driver holds for the control could not be read: its user message and values are
+    // empty rather than a guess, until a read shows them again.
+    bool m_bMappingUnknown = false;
 };

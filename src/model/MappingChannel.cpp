@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
-#include <cstdio>
 #include <variant>
 
 namespace
@@ -106,6 +105,78 @@ bool UserDiffersFromFactory(const Control& control)
            control.m_strUserPressed != control.m_strPressed;
 }
 
+bool RowValid(const CMapState& state, int nRow)
+{
+    const bool bValid = nRow >= 0 && static_cast<std::size_t>(nRow) < state.m_aControls.size() &&
+                        static_cast<std::size_t>(nRow) < state.m_aDriverIndices.size();
+    assert(bValid);
+    return bValid;
+}
+
+std::uint32_t DriverIndexOfRow(const CMapState& state, int nRow)
+{
+    return static_cast<std::uint32_t>(state.m_aDriverIndices[static_cast<std::size_t>(nRow)]);
+}
+
+// Whether a user entry read back holds the message written to it; an entry not written holds
+// anything.
+bool Holds(const MappingEntry& entry, std::optional<std::uint32_t> written)
+{
+    return !written || (entry.nPresent != 0 && entry.nMessage == *written);
+}
+
+// The user side of a control as a table build shows it from a read record; false when one of the
+// record's messages cannot be shown.
+bool FillUserSide(Control& control, const MappingReadRecord& record, bool bDecimalView)
+{
+    Control read = control;
+    if (!FillMessages(read, record, bDecimalView))
+    {
+        return false;
+    }
+    control.m_strUserMidi = std::move(read.m_strUserMidi);
+    control.m_strUserMsgType = std::move(read.m_strUserMsgType);
+    control.m_strUserData1 = std::move(read.m_strUserData1);
+    control.m_strUserReleased = std::move(read.m_strUserReleased);
+    control.m_strUserPressed = std::move(read.m_strUserPressed);
+    control.m_bMappingUnknown = false;
+    return true;
+}
+
+struct RowRead
+{
+    enum class Status
+    {
+        Shown,       // the row shows the answer
+        Unreadable,  // neither read could be shown: the row is marked unknown
+        Unreachable, // the driver could not be reached: the row is marked unknown
+    };
+    Status status = Status::Shown;
+    MappingReadRecord record;
+};
+
+// Reads a row on an open channel into its user side. An answer that cannot be shown (a length
+// above 4, a message without status) is asked for once more before the row is marked unknown.
+RowRead ReadIntoRow(CMapState& state, platform::IDeviceIo* pChannel, int nRow)
+{
+    Control& control = state.m_aControls[static_cast<std::size_t>(nRow)];
+    const std::uint32_t nDriverIndex = DriverIndexOfRow(state, nRow);
+    for (int nTry = 0; nTry < 2; ++nTry)
+    {
+        const auto record = ReadControlMapping(pChannel, nDriverIndex);
+        if (!Reachable(pChannel))
+        {
+            MarkMappingUnknown(control);
+            return {RowRead::Status::Unreachable, {}};
+        }
+        if (record && FillUserSide(control, *record, state.m_bDecimalView))
+        {
+            return {RowRead::Status::Shown, *record};
+        }
+    }
+    MarkMappingUnknown(control);
+    return {RowRead::Status::Unreadable, {}};
+}
 } // namespace
 
 std::unique_ptr<platform::IDeviceIo>
@@ -160,13 +231,9 @@ ResetResult ResetControlMapping(const std::string& strLink, std::uint32_t nDrive
 
 WriteReadBackResult WriteAndReadBack(CMapState& state, const std::string& strLink, int nRow,
                                      std::optional<std::uint32_t> pressed,
-                                     std::optional<std::uint32_t> released, WriteCheck check,
-                                     const DeviceIoOpener& opener)
+                                     std::optional<std::uint32_t> released, const DeviceIoOpener& opener)
 {
-    const bool bRowValid = nRow >= 0 && static_cast<std::size_t>(nRow) < state.m_aControls.size() &&
-                           static_cast<std::size_t>(nRow) < state.m_aDriverIndices.size();
-    assert(bRowValid);
-    if (!bRowValid)
+    if (!RowValid(state, nRow))
     {
         return WriteReadBackResult::WriteFailed;
     }
@@ -176,35 +243,57 @@ WriteReadBackResult WriteAndReadBack(CMapState& state, const std::string& strLin
     {
         return WriteReadBackResult::NothingToWrite;
     }
-    const auto nDriverIndex =
-        static_cast<std::uint32_t>(state.m_aDriverIndices[static_cast<std::size_t>(nRow)]);
-    if (!WriteControlMapping(pChannel.get(), nDriverIndex, pressed, released) &&
-        check == WriteCheck::StopOnFailure)
+    const auto nDriverIndex = DriverIndexOfRow(state, nRow);
+    // Whatever the write's result, the read-back shows what the driver holds now.
+    const bool bWritten = WriteControlMapping(pChannel.get(), nDriverIndex, pressed, released);
+    const RowRead read = ReadIntoRow(state, pChannel.get(), nRow);
+    switch (read.status)
     {
-        return Reachable(pChannel.get()) ? WriteReadBackResult::WriteFailed
-                                         : WriteReadBackResult::Unreachable;
-    }
-    const auto record = ReadControlMapping(pChannel.get(), nDriverIndex);
-    if (!Reachable(pChannel.get()))
-    {
+    case RowRead::Status::Shown:
+        break;
+    case RowRead::Status::Unreadable:
+        return WriteReadBackResult::ReadBackFailed;
+    case RowRead::Status::Unreachable:
         return WriteReadBackResult::Unreachable;
     }
-    if (!record)
+    if (!bWritten)
     {
-        return WriteReadBackResult::ReadBackFailed;
+        return WriteReadBackResult::WriteFailed;
     }
-    const std::uint32_t nMessage = released ? record->userReleased.nMessage : record->userPressed.nMessage;
-    // Only a six-digit message has its status and data-1 where the text form takes them from.
-    char szHex[16];
-    std::snprintf(szHex, sizeof(szHex), "%x", static_cast<unsigned>(nMessage));
-    const std::string strHex = szHex;
-    if (strHex.size() != 6)
+    return Holds(read.record.userPressed, pressed) && Holds(read.record.userReleased, released)
+               ? WriteReadBackResult::Success
+               : WriteReadBackResult::NotHeld;
+}
+
+bool ReadRowBack(CMapState& state, const std::string& strLink, int nRow, const DeviceIoOpener& opener)
+{
+    if (!RowValid(state, nRow))
     {
-        return WriteReadBackResult::ReadBackFailed;
+        return false;
     }
-    state.m_aControls[static_cast<std::size_t>(nRow)].m_strUserMidi =
-        strHex.substr(0, 2) + " " + strHex.substr(2, 2);
-    return WriteReadBackResult::Success;
+    const auto pChannel = OpenMappingChannel(strLink, platform::DeviceIoMode::Edit, opener);
+    return ReadIntoRow(state, pChannel.get(), nRow).status == RowRead::Status::Shown;
+}
+
+void MarkMappingUnknown(Control& control)
+{
+    control.m_strUserMidi.clear();
+    control.m_strUserMsgType.clear();
+    control.m_strUserData1.clear();
+    control.m_strUserReleased.clear();
+    control.m_strUserPressed.clear();
+    control.m_bMappingUnknown = true;
+}
+
+std::string MappingFailedText(const Control& control)
+{
+    std::string strText = "Midi mapping failed!";
+    if (control.m_bMappingUnknown)
+    {
+        strText += "\n\nWhat the driver holds for " + control.m_strReference +
+                   " could not be read: its mapping is shown as unknown until it can be read again.";
+    }
+    return strText;
 }
 
 BuildResult BuildControlTable(CMapState& state, const std::string& strLink, const DeviceIoOpener& opener)

@@ -54,28 +54,35 @@ ResetResult ResetControlMapping(const std::string& strLink, std::uint32_t nDrive
 
 enum class WriteReadBackResult
 {
-    Success,
+    Success,        // the driver holds the messages written
     NothingToWrite, // neither message given; Apply counts it as success
-    WriteFailed,    // the write request failed; Apply shows "Midi mapping failed!"
-    ReadBackFailed, // the answer read back was invalid; m_strUserMidi is unchanged
-    Unreachable,    // the channel did not open or the driver stopped answering; nothing was read
+    WriteFailed,    // the driver refused the write; the row shows what it holds
+    NotHeld,        // the write was taken, but the driver holds other messages; the row shows them
+    ReadBackFailed, // what the driver holds could not be read, twice: the row is marked unknown
+    Unreachable,    // the channel did not open or the driver stopped answering: the row is marked unknown
 };
 
-// Whether a failed write request stops the sequence (Apply) or the read-back still runs (Load).
-enum class WriteCheck
-{
-    StopOnFailure,
-    Ignore,
-};
-
-// Writes the given user messages of a row (packed), reads the row back and sets its
-// m_strUserMidi from the message read back. nRow indexes state.m_aControls and
-// state.m_aDriverIndices.
+// Writes the given user messages of a row (packed) and reads the row back, so that its user
+// message and values are what the driver holds whatever became of the write: a read whose answer
+// cannot be shown is sent once more, and when that fails too the row is marked unknown
+// (m_bMappingUnknown). The name and the jog values are not the driver's and stay. nRow indexes
+// state.m_aControls and state.m_aDriverIndices.
 WriteReadBackResult WriteAndReadBack(CMapState& state, const std::string& strLink, int nRow,
                                      std::optional<std::uint32_t> pressed,
                                      std::optional<std::uint32_t> released,
-                                     WriteCheck check = WriteCheck::StopOnFailure,
                                      const DeviceIoOpener& opener = DefaultDeviceIoOpener());
+
+// Reads a row again after a failed request, as WriteAndReadBack reads it back: true when the row
+// shows what the driver holds, false when it is marked unknown.
+bool ReadRowBack(CMapState& state, const std::string& strLink, int nRow,
+                 const DeviceIoOpener& opener = DefaultDeviceIoOpener());
+
+// The user side of a row that could not be read: no message and no values, marked unknown.
+void MarkMappingUnknown(Control& control);
+
+// What a failed write of a control tells the user: "Midi mapping failed!", and when the control
+// could not be read back either, that its mapping is unknown.
+std::string MappingFailedText(const Control& control);
 
 struct BuildResult
 {

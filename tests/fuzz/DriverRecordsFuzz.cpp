@@ -28,7 +28,6 @@ constexpr std::uint8_t kFlagOpenFails = 0x04;
 constexpr std::uint8_t kFlagWriteFails = 0x08;
 constexpr std::uint8_t kFlagNoPressed = 0x10;
 constexpr std::uint8_t kFlagNoReleased = 0x20;
-constexpr std::uint8_t kFlagIgnoreWriteResult = 0x40;
 
 constexpr const char* kLink = "/fuzz/driver";
 
@@ -250,14 +249,9 @@ void CheckWriteAndReadBack(CMapState& state, const DeviceIoOpener& opener, Drive
         pressed = PackMessage(control.m_strUserMidi, control.m_strUserPressed, bDecimal);
     if ((nFlags & kFlagNoReleased) == 0)
         released = PackMessage(control.m_strUserMidi, control.m_strUserReleased, bDecimal);
-    const std::string strUserMidiBefore = control.m_strUserMidi;
-    const WriteCheck check =
-        (nFlags & kFlagIgnoreWriteResult) ? WriteCheck::Ignore : WriteCheck::StopOnFailure;
-
     script.aWrites.clear();
-    const auto result =
-        WriteAndReadBack(state, kLink, static_cast<int>(nRow), pressed, released, check, opener);
-    const std::string& strUserMidi = state.m_aControls[nRow].m_strUserMidi;
+    const auto result = WriteAndReadBack(state, kLink, static_cast<int>(nRow), pressed, released, opener);
+    const Control& after = state.m_aControls[nRow];
     if (!pressed && !released)
     {
         FUZZ_CHECK(result == WriteReadBackResult::NothingToWrite && script.aWrites.empty());
@@ -270,12 +264,21 @@ void CheckWriteAndReadBack(CMapState& state, const DeviceIoOpener& opener, Drive
     FUZZ_CHECK(!pressed || sent.pressed.nMessage == *pressed);
     FUZZ_CHECK((sent.released.nPresent == 1) == released.has_value());
     FUZZ_CHECK(!released || sent.released.nMessage == *released);
-    if (script.bWriteFails && check == WriteCheck::StopOnFailure)
-        FUZZ_CHECK(result == WriteReadBackResult::WriteFailed);
-    if (result == WriteReadBackResult::Success)
-        FUZZ_CHECK(IsMessageText(strUserMidi));
-    else
-        FUZZ_CHECK(strUserMidi == strUserMidiBefore);
+    if (script.bWriteFails)
+        FUZZ_CHECK(result != WriteReadBackResult::Success);
+    // The row shows a whole answer of the driver, or nothing but that it is unknown.
+    const bool bUnread =
+        result == WriteReadBackResult::ReadBackFailed || result == WriteReadBackResult::Unreachable;
+    FUZZ_CHECK(after.m_bMappingUnknown == bUnread);
+    if (bUnread)
+    {
+        FUZZ_CHECK(after.m_strUserMidi.empty() && after.m_strUserPressed.empty() &&
+                   after.m_strUserReleased.empty());
+        return;
+    }
+    CheckMessageTexts(after.m_strUserMidi, after.m_strUserMsgType, after.m_strUserData1);
+    for (const std::string* pValue : {&after.m_strUserPressed, &after.m_strUserReleased})
+        FUZZ_CHECK(IsValueText(*pValue, state.m_bDecimalView));
 }
 
 } // namespace

@@ -315,8 +315,10 @@ TEST_F(UndoWindowTest, AnUndoWhoseWriteFailsLeavesTheDriverAndTheRecordsAlike)
     ASSERT_FALSE(Dlg().GetDlgItem(kIdcUserName)->isHidden());
     Undo();
     EXPECT_EQ(Texts(), (std::vector<std::string>{"Midi mapping failed!"}));
-    // The lists were worked out again from the records, which shows no control.
-    EXPECT_TRUE(Dlg().GetDlgItem(kIdcUserName)->isHidden());
+    // The lists were worked out again from the records; the control shown stays, with its row.
+    EXPECT_FALSE(Dlg().GetDlgItem(kIdcUserName)->isHidden());
+    EXPECT_EQ(Dlg().Item<QLineEdit>(kIdcUserData1)->text().toStdString(),
+              Map().m_aControls[1].m_strUserData1);
     std::istringstream lines(Table());
     int nUserPairs = 0;
     for (std::string strLine; std::getline(lines, strLine);)

@@ -163,7 +163,7 @@ TEST_F(MappingHistoryTest, AWriteThatFailsAfterItsResetLeavesTheRecordAtTheFacto
     EXPECT_EQ(m_history.Undo(), CMappingHistory::Result::Done);
     EXPECT_TRUE(Held().userReleased.bPresent);
     EXPECT_FALSE(Held().userPressed.bPresent);
-    EXPECT_EQ(Record().m_strUserReleased, "5");
+    EXPECT_EQ(Record().m_strUserReleased, "05"); // as the driver's answer reads
 }
 
 TEST_F(MappingHistoryTest, TheItemsNameTheStepTheyWouldTakeBackAndSayWhenTheStacksChange)

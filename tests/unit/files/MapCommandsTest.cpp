@@ -262,7 +262,7 @@ TEST_F(MapCommandsTest, ATableCutShortSavesNothing)
     EXPECT_TRUE(Texts().empty());
 }
 
-TEST_F(MapCommandsTest, LoadAsksForAFileToOpenAndAFileItCannotOpenChangesNothing)
+TEST_F(MapCommandsTest, LoadAsksForAFileToOpenAndAFileItCannotOpenIsNamedAndChangesNothing)
 {
     CFileRig rig;
     OpenMap(rig, 0);
@@ -277,7 +277,9 @@ TEST_F(MapCommandsTest, LoadAsksForAFileToOpenAndAFileItCannotOpenChangesNothing
     FileDialogRequest expected = MapFileDialog(FileDialogKind::Open);
     expected.bHideReadOnly = true;
     EXPECT_EQ(aShown[0], expected);
-    EXPECT_TRUE(Texts().empty());
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"\"" + m_folder.File("missing.ms") +
+                                                 "\" could not be opened: No such file or directory.\n\n"
+                                                 "Nothing was loaded."}));
     EXPECT_TRUE(rig.window.m_aCalls.empty());
     EXPECT_TRUE(rig.window.m_aTitles.empty());
     EXPECT_TRUE(rig.discovery.Driver(0).Log().empty());

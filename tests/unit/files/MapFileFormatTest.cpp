@@ -381,10 +381,10 @@ TEST(ParseMapFile, SplitsAtSeparatorRunsAndStripsFields)
         {"18|Button|Out Audio Src DA|90 3c|00|7f|", 0, "Out Audio Src DA", "90 3c"},
         {"||18 ||| Button |||   Out Audio \t| 90 3C |00| 7f ||||", 0, "Out Audio", "90 3C"},
         {"  \t18 | Button | Caf\xE9 \x96 Cue | 90 3c | 00 | 7f", 0, "Caf\xE9 \x96 Cue", "90 3c"},
-        // Field 1 by its leading digits: none gives driver number 0 (Ardo row 6).
-        {"18abc | Button | Out Audio Src DA | 90 3c | 00 | 7f |", 0, "Out Audio Src DA", "90 3c"},
-        {"Keypad | Button | Keypad 1 | 90 3c | 00 | 7f |", 6, "Keypad 1", "90 3c"},
-        {"-18 | Button | Out Audio Src DA | 90 3c | 00 | 7f |", 6, "Out Audio Src DA", "90 3c"},
+        // Field 1 is digits, after an optional "+"; driver number 0 is Ardo row 6.
+        {"+18 | Button | Out Audio Src DA | 90 3c | 00 | 7f |", 0, "Out Audio Src DA", "90 3c"},
+        {"0 | Button | Keypad 1 | 90 3c | 00 | 7f |     ", 6, "Keypad 1", "90 3c"},
+        {"000018 | Button | Out Audio Src DA | 90 3c | 00 | 7f |", 0, "Out Audio Src DA", "90 3c"},
         // Blanks between separators are an empty field.
         {"18 | Button |   | 90 3c | 00 | 7f |      ", 0, "", "90 3c"},
     };
@@ -417,6 +417,14 @@ TEST(ParseMapFile, SkipsShortLinesAndUnknownDriverNumbers)
         {"99999999999999999999 | Button | Out Audio | 90 3c | 00 | 7f |", MapLineSkip::NoRow},
         // Without a row the fields are never taken, so a line without them is skipped too.
         {"4500000000000000000000000000000000", MapLineSkip::NoRow},
+        // A field 1 that is not a number of digits names no driver number, not number 0.
+        {"-18 | Button | Out Audio Src DA | 90 3c | 00 | 7f |", MapLineSkip::NoRow},
+        {"Keypad | Button | Keypad 1 | 90 3c | 00 | 7f |", MapLineSkip::NoRow},
+        {"18abc | Button | Out Audio Src DA | 90 3c | 00 | 7f |", MapLineSkip::NoRow},
+        {"1 8 | Button | Out Audio Src DA | 90 3c | 00 | 7f |", MapLineSkip::NoRow},
+        {"+ | Button | Out Audio Src DA | 90 3c | 00 | 7f |", MapLineSkip::NoRow},
+        {"|||||||||||||||||||||||||||||||||||", MapLineSkip::NoRow},
+        {"                                   ", MapLineSkip::NoRow},
     };
     for (const auto& c : aCases)
     {
@@ -444,9 +452,6 @@ TEST(ParseMapFile, LineThatRunsOutOfFieldsStopsWhenALaterFieldIsNeeded)
         {"18 | Button | Out Audio Src DA | 90 3c |   ", MapLineStop::InvalidValue},
         {"18 | Button | Out Audio Src DA, all in one field", MapLineStop::MissingField},
         {"18                                            ", MapLineStop::MissingField},
-        // No field at all: field 1 reads as empty, which is driver number 0.
-        {"|||||||||||||||||||||||||||||||||||", MapLineStop::MissingField},
-        {"                                   ", MapLineStop::MissingField},
         // Eight-field form for "J" only: field 8 may read as empty, field 7 may not.
         {"46 | J | Jog Wheel DA | b0 2e | 7f | 41 | 01 |", std::nullopt},
         {"46 | J | Jog Wheel DA | b0 2e | 7f | 41 |", MapLineStop::MissingField},

@@ -40,6 +40,8 @@ struct FakeDriver
     bool bWriteFails = false;
     bool bResetFails = false;
     std::optional<std::uint32_t> readBackLength; // length answered after a write
+    bool bWriteIgnored = false;                  // writes succeed and change nothing
+    int nUnreadableAnswers = 0;                  // reads answered with a length of 5 before true ones
 
     // A plausible factory scheme: notes for every number, one channel per 128 numbers.
     DriverSlot& Slot(std::uint32_t nNumber)
@@ -67,8 +69,11 @@ struct FakeDriver
             MappingReadRecord answer = *request;
             answer.nFactoryPressed = slot.nFactoryPressed;
             answer.nFactoryReleased = slot.nFactoryReleased;
-            answer.userPressed = Entry(slot.userPressed, slot.forcedLength);
-            answer.userReleased = Entry(slot.userReleased, slot.forcedLength);
+            const auto forcedLength =
+                nUnreadableAnswers > 0 ? std::optional<std::uint32_t>(5) : slot.forcedLength;
+            nUnreadableAnswers = std::max(nUnreadableAnswers - 1, 0);
+            answer.userPressed = Entry(slot.userPressed, forcedLength);
+            answer.userReleased = Entry(slot.userReleased, forcedLength);
             const MappingReadBytes bytes = ToBytes(answer);
             std::copy(bytes.begin(), bytes.end(), out.begin());
             return true;
@@ -79,6 +84,10 @@ struct FakeDriver
             if (!record || bWriteFails)
             {
                 return false;
+            }
+            if (bWriteIgnored)
+            {
+                return true;
             }
             DriverSlot& slot = Slot(record->nDriverIndex);
             if (record->pressed.nPresent)
@@ -448,12 +457,18 @@ protected:
     void SetUp() override { ASSERT_TRUE(Build(m_state).Built()); }
 
     WriteReadBackResult Write(int nRow, std::optional<std::uint32_t> pressed,
-                              std::optional<std::uint32_t> released,
-                              WriteCheck check = WriteCheck::StopOnFailure)
+                              std::optional<std::uint32_t> released)
     {
         m_driver.aLog.clear();
         m_driver.aOpens.clear();
-        return WriteAndReadBack(m_state, m_strLink, nRow, pressed, released, check, Opener());
+        return WriteAndReadBack(m_state, m_strLink, nRow, pressed, released, Opener());
+    }
+    // The user side of a row: message, released value, pressed value, and "unknown" when marked.
+    std::string UserSide(int nRow) const
+    {
+        const Control& control = m_state.m_aControls[static_cast<std::size_t>(nRow)];
+        return control.m_strUserMidi + "|" + control.m_strUserReleased + "|" + control.m_strUserPressed +
+               (control.m_bMappingUnknown ? "|unknown" : "");
     }
 };
 
@@ -472,17 +487,16 @@ TEST_F(WriteAndReadBackTest, WritesBothEntriesAndReadsTheMessageBack)
     EXPECT_EQ(m_driver.nOpenChannels, 0);
 }
 
-TEST_F(WriteAndReadBackTest, TakesTheMessageOfTheEntryWritten)
+TEST_F(WriteAndReadBackTest, TheRowShowsTheEntriesAsATableBuildDoes)
 {
-    // The driver already holds a user pressed message on another channel.
-    m_driver.Slot(13).userPressed = 0x910D7F;
-    EXPECT_EQ(Write(1, std::nullopt, 0x920D00), WriteReadBackResult::Success);
-    EXPECT_EQ(m_state.m_aControls[1].m_strUserMidi, "92 0d");
-    const MappingWriteBytes releasedOnly = ToBytes(MakeWriteRecord(13, std::nullopt, 0x920D00));
+    // One entry of its own keeps the factory message, with that entry's value.
+    EXPECT_EQ(Write(1, std::nullopt, 0x900D05), WriteReadBackResult::Success);
+    EXPECT_EQ(UserSide(1), "90 0d|05|127");
+    const MappingWriteBytes releasedOnly = ToBytes(MakeWriteRecord(13, std::nullopt, 0x900D05));
     EXPECT_EQ(m_driver.aLog[0].in, std::vector<std::uint8_t>(releasedOnly.begin(), releasedOnly.end()));
 
-    EXPECT_EQ(Write(1, 0x930D7F, std::nullopt), WriteReadBackResult::Success);
-    EXPECT_EQ(m_state.m_aControls[1].m_strUserMidi, "93 0d");
+    EXPECT_EQ(Write(1, 0x930D40, 0x930D00), WriteReadBackResult::Success);
+    EXPECT_EQ(UserSide(1), "93 0d|00|64");
 }
 
 TEST_F(WriteAndReadBackTest, NothingToWriteOpensButSendsNothing)
@@ -493,38 +507,64 @@ TEST_F(WriteAndReadBackTest, NothingToWriteOpensButSendsNothing)
     EXPECT_EQ(m_driver.nOpenChannels, 0);
 }
 
-TEST_F(WriteAndReadBackTest, AFailedWriteStopsUnlessIgnored)
+TEST_F(WriteAndReadBackTest, AWriteTheDriverDidNotTakeLeavesTheRowAsTheDriverHoldsIt)
 {
+    // The row shows a message the driver no longer holds; every failure reads the row back.
+    m_state.m_aControls[0].m_strUserMidi = "b5 07";
+    m_driver.Slot(18).userPressed = 0x91127F;
+    m_driver.Slot(18).userReleased = 0x911200;
     m_driver.bWriteFails = true;
     EXPECT_EQ(Write(0, 0xB5077F, 0xB50700), WriteReadBackResult::WriteFailed);
-    EXPECT_EQ(m_driver.aLog.size(), 1u);
-    EXPECT_EQ(m_state.m_aControls[0].m_strUserMidi, "90 12");
-
-    // Load reads the row back all the same; the driver's unchanged message comes back.
-    m_driver.Slot(18).userReleased = 0x911200;
-    EXPECT_EQ(Write(0, 0xB5077F, 0xB50700, WriteCheck::Ignore), WriteReadBackResult::Success);
     EXPECT_EQ(m_driver.aLog.size(), 3u);
-    EXPECT_EQ(m_state.m_aControls[0].m_strUserMidi, "91 12");
+    EXPECT_EQ(UserSide(0), "91 12|00|127");
 
-    // No channel at all: the driver could not be reached, which is not a refused write.
+    // A write the driver answered as done but did not keep.
+    m_driver.bWriteFails = false;
+    m_driver.bWriteIgnored = true;
+    EXPECT_EQ(Write(0, 0xB6077F, 0xB60700), WriteReadBackResult::NotHeld);
+    EXPECT_EQ(UserSide(0), "91 12|00|127");
+    // Only the entries written are compared.
+    EXPECT_EQ(Write(0, std::nullopt, 0x911200), WriteReadBackResult::Success);
+
+    // No channel at all: the driver could not be reached, and what it holds is unknown.
     m_driver.bOpenFails = true;
     EXPECT_EQ(Write(0, 0xB5077F, 0xB50700), WriteReadBackResult::Unreachable);
+    EXPECT_EQ(UserSide(0), "|||unknown");
 }
 
-TEST_F(WriteAndReadBackTest, AnInvalidReadBackFailsAndKeepsTheText)
+TEST_F(WriteAndReadBackTest, AnUnreadableAnswerIsAskedForOnceMoreThenTheRowIsUnknown)
 {
-    m_driver.readBackLength = 5;
-    EXPECT_EQ(Write(0, 0xB5077F, std::nullopt), WriteReadBackResult::ReadBackFailed);
-    EXPECT_EQ(m_state.m_aControls[0].m_strUserMidi, "90 12");
+    // One unreadable answer: the second read shows what the write left.
+    m_driver.nUnreadableAnswers = 1;
+    EXPECT_EQ(Write(0, 0xB5077F, 0xB50700), WriteReadBackResult::Success);
+    EXPECT_EQ(m_driver.CountOf(kReadControlMapping), 3u);
+    EXPECT_EQ(UserSide(0), "b5 07|00|127");
 
-    // A message read back that is not six hex digits cannot be shown as a message text.
+    m_driver.readBackLength = 5;
+    EXPECT_EQ(Write(0, 0xB6077F, std::nullopt), WriteReadBackResult::ReadBackFailed);
+    EXPECT_EQ(m_driver.CountOf(kReadControlMapping), 2u);
+    EXPECT_EQ(UserSide(0), "|||unknown");
+    EXPECT_EQ(m_state.m_aControls[0].m_strUserName, "Out Audio Src DA");
+    EXPECT_EQ(m_state.m_aControls[0].m_strMidi, "90 12");
+    EXPECT_EQ(m_driver.nOpenChannels, 0);
+
+    // A message read back without a status byte cannot be shown as a message text either.
     m_driver.readBackLength.reset();
     for (std::uint32_t nMessage : {0x0u, 0x7Fu, 0x3C7Fu, 0x83C7Fu})
     {
         EXPECT_EQ(Write(0, std::nullopt, nMessage), WriteReadBackResult::ReadBackFailed)
             << std::hex << nMessage;
-        EXPECT_EQ(m_state.m_aControls[0].m_strUserMidi, "90 12");
+        EXPECT_EQ(UserSide(0), "|||unknown");
     }
+
+    // A read alone shows the row again once the driver answers in full.
+    m_driver.Slot(18).userPressed.reset();
+    m_driver.Slot(18).userReleased.reset();
+    EXPECT_TRUE(ReadRowBack(m_state, m_strLink, 0, Opener()));
+    EXPECT_EQ(UserSide(0), "90 12|00|127");
+    m_driver.Slot(18).forcedLength = 5;
+    EXPECT_FALSE(ReadRowBack(m_state, m_strLink, 0, Opener()));
+    EXPECT_EQ(UserSide(0), "|||unknown");
 }
 
 TEST_F(MappingChannelTest, ResetSendsOneRecordInEditMode)

@@ -121,16 +121,15 @@ TEST(ChannelEndToEnd, WritesOneOrBothValuesAndReadsThemBack)
         const char* pszName;
         std::optional<std::uint32_t> pressed;
         std::optional<std::uint32_t> released;
-        const char* pszReadBackMidi; // m_strUserMidi after the write
-        // texts of the row after a new build
+        // texts of the row after the read-back, and after a new build alike
         const char* pszBuiltMidi;
         const char* pszBuiltReleased;
         const char* pszBuiltPressed;
     };
     const Case aCases[] = {
-        {"released only", std::nullopt, 0x913C05, "91 3c", "90 12", "05", "127"},
-        {"pressed only", 0x913C40, std::nullopt, "91 3c", "90 12", "00", "64"},
-        {"both", 0x933C7F, 0x923C00, "92 3c", "92 3c", "00", "127"},
+        {"released only", std::nullopt, 0x913C05, "90 12", "05", "127"},
+        {"pressed only", 0x913C40, std::nullopt, "90 12", "00", "64"},
+        {"both", 0x933C7F, 0x923C00, "92 3c", "00", "127"},
     };
     for (const Case& c : aCases)
     {
@@ -139,7 +138,10 @@ TEST(ChannelEndToEnd, WritesOneOrBothValuesAndReadsThemBack)
         CMapState state = BuiltState(host, 0);
         ASSERT_EQ(WriteAndReadBack(state, host.Path(), kArdoRow, c.pressed, c.released),
                   WriteReadBackResult::Success);
-        EXPECT_EQ(state.m_aControls[kArdoRow].m_strUserMidi, c.pszReadBackMidi);
+        const Control& written = state.m_aControls[kArdoRow];
+        EXPECT_EQ(written.m_strUserMidi, c.pszBuiltMidi);
+        EXPECT_EQ(written.m_strUserReleased, c.pszBuiltReleased);
+        EXPECT_EQ(written.m_strUserPressed, c.pszBuiltPressed);
 
         const DriverControl control = *host.Driver().Control(kArdoNumber);
         const auto expected = [](std::optional<std::uint32_t> message) {
@@ -174,7 +176,8 @@ TEST(ChannelEndToEnd, AReadBackLengthOfFiveFailsAWriteTheDriverTook)
     ASSERT_TRUE(host.Driver().InjectUserLength(kArdoNumber, 5));
     EXPECT_EQ(WriteAndReadBack(state, host.Path(), kArdoRow, 0x913C7F, 0x913C00),
               WriteReadBackResult::ReadBackFailed);
-    EXPECT_EQ(state.m_aControls[kArdoRow].m_strUserMidi, "90 12");
+    EXPECT_TRUE(state.m_aControls[kArdoRow].m_bMappingUnknown);
+    EXPECT_EQ(state.m_aControls[kArdoRow].m_strUserMidi, "");
     EXPECT_EQ(host.Driver().Control(kArdoNumber)->userReleased, (DriverEntry{true, 0x913C00, 3}));
 }
 
