@@ -305,9 +305,7 @@ void CPropertyPanel::FillUserColumn(const std::string& strKind, int nNumber)
         m_view.Enable(nId, !bLocked && !(bValue && bValuesFixed));
     }
 
-    // A row whose mapping could not be read says so above its empty message and values.
-    const std::string strHeader = LoadResString(kIdsYourSettings);
-    m_view.SetText(kIdcHeaderUser, control.m_bMappingUnknown ? strHeader + kUnknownSuffix : strHeader);
+    ShowUserHeader(control);
     m_view.SetText(kIdcUserName, control.m_strUserName);
     if (m_state.map.m_bDecimalView)
     {
@@ -326,6 +324,13 @@ void CPropertyPanel::FillUserColumn(const std::string& strKind, int nNumber)
     m_view.SetText(kIdcUserSecondValue, control.m_strUserPressed);
     m_view.SetText(kIdcUserCwSlow, bJog ? control.m_strUserCwSlow : std::string());
     m_view.SetText(kIdcUserCwFast, bJog ? control.m_strUserCwFast : std::string());
+}
+
+void CPropertyPanel::ShowUserHeader(const Control& control)
+{
+    // A row whose mapping could not be read says so above its empty message and values.
+    const std::string strHeader = LoadResString(kIdsYourSettings);
+    m_view.SetText(kIdcHeaderUser, control.m_bMappingUnknown ? strHeader + kUnknownSuffix : strHeader);
 }
 
 void CPropertyPanel::ShowMessageWidgets()
@@ -833,6 +838,7 @@ void CPropertyPanel::OnApply()
     if (bWritten)
     {
         StorePanel();
+        ShowUserHeader(map.m_aControls[static_cast<std::size_t>(nRow)]);
         if (bConflict)
         {
             const int nConflictRow = map.RowOfSelection(strConflictKind, nConflictNumber);

@@ -73,6 +73,8 @@ public:
 private:
     // Shows or hides the message widgets of the view: 1049 in Hex View, 1196 and 1197 in Dec View.
     void ShowMessageWidgets();
+    // "Your Settings" above the user column, marked while the row's mapping is unknown.
+    void ShowUserHeader(const Control& control);
     // After a failed write of the shown row, whose record before it was before: the lists take
     // the row as the driver holds it now. bLeftGroup: the row left its conflict group for the write.
     void ListAfterFailedWrite(const Control& before, bool bLeftGroup);

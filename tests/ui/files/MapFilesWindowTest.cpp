@@ -11,6 +11,7 @@
 #include "support/Artifacts.h"
 #include "support/ConsoleProcess.h"
 #include "support/DriverFixture.h"
+#include "support/MapWindow.h"
 #include "support/ScriptedHooks.h"
 
 #include <QApplication>
@@ -72,22 +73,13 @@ protected:
     MapFilesWindowTest()
     {
         test_support::AnswerMessagesFailQuestions(*m_pBoxes);
-        m_pDialogs->SetUnscriptedHandler(
-            [](const platform::FileDialogRequest& request)
-            {
-                ADD_FAILURE() << "unexpected file dialog: " << request;
-                return platform::FileDialogResult();
-            });
+        test_support::FailUnscriptedFileDialogs(*m_pDialogs);
     }
 
     // A console with one device of the model and a window with its map open.
     void Open(CConsoleProcess& console, const char* pszModel)
     {
-        ASSERT_TRUE(console.Serve(pszModel));
-        m_pDlg = std::make_unique<CSorvantineDlg>();
-        ASSERT_TRUE(m_pDlg->Create());
-        m_pDlg->OnCommand(kCmdFileNew);
-        ASSERT_TRUE(m_pDlg->State().map.m_bMapOpen);
+        test_support::OpenMapWindow(console, pszModel, m_pDlg);
     }
     CSorvantineDlg& Dlg() { return *m_pDlg; }
     const CMapState& Map() { return m_pDlg->State().map; }
@@ -317,7 +309,9 @@ TEST_F(MapFilesWindowTest, LoadFollowsTheLineRules)
              + "45 | Button | No Such Row | 91 2d | 00 | 7f |\r\n"
                "22 | Button | Shared One | 92 40 | 00 | 7f |\r\n"
                "16 | Button | Shared Two | 92 40 | 00 | 7f |\r\n"
-               "46 | J | Jog Wheel DA | b0 2e | 7f | 41 | 01 | 3f |\r\n",
+               "46 | J | Jog Wheel DA | b0 2e | 7f | 41 | 01 | 3f |\r\n"
+               "-18 | Button | Signed Number | 91 00 | 00 | 7f |\r\n" // no row, not driver number 0
+               "Keypad | Button | A Word | 91 01 | 00 | 7f |\r\n",
          "rules.ms");
     EXPECT_TRUE(Texts().empty());
 
@@ -328,6 +322,7 @@ TEST_F(MapFilesWindowTest, LoadFollowsTheLineRules)
     EXPECT_NE(TableLine(strTable, 45).find("user - / -"), std::string::npos) << strTable;
     EXPECT_NE(TableLine(strTable, 22).find("user 92 40 7f / 92 40 00"), std::string::npos) << strTable;
     EXPECT_NE(TableLine(strTable, 16).find("user 92 40 7f / 92 40 00"), std::string::npos) << strTable;
+    EXPECT_NE(TableLine(strTable, 0).find("user - / -"), std::string::npos) << strTable;
     EXPECT_EQ(Writes(m_console).size(), 4u);
 
     const auto& aControls = Map().m_aControls;
@@ -389,6 +384,78 @@ TEST_F(MapFilesWindowTest, ALineThatCannotBeLoadedStopsTheLoadThere)
         EXPECT_TRUE(Map().m_bModified);
         EXPECT_EQ(Dlg().Picture()->CurrentLook("Button", 1), kModified);
     }
+}
+
+TEST_F(MapFilesWindowTest, AFileWithNoControlOfTheModelLoadsNothingAndSaysSo)
+{
+    Open(m_console, "belvik");
+    const std::string strMap = SaveAs("mine.ms");
+    Dlg().OnCommand(kIdcButtonHotSpotFirst + 1);
+    Type(kIdcUserName, "Kept Name");
+    Dlg().OnCommand(kIdcApply);
+    ASSERT_EQ(Dlg().windowTitle().toStdString(), "Sorvantine - mine.ms*");
+    const std::string strTable = Table(m_console);
+    EXPECT_EQ(m_console.Run("log 1 --clear"), 0);
+
+    // The same map in UTF-16: every line reads as a short piece.
+    std::string strUtf16 = "\xFF\xFE";
+    for (char c : strMap)
+        strUtf16 += std::string{c, '\0'};
+    const std::string strHeader = "Velmaran Device Name: Mixdeck Belvik\r\n";
+    const struct
+    {
+        const char* pszWhat;
+        std::string strBytes;
+    } aCases[] = {
+        {"an empty file", ""},
+        {"a header only", strHeader},
+        {"no header: the first line is taken as one", strMap.substr(strMap.find('\n') + 1, 60)},
+        {"another header", "Velmaran Device Name: Mixdeck Other\r\nnothing here\r\n"},
+        {"UTF-16", strUtf16},
+        {"driver numbers the model does not have",
+         strHeader + "186 | Button | Past The Last | 90 3c | 00 | 7f |\r\n-1 | Button | Signed | 90 3c | 00 "
+                     "| 7f |\r\n"},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszWhat);
+        Load(c.strBytes, "empty.ms");
+        EXPECT_EQ(Texts(), (std::vector<std::string>{
+                               "empty.ms holds no control of a Mixdeck Belvik map: nothing was loaded."}));
+        EXPECT_EQ(Dlg().windowTitle().toStdString(), "Sorvantine - mine.ms*");
+        EXPECT_TRUE(Map().m_bModified);
+        EXPECT_EQ(Map().m_strMapName, "mine.ms");
+        EXPECT_EQ(Map().m_aControls[1].m_strUserName, "Kept Name");
+        EXPECT_EQ(Dlg().Picture()->CurrentLook("Button", 2), kModified);
+    }
+    EXPECT_TRUE(Writes(m_console).empty());
+    EXPECT_EQ(Table(m_console), strTable);
+}
+
+TEST_F(MapFilesWindowTest, ALoadThatStopsHavingChangedNothingKeepsTheModifiedMark)
+{
+    Open(m_console, "ardo");
+    const std::string strMap = SaveAs("same.ms");
+    const auto aLines = Lines(strMap);
+    const std::string strHeader = aLines[0] + "\n";
+    const std::string strBad = "13 | Button | Bad Message | 9z 0d | 00 | 7f |\r\n";
+    const struct
+    {
+        const char* pszWhat;
+        std::string strBytes;
+    } aCases[] = {
+        {"a line the table holds already, then a stop", strHeader + aLines[1] + "\n" + strBad},
+        {"a stop first", strHeader + strBad + aLines[1] + "\n"},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszWhat);
+        Load(c.strBytes);
+        EXPECT_EQ(Texts(), (std::vector<std::string>{kStopMessage}));
+        EXPECT_EQ(Dlg().windowTitle().toStdString(), "Sorvantine - same.ms");
+        EXPECT_FALSE(Map().m_bModified);
+    }
+    EXPECT_TRUE(Writes(m_console).empty());
 }
 
 TEST_F(MapFilesWindowTest, ADriverThatNeverAnswersStopsTheLoadWithOneMessage)

@@ -92,12 +92,7 @@ protected:
     MapCommandsTest()
     {
         test_support::AnswerMessagesFailQuestions(*m_pBoxes);
-        m_pDialogs->SetUnscriptedHandler(
-            [](const FileDialogRequest& request)
-            {
-                ADD_FAILURE() << "unexpected file dialog: " << request;
-                return platform::FileDialogResult();
-            });
+        test_support::FailUnscriptedFileDialogs(*m_pDialogs);
     }
 
     // A map of the model open on one fake device at its factory settings.
