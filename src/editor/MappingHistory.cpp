@@ -25,18 +25,6 @@ bool SameRecord(const Control& a, const Control& b)
            a.m_strPressed == b.m_strPressed && a.m_bMappingUnknown == b.m_bMappingUnknown;
 }
 
-// The value texts of a record taken in one notation, in the other.
-void ConvertValues(Control& control, std::string (*convert)(const std::string&))
-{
-    for (std::string* pValue : {&control.m_strReleased, &control.m_strPressed, &control.m_strUserReleased,
-                                &control.m_strUserPressed})
-        *pValue = convert(*pValue);
-    if (control.m_strKind == kKindJog)
-        for (std::string* pValue :
-             {&control.m_strCwSlow, &control.m_strCwFast, &control.m_strUserCwSlow, &control.m_strUserCwFast})
-            *pValue = convert(*pValue);
-}
-
 } // namespace
 
 HeldEntries HeldUserEntries(const Control& control)
@@ -236,8 +224,8 @@ CMappingHistory::Result CMappingHistory::Move(std::vector<MappingStep>& from, st
     {
         for (MappingStep::Row& row : step.aRows)
         {
-            ConvertValues(row.before, convert);
-            ConvertValues(row.after, convert);
+            ConvertValueTexts(row.before, convert);
+            ConvertValueTexts(row.after, convert);
         }
         step.bDecimalView = map.m_bDecimalView;
     }

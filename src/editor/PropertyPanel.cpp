@@ -921,15 +921,7 @@ void CPropertyPanel::OnCancelEdit()
 void CPropertyPanel::ConvertValues(std::string (*convert)(const std::string&))
 {
     for (Control& control : m_state.map.m_aControls)
-    {
-        for (std::string* pValue : {&control.m_strReleased, &control.m_strPressed, &control.m_strUserReleased,
-                                    &control.m_strUserPressed})
-            *pValue = convert(*pValue);
-        if (control.m_strKind == kKindJog)
-            for (std::string* pValue : {&control.m_strCwSlow, &control.m_strCwFast, &control.m_strUserCwSlow,
-                                        &control.m_strUserCwFast})
-                *pValue = convert(*pValue);
-    }
+        ConvertValueTexts(control, convert);
     const PanelState& panel = m_state.panel;
     FillFactoryColumn(panel.m_strCurKind, panel.m_nCurNumber, true);
 }

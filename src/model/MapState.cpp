@@ -165,3 +165,15 @@ std::vector<std::string> CMapState::SelectorTexts() const
     }
     return aTexts;
 }
+
+void ConvertValueTexts(Control& control, std::string (*convert)(const std::string&))
+{
+    for (std::string* pValue : {&control.m_strReleased, &control.m_strPressed, &control.m_strUserReleased,
+                                &control.m_strUserPressed})
+        if (!control.m_bMappingUnknown || !pValue->empty())
+            *pValue = convert(*pValue);
+    if (control.m_strKind == kKindJog)
+        for (std::string* pValue :
+             {&control.m_strCwSlow, &control.m_strCwFast, &control.m_strUserCwSlow, &control.m_strUserCwFast})
+            *pValue = convert(*pValue);
+}

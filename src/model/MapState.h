@@ -74,3 +74,7 @@ public:
     // The control selector's entries, one per row of m_nModel, in row order.
     std::vector<std::string> SelectorTexts() const;
 };
+
+// Puts the value texts of a record (and a jog wheel's clockwise values) through a conversion of
+// notation. The user values of a record whose mapping is unknown stay empty.
+void ConvertValueTexts(Control& control, std::string (*convert)(const std::string&));

@@ -83,7 +83,8 @@ struct DriverLine
 
 std::map<int, DriverLine> ParseTable(const std::string& strTable)
 {
-    static const std::regex line(R"(^(\d+)  factory (.{8}) / (.{8})  user (-|.{8}) / (-|.{8})(?:  fault (.*))?$)");
+    static const std::regex line(
+        R"(^(\d+)  factory (.{8}) / (.{8})  user (-|.{8}) / (-|.{8})(?:  fault (.*))?$)");
     std::map<int, DriverLine> aLines;
     std::istringstream stream(strTable);
     for (std::string strLine; std::getline(stream, strLine);)
@@ -193,8 +194,8 @@ protected:
         const PanelState& panel = Dlg().State().panel;
         if (!panel.HasControl() || Dlg().GetDlgItem(kIdcUserMidi)->isHidden())
             return;
-        const Control& shown =
-            Map().m_aControls[static_cast<std::size_t>(Map().RowOfSelection(panel.m_strCurKind, panel.m_nCurNumber))];
+        const Control& shown = Map().m_aControls[static_cast<std::size_t>(
+            Map().RowOfSelection(panel.m_strCurKind, panel.m_nCurNumber))];
         EXPECT_EQ(Dlg().Item<QLineEdit>(kIdcUserMidi)->text().toStdString(), shown.m_strUserMidi);
         EXPECT_EQ(Dlg().Item<QLineEdit>(kIdcUserFirstValue)->text().toStdString(), shown.m_strUserReleased);
         EXPECT_EQ(Dlg().Item<QLineEdit>(kIdcUserSecondValue)->text().toStdString(), shown.m_strUserPressed);
@@ -325,13 +326,25 @@ TEST_F(DriverFaultsWindowTest, ARowThatCannotBeReadSaysSoUntilItIsAppliedAgain)
     EXPECT_TRUE(Dlg().MenuItem(kCmdEditUndo)->isEnabled());
     test_support::SaveScreenshot(Dlg(), "window-belvik-unknown-row.png");
 
+    // Its values stay empty through a switch of the views, which another control shown allows.
+    Dlg().OnCommand(kIdcButtonHotSpotFirst + 4);
+    Dlg().OnCommand(kIdcDecView);
+    ASSERT_TRUE(Map().m_bDecimalView);
+    EXPECT_EQ(row.m_strUserReleased + row.m_strUserPressed, "");
+    EXPECT_EQ(row.m_strPressed, "127");
+    Dlg().OnCommand(kIdcHexView);
+    EXPECT_EQ(row.m_strUserReleased + row.m_strUserPressed, "");
+    Dlg().OnCommand(kIdcButtonHotSpotFirst + 1);
+    EXPECT_EQ(UserHeader(), "Your Settings (unknown)");
+
     // A map cannot hold a row that says nothing.
     m_pDialogs->Answer(m_folder.File("unknown.ms"));
     Dlg().OnCommand(kCmdFileSaveAs);
-    EXPECT_EQ(Texts(), (std::vector<std::string>{
-                           "Push Button 02 cannot be saved: what the driver holds for it is unknown. Apply its "
-                           "settings again, or read the controller again with File > New.\nThe map was not "
-                           "saved."}));
+    EXPECT_EQ(Texts(),
+              (std::vector<std::string>{
+                  "Push Button 02 cannot be saved: what the driver holds for it is unknown. Apply its "
+                  "settings again, or read the controller again with File > New.\nThe map was not "
+                  "saved."}));
     EXPECT_EQ(ReadFile(m_folder.File("unknown.ms")), "");
 
     // Once the driver answers in full, Apply shows what it holds again.
