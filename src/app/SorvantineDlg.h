@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/ShellRules.h"
+#include "commands/MapCommands.h"
+#include "commands/MapFileCommands.h"
 #include "device/DeviceAccess.h"
 #include "device/DeviceChooser.h"
 #include "device/DeviceMessages.h"
@@ -9,8 +11,6 @@
 #include "editor/Shell.h"
 #include "editor/panel/FindBar.h"
 #include "editor/panel/PanelWidgets.h"
-#include "files/MapFileCommands.h"
-#include "files/NewReset.h"
 #include "learn/LearnController.h"
 #include "learn/ui/LearnWindows.h"
 #include "model/SorvantineState.h"

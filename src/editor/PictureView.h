@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/MarkPainter.h"
+#include "formats/PictureTexts.h"
 
 #include <cstdint>
 #include <span>
@@ -74,17 +75,6 @@ public:
 
 protected:
     IPictureExportView() = default;
-};
-
-// One text of the names picture: centred on (nX, nY) with its top there; line feeds start new
-// lines, each centred. Windows-1252.
-struct PlacedText
-{
-    int nX = 0;
-    int nY = 0;
-    std::string strText;
-
-    bool operator==(const PlacedText&) const = default;
 };
 
 // Draws the names picture: the texts on the names template of a model. User-interface thread.

@@ -6,7 +6,7 @@
 
 #include "FuzzSupport.h"
 
-#include "files/MapFileFormat.h"
+#include "formats/MapFileFormat.h"
 #include "model/MidiText.h"
 #include "model/ModelTables.h"
 

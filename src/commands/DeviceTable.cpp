@@ -1,0 +1,116 @@
+#include "commands/DeviceTable.h"
+
+#include "device/DeviceMessages.h"
+#include "platform/MessageBox.h"
+
+#include <utility>
+
+DeviceInUse DeviceInUse::Of(const CSorvantineState& state)
+{
+    return {state.map.m_nModel,       state.map.m_nPrevModel,         state.map.m_nDeviceIndex,
+            state.map.m_nDeviceCount, state.device.m_strSymbolicLink, state.device.m_strDeviceLabel};
+}
+
+void DeviceInUse::RestoreInto(CSorvantineState& state) const
+{
+    state.map.m_nModel = nModel;
+    state.map.m_nPrevModel = nPrevModel;
+    state.map.m_nDeviceIndex = nDeviceIndex;
+    state.map.m_nDeviceCount = nDeviceCount;
+    state.device.m_strSymbolicLink = strLink;
+    state.device.m_strDeviceLabel = strLabel;
+}
+
+CDeviceTable::CDeviceTable(CSorvantineState& state, IDeviceDiscovery& discovery, CEditor& editor,
+                           IShell& shell, DeviceIoOpener opener)
+    : m_map(state.map), m_device(state.device), m_discovery(discovery), m_editor(editor), m_shell(shell),
+      m_opener(std::move(opener))
+{
+}
+
+bool CDeviceTable::OpenDeviceInUse()
+{
+    if (m_map.m_nDeviceIndex == -1 || !m_discovery.OpenDevice(m_map.m_nDeviceIndex))
+        return false;
+    m_discovery.ReadSymbolicLink();
+    return true;
+}
+
+void CDeviceTable::PrepareBuiltEditor()
+{
+    m_editor.ClearSelection();
+    m_map.m_bModified = false;
+    m_editor.HidePanel();
+    EmptyTable();
+
+    const bool bModelChanged = m_map.m_nPrevModel != -1 && m_map.m_nPrevModel != m_map.m_nModel;
+    if (bModelChanged)
+    {
+        m_map.m_aLedButtons.clear();
+        m_editor.EmptyControlSelector();
+        m_editor.DestroyHotSpots();
+    }
+    m_map.SetModelCounts(m_map.m_nModel);
+    if (bModelChanged)
+    {
+        m_editor.BuildEditor();
+        return;
+    }
+    m_editor.ResetMarks();
+    m_map.m_aLedButtons.clear();
+    // The entries carry the device suffix, which follows the number of devices.
+    m_editor.FillControlSelector();
+}
+
+void CDeviceTable::EmptyTable()
+{
+    m_map.ClearLists();
+    m_editor.ClearMarkerLists();
+}
+
+bool CDeviceTable::BuildTable()
+{
+    m_map.m_bConsoleChanged = false;
+    const BuildResult result = BuildControlTable(m_map, Link(), m_opener);
+    if (result.Built())
+        return true;
+    const std::string strText = BuildErrorText(result, m_device.m_strDeviceLabel);
+    if (result.status == BuildResult::Status::Unreachable)
+    {
+        StopUnreachable(strText);
+        return false;
+    }
+    // No half-built table stays behind: nothing may later look up the rows that are missing.
+    m_editor.Empty();
+    m_shell.SetTitle(kEmptyMapTitle);
+    platform::ShowMessageBox(strText, kMapCaption);
+    return false;
+}
+
+bool CDeviceTable::DeviceInUsePresent() const
+{
+    if (m_device.m_bDeviceAttached)
+        return true;
+    platform::ShowMessageBox(DeviceNotConnectedMessage(m_device.m_strDeviceLabel), kMapCaption);
+    return false;
+}
+
+void CDeviceTable::StopUnreachable(const std::string& strText)
+{
+    // What the driver holds now is unknown: the table shown would no longer be true.
+    m_editor.Empty();
+    m_shell.SetTitle(kEmptyMapTitle);
+    platform::ShowMessageBox(strText + GoneNote(), kMapCaption);
+}
+
+std::string CDeviceTable::DeviceName() const
+{
+    return m_device.m_strDeviceLabel.empty() ? std::string("the device") : m_device.m_strDeviceLabel;
+}
+
+std::string CDeviceTable::GoneNote()
+{
+    // Found here rather than by the device event that follows, so that one box says it all.
+    return m_discovery.ConfirmDeviceInUse() ? std::string()
+                                            : std::string("\nThe device is no longer connected.");
+}

@@ -1,0 +1,180 @@
+#include "commands/MapCommands.h"
+
+#include "model/ModelTables.h"
+#include "platform/MessageBox.h"
+
+#include <cstdint>
+#include <utility>
+
+namespace
+{
+
+constexpr int kNoIsDefault = 1;
+
+bool IsModel(int nModel)
+{
+    return nModel == 0 || nModel == 1;
+}
+
+bool AskYes(const char* pszText, int nDefaultButton = 0)
+{
+    return platform::ShowMessageBox(pszText, kMapCaption, platform::MessageBoxButtons::YesNo,
+                                    platform::MessageBoxIcon::None,
+                                    nDefaultButton) == platform::MessageBoxResult::Yes;
+}
+
+} // namespace
+
+CMapCommands::CMapCommands(CSorvantineState& state, IDeviceDiscovery& discovery, CDeviceChooser& chooser,
+                           CEditor& editor, IShell& shell, DeviceIoOpener opener)
+    : m_state(state), m_map(state.map), m_device(state.device), m_discovery(discovery), m_chooser(chooser),
+      m_editor(editor), m_shell(shell), m_table(state, discovery, editor, shell, std::move(opener))
+{
+}
+
+bool CMapCommands::OpenDeviceForNew()
+{
+    if (!m_device.m_bInterfaceCreated && !m_discovery.BindDJApi())
+    {
+        platform::ShowMessageBox(kNoDevicesMessage, kMapCaption);
+        return false;
+    }
+    m_device.m_bInterfaceCreated = true;
+
+    m_map.m_nDeviceCount = m_discovery.EnumerateDevices(false, false, -1);
+    if (m_map.m_nDeviceCount == 0)
+    {
+        platform::ShowMessageBox(kNoDevicesMessage, kMapCaption);
+        return false;
+    }
+
+    if (m_map.m_nDeviceCount > 1)
+    {
+        m_chooser.ChooseDevice();
+        m_map.m_nDeviceIndex = m_device.m_nSelectedDevice;
+    }
+    return m_table.OpenDeviceInUse() && IsModel(m_map.m_nModel);
+}
+
+void CMapCommands::New()
+{
+    const DeviceInUse inUse = DeviceInUse::Of(m_state);
+    if (!OpenDeviceForNew())
+    {
+        // The open map stays the map of its own model and device, so that Reset and Save keep
+        // working on the table it shows.
+        if (m_map.m_bMapOpen)
+            inUse.RestoreInto(m_state);
+        return;
+    }
+    // The device was just opened: it is present for the requests that follow, the factory
+    // question's Reset among them.
+    m_device.m_bDeviceAttached = true;
+    // A new table: nothing before it can be undone.
+    m_editor.History().Clear();
+
+    if (m_map.m_bMapOpen)
+    {
+        if (m_map.m_bModified && AskYes("Do you want to save a copy of your current midi map?") && m_save)
+        {
+            m_save();
+        }
+        SetUntitled();
+        m_table.PrepareBuiltEditor();
+        if (!m_table.BuildTable() || !FactoryQuestion())
+        {
+            return;
+        }
+        m_device.m_bDeviceAttached = true;
+        m_map.m_bConsoleChanged = false;
+        return;
+    }
+
+    SetUntitled();
+    m_shell.EnableFileItems(true);
+    m_map.SetModelCounts(m_map.m_nModel);
+    if (!m_table.BuildTable())
+    {
+        return;
+    }
+    m_editor.BuildEditor();
+    m_map.m_bMapOpen = true;
+    if (!FactoryQuestion())
+    {
+        return;
+    }
+    m_device.m_bDeviceAttached = true;
+    m_map.m_bConsoleChanged = false;
+}
+
+bool CMapCommands::FactoryQuestion()
+{
+    if (!m_map.m_bConsoleChanged)
+    {
+        return true;
+    }
+    if (AskYes("The console settings are not the default ones. Would you like to reset all controls?"))
+    {
+        return Reset();
+    }
+    m_editor.RecomputeMarkers();
+    return true;
+}
+
+bool CMapCommands::Reset()
+{
+    if (!IsModel(m_map.m_nModel) || m_map.m_aControls.empty())
+    {
+        return true;
+    }
+    if (!m_map.m_bConsoleChanged &&
+        !AskYes("Are you sure you want to reset to factory settings?", kNoIsDefault))
+    {
+        return true;
+    }
+    if (!m_table.DeviceInUsePresent())
+    {
+        return true;
+    }
+    m_editor.History().Begin("Reset");
+
+    // Every number the driver holds, including those without a row (the Ardo's 45). A number
+    // the driver refuses is not reported: the table read below shows what the driver holds. A
+    // driver that cannot be reached stops the command at once.
+    const int nNumbers = GetModelTable(m_map.m_nModel).nDriverControlCount;
+    for (int k = 0; k < nNumbers; ++k)
+    {
+        if (ResetControlMapping(m_table.Link(), static_cast<std::uint32_t>(k), m_table.Opener()) ==
+            ResetResult::Unreachable)
+        {
+            m_table.StopUnreachable("The driver of " + m_table.DeviceName() +
+                                    " could not be reached: the factory settings were restored for " +
+                                    std::to_string(k) + " of " + std::to_string(nNumbers) + " controls.");
+            return false;
+        }
+    }
+
+    m_editor.ClearSelection();
+    m_map.m_bModified = false;
+    m_editor.HidePanel();
+    m_table.EmptyTable();
+    m_editor.ResetMarks();
+    m_map.m_aLedButtons.clear();
+    if (!m_table.BuildTable())
+    {
+        return false;
+    }
+    // Dealt with here: a later Reset asks its question again even if some number kept its user
+    // settings.
+    m_map.m_bConsoleChanged = false;
+    SetUntitled();
+    m_editor.History().Commit();
+    return true;
+}
+
+void CMapCommands::SetUntitled()
+{
+    m_shell.SetTitle(kUntitledMapTitle);
+    m_map.m_strMapName.clear();
+    m_map.m_strMapPath.clear();
+}
