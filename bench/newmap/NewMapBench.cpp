@@ -1,7 +1,9 @@
 // File > New on a Belvik, in the real main window on the offscreen platform, against a console
 // of its own: the whole command until the picture has been painted, and its three parts
 // (enumeration and open, table build, editor build) measured separately in the same run.
-// Prints the median of each, the sum of the parts and whether the whole stays under 200 ms.
+// Prints the median of each, the sum of the parts, and whether the whole stays under 200 ms and
+// within 1.2 times the sum of its parts (the first New also binds the library and waits for the
+// notification thread's window).
 
 #include "BenchStats.h"
 #include "BenchWindow.h"
@@ -98,9 +100,10 @@ int main(int argc, char** argv)
     std::printf("  table build           %8.2f ms\n", table);
     std::printf("  editor build          %8.2f ms\n", editor);
     std::printf("  sum of the parts      %8.2f ms\n", open + table + editor);
-    std::printf("  whole command         %8.2f ms  (target under 200 ms: %s)\n", whole,
+    const double parts = open + table + editor;
+    std::printf("  whole first command   %8.2f ms  (target under 200 ms: %s)\n", whole,
                 whole < 200.0 ? "met" : "NOT met");
-    std::printf("  (the whole command of a first New also binds the library, whose wait for the\n"
-                "   notification window sleeps in 20 ms steps; the parts do not)\n");
+    std::printf("  whole / parts         %8.2f     (target within 1.2: %s)\n", whole / parts,
+                whole <= 1.2 * parts ? "met" : "NOT met");
     return 0;
 }

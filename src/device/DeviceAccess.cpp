@@ -21,8 +21,8 @@ constexpr const char* kLibraryCaption = "Velmaran Sorvantine";
 constexpr const char* kWindowClassName = "SorvantineWindowClass";
 constexpr const char* kWindowName = "SorvantineWindowName";
 
-constexpr int kWindowWaitTries = 25;
-constexpr auto kWindowWaitStep = 20ms;
+// The longest wait for the notification thread's window: 25 steps of 20 ms.
+constexpr auto kWindowWait = 500ms;
 constexpr int kMessagesPerCycle = 50;
 constexpr unsigned kIdleWaitMilliseconds = 2;
 constexpr auto kDoneWait = 100ms;
@@ -189,10 +189,10 @@ bool CDeviceAccess::BindDJApi()
     m_hWndMsg = 0;
     m_hStopEvent = std::make_unique<CSignal>();
     m_hThreadDoneEvent = std::make_unique<CSignal>();
+    m_hWindowReady = std::make_unique<CSignal>();
     m_hMsgThread = std::jthread([this] { NotificationThreadMain(); });
 
-    for (int i = 0; i < kWindowWaitTries && m_hWndMsg.load() == 0; ++i)
-        std::this_thread::sleep_for(kWindowWaitStep);
+    m_hWindowReady->WaitFor(kWindowWait);
     if (m_hWndMsg.load() == 0)
     {
         FailBinding("m_hWndMsg has not been created, time-out expired.", kLibraryCaption);
@@ -478,9 +478,11 @@ void CDeviceAccess::NotificationThreadMain()
     {
         m_nThreadResult = -1;
         m_hThreadDoneEvent->Set();
+        m_hWindowReady->Set();
         return;
     }
     m_hWndMsg = pWindow->Handle();
+    m_hWindowReady->Set();
 
     const CSignal& stop = *m_hStopEvent;
     while (!stop.IsSet())

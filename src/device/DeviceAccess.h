@@ -143,8 +143,10 @@ private:
     PFN_cdecl_SetPropertyValue m_pSetPropertyValue = nullptr;
     DJApiValue m_pDJApi = 0;
 
-    // Written by the notification thread, polled by BindDJApi.
+    // Written by the notification thread, read by BindDJApi once m_hWindowReady is set (the
+    // thread sets it when the window exists or could not be made).
     std::atomic<DJWindowHandle> m_hWndMsg{0};
+    std::unique_ptr<CSignal> m_hWindowReady;
     std::unique_ptr<CSignal> m_hStopEvent;       // null before binding and after shutdown
     std::unique_ptr<CSignal> m_hThreadDoneEvent; // null before binding and after shutdown
     std::atomic<int> m_nThreadResult{0};
