@@ -8,6 +8,7 @@
 #include "platform/MessageBox.h"
 #include "platform/qt/QtFileDialog.h"
 #include "platform/qt/QtMessageBox.h"
+#include "platform/qt/ToolkitCaches.h"
 #include "res/ResourceInit.h"
 
 #include <QApplication>
@@ -44,6 +45,7 @@ bool CSorvantineApp::InitInstance()
     NameApplication();
     fonts.Wait();
     InitSorvantineResources();
+    platform::qt::BoundToolkitCaches();
     platform::SetMessageBoxPresenter(std::make_shared<platform::qt::CQtMessageBoxPresenter>());
     platform::SetFileDialogPresenter(std::make_shared<platform::qt::CQtFileDialogPresenter>());
     {

@@ -32,11 +32,31 @@ public:
 
 } // namespace
 
+CQtFileDialogPresenter::CQtFileDialogPresenter() = default;
+
+CQtFileDialogPresenter::~CQtFileDialogPresenter()
+{
+    delete m_pDialog.data();
+}
+
 FileDialogResult CQtFileDialogPresenter::Show(const FileDialogRequest& request)
 {
     const bool bOpen = request.kind == FileDialogKind::Open;
-    CProgramFileDialog dialog(QApplication::activeWindow());
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // One dialog serves every call: a dialog made for each call leaves its icons' pixmaps in
+    // Qt's pixmap cache under new keys, which the cache keeps until it is full.
+    QWidget* pParent = QApplication::activeWindow();
+    if (m_pDialog && pParent == m_pDialog)
+        pParent = m_pDialog->parentWidget();
+    if (!m_pDialog)
+    {
+        m_pDialog = new CProgramFileDialog(pParent);
+        m_pDialog->setOption(QFileDialog::DontUseNativeDialog);
+    }
+    else if (m_pDialog->parentWidget() != pParent)
+    {
+        m_pDialog->setParent(pParent, m_pDialog->windowFlags());
+    }
+    QFileDialog& dialog = *m_pDialog;
     dialog.setAcceptMode(bOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(bOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.bOverwritePrompt);
@@ -45,13 +65,13 @@ FileDialogResult CQtFileDialogPresenter::Show(const FileDialogRequest& request)
                               ? (bOpen ? QStringLiteral("Open") : QStringLiteral("Save As"))
                               : FromWindows1252(request.strTitle));
     const QString filter = FromWindows1252(QtFilterFromWindows(request.strFilter));
-    if (!filter.isEmpty())
-        dialog.setNameFilters(filter.split(QStringLiteral(";;")));
+    dialog.setNameFilters(filter.isEmpty() ? QStringList() : filter.split(QStringLiteral(";;")));
     dialog.setDefaultSuffix(FromWindows1252(request.strDefaultExtension));
+    // Without an initial folder the dialog stays in the folder last chosen, where a new one
+    // would start too; the name typed last time is not carried over.
     if (!request.strFolder.empty())
         dialog.setDirectory(FromWindows1252(PlatformPath(request.strFolder)));
-    if (!request.strFileName.empty())
-        dialog.selectFile(FromWindows1252(request.strFileName));
+    dialog.selectFile(FromWindows1252(request.strFileName));
 
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;

@@ -2,6 +2,9 @@
 
 #include "platform/FileDialog.h"
 
+#include <QFileDialog>
+#include <QPointer>
+
 namespace platform::qt
 {
 
@@ -12,8 +15,13 @@ namespace platform::qt
 class CQtFileDialogPresenter final : public IFileDialogPresenter
 {
 public:
-    CQtFileDialogPresenter() = default;
+    CQtFileDialogPresenter();
+    ~CQtFileDialogPresenter() override;
     FileDialogResult Show(const FileDialogRequest& request) override;
+
+private:
+    // Made at the first call and kept (a window that owns it may take it along when it goes).
+    QPointer<QFileDialog> m_pDialog;
 };
 
 } // namespace platform::qt
