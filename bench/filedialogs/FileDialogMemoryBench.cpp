@@ -12,8 +12,8 @@
 #include "res/ResourceInit.h"
 #include "support/ConsoleProcess.h"
 
-#include <QApplication>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>

@@ -25,9 +25,8 @@ void CCheatSheetExport::Export()
     request.strTitle = kCheatSheetDialogTitle;
     request.strFilter = kCheatSheetFileFilter;
     request.strDefaultExtension = kCheatSheetFileExtension;
-    request.strFolder = MapsFolder();
+    request.strFolder = SaveStartFolder();
     request.bOverwritePrompt = true;
-    platform::CreateFolders(request.strFolder);
     const platform::FileDialogResult strPath = platform::ShowSaveFileDialog(request);
     if (!strPath)
         return;

@@ -28,7 +28,7 @@ public:
     CCheatSheetExport(const CCheatSheetExport&) = delete;
     CCheatSheetExport& operator=(const CCheatSheetExport&) = delete;
 
-    // Asks where to write the sheet (starting in the Maps folder, created when missing) and
+    // Asks where to write the sheet (starting in SaveStartFolder) and
     // writes it; tells the user, naming the file, when it cannot be written. Does nothing
     // without an open map.
     void Export();

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <utility>
@@ -94,6 +95,36 @@ std::string MapsFolder()
     return platform::ExpandEnvironmentStrings("%ProgramFiles%") + kMapsFolderBelowProgramFiles;
 }
 
+std::string UserMapsFolder()
+{
+    const std::string strDocuments = platform::DocumentsFolder();
+    return strDocuments.empty() ? std::string() : strDocuments + "\\" + kUserMapsFolderName;
+}
+
+std::string SaveStartFolder()
+{
+    const std::string strMaps = MapsFolder();
+    if (platform::CreateFolders(strMaps) && platform::CanCreateFilesIn(strMaps))
+        return strMaps;
+    const std::string strUserMaps = UserMapsFolder();
+    // A folder that cannot be made is the dialog's to fall back from.
+    if (!platform::CreateFolders(strUserMaps))
+        return strMaps;
+    return strUserMaps;
+}
+
+std::vector<std::string> MapPlaces()
+{
+    std::vector<std::string> aPlaces;
+    for (const std::string& strFolder : {MapsFolder(), UserMapsFolder()})
+    {
+        std::error_code error;
+        if (!strFolder.empty() && std::filesystem::is_directory(platform::ToFileSystemPath(strFolder), error))
+            aPlaces.push_back(strFolder);
+    }
+    return aPlaces;
+}
+
 std::string FileNameOfPath(const std::string& strPath)
 {
     const std::size_t nSeparator = strPath.find_last_of("/\\");
@@ -133,11 +164,8 @@ CMapFileCommands::SaveResult CMapFileCommands::SaveAs()
     request.strFilter = kMapFileFilter;
     request.strDefaultExtension = kMapFileExtension;
     request.strFileName = m_map.m_strMapName;
-    request.strFolder = MapsFolder();
+    request.strFolder = SaveStartFolder();
     request.bOverwritePrompt = true;
-    // The dialog opens there only when the folder exists; a folder that cannot be made is the
-    // dialog's to fall back from.
-    platform::CreateFolders(request.strFolder);
     const platform::FileDialogResult path = platform::ShowSaveFileDialog(request);
     if (!path)
         return SaveResult::Cancelled;
@@ -189,6 +217,7 @@ void CMapFileCommands::Load()
     request.strDefaultExtension = kMapFileExtension;
     request.bHideReadOnly = true;
     request.bOverwritePrompt = true;
+    request.aPlaces = MapPlaces();
     const platform::FileDialogResult path = platform::ShowOpenFileDialog(request);
     if (!path)
         return;

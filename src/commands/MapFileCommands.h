@@ -23,6 +23,19 @@ inline constexpr const char* kMapsFolderBelowProgramFiles =
 // program's own form (backslashes; posix takes them as separators).
 std::string MapsFolder();
 
+// The folder of the user's own maps: "Sorvantine Maps" in the user's documents folder.
+inline constexpr const char* kUserMapsFolderName = "Sorvantine Maps";
+std::string UserMapsFolder();
+
+// Where Save As, Print and the cheat sheet start: the Maps folder when the user may create files
+// there (it is made when missing), otherwise the user's maps folder, made when missing. A normal
+// user may not write below the program files folder of an installed program.
+std::string SaveStartFolder();
+
+// The folders Load offers beside its list: those of the Maps folder and the user's maps folder
+// that exist.
+std::vector<std::string> MapPlaces();
+
 // The file name of a path: what follows its last "/" or "\".
 std::string FileNameOfPath(const std::string& strPath);
 
@@ -48,7 +61,7 @@ public:
     // Saves under m_strMapPath, or runs Save As when the map is untitled. Unless saved, the
     // title, name, path and modified flag are as they were.
     SaveResult Save();
-    // Asks for a file (starting in the Maps folder, created when missing) and saves there; a
+    // Asks for a file (starting in SaveStartFolder) and saves there; a
     // cancelled dialog changes nothing.
     SaveResult SaveAs();
     // Asks for a map file, finds and opens the controller it is loaded into, reads the driver's

@@ -52,9 +52,8 @@ void CPictureExport::Print()
     platform::FileDialogRequest request;
     request.strFilter = kPictureFileFilter;
     request.strDefaultExtension = kPictureFileExtension;
-    request.strFolder = MapsFolder();
+    request.strFolder = SaveStartFolder();
     request.bOverwritePrompt = true;
-    platform::CreateFolders(request.strFolder);
 
     // A picture that cannot be written is passed over without a word, except a read-only file,
     // which the system's own dialog refuses with its message.

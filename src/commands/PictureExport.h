@@ -36,7 +36,7 @@ public:
 
     // Asks where to write the commands picture and writes it, then asks where to write the
     // names picture and writes it; a cancelled dialog skips its picture only. The dialogs start
-    // in the Maps folder, created when missing. Does nothing without an open map.
+    // in SaveStartFolder. Does nothing without an open map.
     void Print();
 
     // The picture written to path; Failed (and no file) when the pixels could not be had or the

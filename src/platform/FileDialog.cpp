@@ -2,9 +2,11 @@
 #include "platform/ScriptedFileDialog.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <mutex>
 #include <system_error>
 #include <utility>
@@ -33,6 +35,8 @@ std::string Describe(const FileDialogRequest& request)
         strText += ", hide read-only";
     if (request.bOverwritePrompt)
         strText += ", overwrite prompt";
+    for (const std::string& strPlace : request.aPlaces)
+        strText += ", place \"" + strPlace + "\"";
     return strText;
 }
 
@@ -184,6 +188,25 @@ bool CreateFolders(const std::string& strFolder)
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     return std::filesystem::is_directory(folder, error);
+}
+
+bool CanCreateFilesIn(const std::string& strFolder)
+{
+    if (strFolder.empty())
+        return false;
+    const std::filesystem::path probe =
+        ToFileSystemPath(strFolder) /
+        (".sorvantine-probe-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::error_code error;
+    if (std::filesystem::exists(probe, error))
+        return false;
+    {
+        std::ofstream file(probe, std::ios::binary);
+        if (!file)
+            return false;
+    }
+    std::filesystem::remove(probe, error);
+    return true;
 }
 
 std::ostream& operator<<(std::ostream& stream, const FileDialogRequest& request)

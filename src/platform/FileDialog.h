@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform
 {
@@ -30,6 +31,7 @@ struct FileDialogRequest
     std::string strFolder{};                    // initial folder; empty: the current one
     bool bHideReadOnly = false;                 // hide the read-only check box (Qt's dialogs have none)
     bool bOverwritePrompt = false;              // ask before an existing file is chosen to be saved over
+    std::vector<std::string> aPlaces{};         // folders offered beside the list, after the system's own
 
     bool operator==(const FileDialogRequest&) const = default;
 };
@@ -87,5 +89,9 @@ std::filesystem::path ToFileSystemPath(const std::string& strPath);
 
 // Creates the folder and the missing folders above it. True when the folder exists afterwards.
 bool CreateFolders(const std::string& strFolder);
+
+// True when a new file can be made in the folder: one is made and removed again (the folder's
+// permission bits do not tell, for instance for an administrator or on a read-only disk).
+bool CanCreateFilesIn(const std::string& strFolder);
 
 } // namespace platform

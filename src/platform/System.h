@@ -85,6 +85,10 @@ std::optional<OsVersionInfo> GetOsVersion();
 // taken from SORVANTINE_PROGRAM_FILES, else "/opt".
 std::string ExpandEnvironmentStrings(const std::string& strText);
 
+// The user's documents folder (win32: the shell's "My Documents"; posix: XDG_DOCUMENTS_DIR, else
+// $HOME/Documents). Empty when the system cannot tell.
+std::string DocumentsFolder();
+
 // Asks the shell to open a file or address (maximised when asked). Backslashes of a path are
 // taken as folder separators on posix. Returns false when nothing could be started.
 bool ShellOpen(const std::string& strTarget, bool bMaximised);

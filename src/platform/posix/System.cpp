@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <pwd.h>
 #include <spawn.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -78,6 +79,19 @@ std::optional<OsVersionInfo> GetOsVersion()
         info.nMinor = dot ? std::atoi(dot + 1) : 0;
     }
     return info;
+}
+
+std::string DocumentsFolder()
+{
+    if (const char* dir = std::getenv("XDG_DOCUMENTS_DIR"); dir && *dir)
+        return dir;
+    const char* home = std::getenv("HOME");
+    if (!home || !*home)
+    {
+        const passwd* pUser = ::getpwuid(::getuid());
+        home = pUser ? pUser->pw_dir : nullptr;
+    }
+    return home && *home ? std::string(home) + "/Documents" : std::string();
 }
 
 std::string ExpandEnvironmentStrings(const std::string& strText)

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QUrl>
 
 namespace platform::qt
 {
@@ -51,6 +52,7 @@ FileDialogResult CQtFileDialogPresenter::Show(const FileDialogRequest& request)
     {
         m_pDialog = new CProgramFileDialog(pParent);
         m_pDialog->setOption(QFileDialog::DontUseNativeDialog);
+        m_aSystemPlaces = m_pDialog->sidebarUrls();
     }
     else if (m_pDialog->parentWidget() != pParent)
     {
@@ -72,6 +74,10 @@ FileDialogResult CQtFileDialogPresenter::Show(const FileDialogRequest& request)
     if (!request.strFolder.empty())
         dialog.setDirectory(FromWindows1252(PlatformPath(request.strFolder)));
     dialog.selectFile(FromWindows1252(request.strFileName));
+    QList<QUrl> aPlaces = m_aSystemPlaces;
+    for (const std::string& strPlace : request.aPlaces)
+        aPlaces.append(QUrl::fromLocalFile(FromWindows1252(PlatformPath(strPlace))));
+    dialog.setSidebarUrls(aPlaces);
 
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;

@@ -3,7 +3,9 @@
 #include "platform/FileDialog.h"
 
 #include <QFileDialog>
+#include <QList>
 #include <QPointer>
+#include <QUrl>
 
 namespace platform::qt
 {
@@ -22,6 +24,7 @@ public:
 private:
     // Made at the first call and kept (a window that owns it may take it along when it goes).
     QPointer<QFileDialog> m_pDialog;
+    QList<QUrl> m_aSystemPlaces; // the places Qt offers by itself
 };
 
 } // namespace platform::qt

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <shellapi.h>
+#include <shlobj.h>
 
 // The interface's function is named like the windows.h macro for the A and W functions; without
 // this the definition below would define platform::ExpandEnvironmentStringsA instead.
@@ -77,6 +78,14 @@ std::optional<OsVersionInfo> GetOsVersion()
     info.nMajor = static_cast<int>(ex.dwMajorVersion);
     info.nMinor = static_cast<int>(ex.dwMinorVersion);
     return info;
+}
+
+std::string DocumentsFolder()
+{
+    char path[MAX_PATH] = {};
+    if (FAILED(::SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, path)))
+        return {};
+    return path;
 }
 
 std::string ExpandEnvironmentStrings(const std::string& strText)

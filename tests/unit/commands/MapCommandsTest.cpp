@@ -257,8 +257,69 @@ TEST_F(MapCommandsTest, ATableCutShortSavesNothing)
     EXPECT_TRUE(Texts().empty());
 }
 
+// Sets an environment variable for the scope's lifetime.
+class CEnvironmentScope
+{
+public:
+    CEnvironmentScope(const char* pszName, const std::string& strValue) : m_pszName(pszName)
+    {
+        ::setenv(pszName, strValue.c_str(), 1);
+    }
+    ~CEnvironmentScope() { ::unsetenv(m_pszName); }
+    CEnvironmentScope(const CEnvironmentScope&) = delete;
+    CEnvironmentScope& operator=(const CEnvironmentScope&) = delete;
+
+private:
+    const char* m_pszName;
+};
+
+// Save As starts in the Maps folder when files can be made there, else in the user's own maps
+// folder, made when first needed; Load offers the two that exist as places.
+TEST_F(MapCommandsTest, SaveAsStartsWhereTheUserMayWriteAndLoadOffersBothFolders)
+{
+    const std::string strDocuments = m_folder.File("Documents");
+    const std::string strUserMaps = strDocuments + "\\Sorvantine Maps";
+    const std::string strUserMapsOnDisk = strDocuments + "/Sorvantine Maps";
+    // A program files folder below a plain file can never be made, as for a normal user below
+    // a real installation (permission bits would not stop the root user the tests may run as).
+    std::ofstream(m_folder.File("blocked")) << "not a folder";
+    struct Case
+    {
+        std::string strProgramFiles;
+        bool bMapsWritable;
+    };
+    const Case aCases[] = {{m_folder.File("blocked"), false}, {m_folder.File("Program Files"), true}};
+
+    CEnvironmentScope documents("XDG_DOCUMENTS_DIR", strDocuments);
+    for (const Case& test : aCases)
+    {
+        SCOPED_TRACE(test.strProgramFiles);
+        CEnvironmentScope programFiles("ProgramFiles", test.strProgramFiles);
+        const std::string strMaps =
+            test.strProgramFiles + "\\Velmaran\\Audio\\Mixdeck Series\\Sorvantine\\Maps";
+        CFileRig rig;
+        OpenMap(rig, 0);
+        m_pDialogs->Cancel();
+        rig.files.SaveAs();
+        m_pDialogs->Cancel();
+        rig.files.Load();
+
+        const auto aShown = m_pDialogs->TakeShown();
+        ASSERT_EQ(aShown.size(), 2u);
+        EXPECT_EQ(aShown[0].strFolder, test.bMapsWritable ? strMaps : strUserMaps);
+        // The user's folder, once made, stays on offer beside the Maps folder.
+        EXPECT_EQ(aShown[1].aPlaces, test.bMapsWritable ? (std::vector<std::string>{strMaps, strUserMaps})
+                                                        : (std::vector<std::string>{strUserMaps}));
+        EXPECT_TRUE(aShown[1].strFolder.empty());
+        EXPECT_TRUE(std::filesystem::is_directory(strUserMapsOnDisk));
+    }
+}
+
+TEST_F(MapCommandsTest, LoadAsksForAFileToOpenAndAFileItCannotOpenChangesNothing)
 TEST_F(MapCommandsTest, LoadAsksForAFileToOpenAndAFileItCannotOpenIsNamedAndChangesNothing)
 {
+    CEnvironmentScope programFiles("ProgramFiles", m_folder.File("Program Files"));
+    CEnvironmentScope documents("XDG_DOCUMENTS_DIR", m_folder.File("Documents"));
     CFileRig rig;
     OpenMap(rig, 0);
     const auto aControls = rig.map.m_aControls;
