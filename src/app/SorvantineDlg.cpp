@@ -40,9 +40,12 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <filesystem>
+
 namespace
 {
 
+constexpr const char* kCaption = "Sorvantine";
 constexpr const char* kManualPath =
     "\\Velmaran\\Audio\\Mixdeck Series\\Sorvantine\\Manual\\Sorvantine_User_Manual_1_0.pdf";
 
@@ -68,7 +71,7 @@ protected:
     }
 };
 
-// The usual keys of the File and Edit commands; a disabled item's key does nothing.
+// The usual keys of the File, Edit and Help commands; a disabled item's key does nothing.
 QKeySequence ShortcutOf(int nCommand)
 {
     switch (nCommand)
@@ -85,6 +88,8 @@ QKeySequence ShortcutOf(int nCommand)
         return QKeySequence(Qt::CTRL | Qt::Key_Z);
     case kCmdEditRedo:
         return QKeySequence(Qt::CTRL | Qt::Key_Y);
+    case kCmdHelpManual:
+        return QKeySequence(Qt::Key_F1);
     default:
         return {};
     }
@@ -594,7 +599,22 @@ void CSorvantineDlg::OnHelpManual()
     if (strPath.size() > 255)
         strPath.resize(255); // the expansion fills a 256-byte buffer
     strPath += kManualPath;
-    platform::ShellOpen(strPath, true);
+    const std::string strShown = platform::PlatformPath(strPath);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(platform::ToFileSystemPath(strPath), error))
+    {
+        platform::ShowMessageBox(
+            "The manual cannot be opened: there is no file\n" + strShown +
+                "\n\nCopy the manual to that place, or open it from wherever you keep it.",
+            kCaption, platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Warning);
+        return;
+    }
+    if (!platform::ShellOpen(strPath, true))
+        platform::ShowMessageBox("The manual\n" + strShown +
+                                     "\ncould not be opened: no program to show PDF files was found.\n\n"
+                                     "Install a PDF viewer, or open the file with a program of your choice.",
+                                 kCaption, platform::MessageBoxButtons::Ok,
+                                 platform::MessageBoxIcon::Warning);
 }
 
 void CSorvantineDlg::OnFileNew()

@@ -1,6 +1,7 @@
 #include "platform/System.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -33,6 +34,9 @@ public:
 private:
     int m_fd;
 };
+
+constexpr auto kShellOpenFailureWait = std::chrono::milliseconds(1000);
+constexpr auto kShellOpenPoll = std::chrono::milliseconds(10);
 
 std::string RuntimeFolder()
 {
@@ -138,6 +142,18 @@ bool ShellOpenNative(const std::string& strTarget, bool /*bMaximised*/)
     pid_t pid = 0;
     if (::posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0)
         return false;
+    // xdg-open that finds no program for the file ends at once with a failure (within about
+    // 0.1 s); one that found a program may run as long as that program does.
+    for (auto waited = std::chrono::milliseconds(0); waited < kShellOpenFailureWait; waited += kShellOpenPoll)
+    {
+        int status = 0;
+        const pid_t ended = ::waitpid(pid, &status, WNOHANG);
+        if (ended == pid)
+            return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (ended < 0)
+            return true;
+        std::this_thread::sleep_for(kShellOpenPoll);
+    }
     // Reap it in the background so it leaves no zombie.
     std::thread(
         [pid]

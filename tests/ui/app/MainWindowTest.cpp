@@ -25,6 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace
 {
 
@@ -249,27 +252,83 @@ TEST_F(MainWindowTest, AboutBoxShowsTheVersion)
     EXPECT_EQ(iconShown, QSize(32, 32));
 }
 
-TEST_F(MainWindowTest, OpenManualAsksTheShellForTheManualMaximised)
+// Help > Open Manual (and F1) hands the manual to the shell, maximised; a manual that is not
+// there, or that nothing can show, is named in a box.
+TEST_F(MainWindowTest, OpenManualAsksTheShellForTheManualOrSaysWhyItCannot)
 {
-    std::string strOpened;
-    bool bMaximised = false;
-    platform::SetShellOpenHook(
-        [&](const std::string& strTarget, bool bMax)
-        {
-            strOpened = strTarget;
-            bMaximised = bMax;
-            return true;
-        });
+    const std::string strProgramFiles = m_console.Folder().string();
+    const std::string strManual =
+        strProgramFiles + "/Velmaran/Audio/Mixdeck Series/Sorvantine/Manual/Sorvantine_User_Manual_1_0.pdf";
     ::unsetenv("ProgramFiles");
-    ::setenv("SORVANTINE_PROGRAM_FILES", "/opt/programs", 1);
-    CSorvantineDlg dlg;
-    ASSERT_TRUE(dlg.Create());
-    dlg.OnCommand(kCmdHelpManual);
-    platform::SetShellOpenHook(nullptr);
-    EXPECT_EQ(
-        strOpened,
-        "/opt/programs\\Velmaran\\Audio\\Mixdeck Series\\Sorvantine\\Manual\\Sorvantine_User_Manual_1_0.pdf");
-    EXPECT_TRUE(bMaximised);
+    ::setenv("SORVANTINE_PROGRAM_FILES", strProgramFiles.c_str(), 1);
+    const struct
+    {
+        const char* pszCase;
+        bool bFile;
+        bool bShellOpens;
+        bool bByKey;
+        const char* pszBoxStart; // empty: no box
+    } aCases[] = {
+        {"opened", true, true, false, ""},
+        {"opened with F1", true, true, true, ""},
+        {"no file", false, true, false, "The manual cannot be opened: there is no file\n"},
+        {"no viewer", true, false, true, "The manual\n"},
+    };
+    for (const auto& test : aCases)
+    {
+        SCOPED_TRACE(test.pszCase);
+        std::filesystem::remove(strManual);
+        if (test.bFile)
+        {
+            std::filesystem::create_directories(std::filesystem::path(strManual).parent_path());
+            std::ofstream(strManual) << "%PDF-1.4\n";
+        }
+        std::vector<std::pair<std::string, bool>> aOpened;
+        platform::SetShellOpenHook(
+            [&](const std::string& strTarget, bool bMaximised)
+            {
+                aOpened.emplace_back(strTarget, bMaximised);
+                return test.bShellOpens;
+            });
+        if (*test.pszBoxStart)
+            m_pBoxes->Answer(MessageBoxResult::Ok);
+        {
+            CSorvantineDlg dlg;
+            ASSERT_TRUE(dlg.Create());
+            dlg.show();
+            QApplication::setActiveWindow(&dlg);
+            if (test.bByKey)
+                QTest::keyClick(&dlg, Qt::Key_F1);
+            else
+                dlg.OnCommand(kCmdHelpManual);
+        }
+        platform::SetShellOpenHook(nullptr);
+
+        const auto aBoxes = m_pBoxes->TakeShown();
+        if (test.bFile)
+        {
+            ASSERT_EQ(aOpened.size(), 1u);
+            EXPECT_EQ(
+                aOpened[0].first,
+                strProgramFiles +
+                    "\\Velmaran\\Audio\\Mixdeck Series\\Sorvantine\\Manual\\Sorvantine_User_Manual_1_0.pdf");
+            EXPECT_TRUE(aOpened[0].second);
+        }
+        else
+        {
+            EXPECT_TRUE(aOpened.empty());
+        }
+        if (!*test.pszBoxStart)
+        {
+            EXPECT_TRUE(aBoxes.empty());
+            continue;
+        }
+        ASSERT_EQ(aBoxes.size(), 1u);
+        EXPECT_EQ(aBoxes[0].strCaption, "Sorvantine");
+        EXPECT_EQ(aBoxes[0].strText.rfind(test.pszBoxStart, 0), 0u) << aBoxes[0].strText;
+        EXPECT_NE(aBoxes[0].strText.find(strManual), std::string::npos) << aBoxes[0].strText;
+    }
+    ::unsetenv("SORVANTINE_PROGRAM_FILES");
 }
 
 } // namespace
