@@ -86,6 +86,46 @@ TEST(ManualPdf, NamesEveryMenuCommandByItsMenu)
     EXPECT_EQ(nCommands, 13);
 }
 
+// The outline (bookmarks) names every chapter with its page, and each entry of the contents
+// links to that page; poppler's XML form lists both.
+TEST(ManualPdf, HasAnOutlineOfItsChaptersAndContentsThatLinkToThem)
+{
+    const ProcessResult result = RunProcess(QStringLiteral("pdftohtml"),
+                                            {QStringLiteral("-xml"), QStringLiteral("-i"),
+                                             QStringLiteral("-stdout"), QStringLiteral("-q"), kManualPdf});
+    ASSERT_EQ(result.nExitCode, 0) << result.strOutput.toStdString();
+    const QString& strXml = result.strOutput;
+    const QRegularExpression item(QStringLiteral("<item page=\"(\\d+)\">([^<]+)</item>"));
+    QStringList aChapters;
+    for (auto it = item.globalMatch(strXml); it.hasNext();)
+    {
+        const QRegularExpressionMatch match = it.next();
+        const QString strTitle = match.captured(2);
+        aChapters.append(strTitle);
+        if (aChapters.size() == 1)
+            continue; // the title page, which the contents are on
+        const QString strLink = QStringLiteral("#%1\">%2</a>").arg(match.captured(1), strTitle);
+        EXPECT_TRUE(strXml.contains(strLink)) << strLink.toStdString();
+    }
+    for (const char* pszChapter :
+         {"Sorvantine User Manual", "Map files", "Undo and redo", "Using the keyboard", "Messages"})
+        EXPECT_TRUE(aChapters.contains(QString::fromLatin1(pszChapter))) << pszChapter;
+}
+
+// What the manual says of undo and the keys matches the program: Load can be undone, and the
+// tables name the Edit menu's commands and keys.
+TEST(ManualPdf, SaysThatLoadCanBeUndoneAndNamesTheUndoKeys)
+{
+    const QString strText = PdfText(kManualPdf);
+    EXPECT_FALSE(strText.contains(QStringLiteral("There is no undo")));
+    for (const char* pszText :
+         {"| Edit > Undo |", "| Edit > Redo |", "Ctrl+Z Edit > Undo", "Ctrl+Y, Ctrl+Shift+Z Edit > Redo", "Alt+E"})
+    {
+        const QString strWanted = QString::fromLatin1(pszText).remove(QLatin1Char('|')).simplified();
+        EXPECT_TRUE(strText.contains(strWanted)) << pszText;
+    }
+}
+
 TEST(ManualPdf, NamesEveryMessageOfThePropertyPanel)
 {
     const QString strText = PdfText(kManualPdf);

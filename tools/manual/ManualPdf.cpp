@@ -1,4 +1,5 @@
 #include "ManualPdf.h"
+#include "PdfNavigation.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QColor>
@@ -149,9 +150,9 @@ QMap<QString, int> ChapterPages(const QTextDocument& doc, double dPageHeight)
     return pages;
 }
 
-// The contents list: the list entries between the title and the first chapter whose text is a
-// chapter's title get that chapter's page, at a right tab at the end of the line.
-void NumberContents(QTextDocument& doc, const QMap<QString, int>& pages, double dTabPosition)
+// The entries of the contents list: the list entries between the title and the first chapter
+// whose text is a chapter's title (up to a tab, once numbered).
+std::vector<QTextBlock> ContentsEntries(const QTextDocument& doc, const QMap<QString, int>& pages)
 {
     int nChapters = 0;
     std::vector<QTextBlock> aEntries;
@@ -159,10 +160,17 @@ void NumberContents(QTextDocument& doc, const QMap<QString, int>& pages, double 
     {
         if (IsChapter(block))
             ++nChapters;
-        else if (nChapters == 1 && block.textList() != nullptr && pages.contains(block.text()))
+        else if (nChapters == 1 && block.textList() != nullptr &&
+                 pages.contains(block.text().section(QLatin1Char('\t'), 0, 0)))
             aEntries.push_back(block);
     }
-    for (const QTextBlock& block : aEntries)
+    return aEntries;
+}
+
+// The contents entries get their chapter's page, at a right tab at the end of the line.
+void NumberContents(QTextDocument& doc, const QMap<QString, int>& pages, double dTabPosition)
+{
+    for (const QTextBlock& block : ContentsEntries(doc, pages))
     {
         const int nPage = pages.value(block.text());
         QTextCursor cursor(block);
@@ -171,6 +179,40 @@ void NumberContents(QTextDocument& doc, const QMap<QString, int>& pages, double 
         cursor.setBlockFormat(format);
         cursor.movePosition(QTextCursor::EndOfBlock);
         cursor.insertText(QStringLiteral("\t") + QString::number(nPage));
+    }
+}
+
+// Where the chapters and the contents entries are on the pages, in points from each page's top
+// left corner: the outline and the links of the file. rcText is the text area of a page in
+// points, dPixelsPerPoint the writer's pixels per point, dPageHeight a page's text height in
+// the writer's pixels.
+void FindNavigation(const QTextDocument& doc, const QRectF& rcText, double dPixelsPerPoint,
+                    double dPageHeight, std::vector<PdfChapter>& aChapters, std::vector<PdfLink>& aLinks)
+{
+    auto place = [&](const QRectF& rcLayout, int& nPage)
+    {
+        nPage = static_cast<int>(rcLayout.top() / dPageHeight);
+        const QRectF rcOnPage = rcLayout.translated(0, -nPage * dPageHeight);
+        return QRectF(rcText.left() + rcOnPage.left() / dPixelsPerPoint,
+                      rcText.top() + rcOnPage.top() / dPixelsPerPoint, rcOnPage.width() / dPixelsPerPoint,
+                      rcOnPage.height() / dPixelsPerPoint);
+    };
+    QMap<QString, int> chapterIndex;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+        if (IsChapter(block))
+        {
+            PdfChapter chapter;
+            chapter.strTitle = block.text();
+            chapter.dTop = place(doc.documentLayout()->blockBoundingRect(block), chapter.nPage).top();
+            chapterIndex.insert(chapter.strTitle, static_cast<int>(aChapters.size()));
+            aChapters.push_back(chapter);
+        }
+    for (const QTextBlock& block : ContentsEntries(doc, chapterIndex))
+    {
+        PdfLink link;
+        link.rcArea = place(doc.documentLayout()->blockBoundingRect(block), link.nPage);
+        link.nChapter = chapterIndex.value(block.text().section(QLatin1Char('\t'), 0, 0));
+        aLinks.push_back(link);
     }
 }
 
@@ -207,6 +249,9 @@ bool WriteManualPdf(const QString& strMarkdown, const QMap<QString, QImage>& ima
     // Written beside the target and renamed, so that a failed run leaves no half file that the
     // build would take as up to date.
     const QString strPartial = strPdfPath + QStringLiteral(".partial");
+    std::vector<PdfChapter> aChapters;
+    std::vector<PdfLink> aLinks;
+    double dPageHeightPoints = 0;
     {
         QPdfWriter writer(strPartial);
         writer.setTitle(QString::fromLatin1(kTitle));
@@ -224,6 +269,10 @@ bool WriteManualPdf(const QString& strMarkdown, const QMap<QString, QImage>& ima
         // every chapter where the first put it.
         const auto pFirst = LayOut(strMarkdown, images, {}, writer, page);
         const auto pDoc = LayOut(strMarkdown, images, ChapterPages(*pFirst, page.height()), writer, page);
+        const QPageLayout pageLayout = writer.pageLayout();
+        dPageHeightPoints = pageLayout.fullRectPoints().height();
+        FindNavigation(*pDoc, pageLayout.paintRectPoints(), kResolution / 72.0, page.height(), aChapters,
+                       aLinks);
         // Each page is the part of the layout below the previous one, with its number at the foot.
         const QFont footerFont(QString::fromLatin1(kFontFamily), kFontPoints - 1);
         const int nPages = pDoc->pageCount();
@@ -246,8 +295,14 @@ bool WriteManualPdf(const QString& strMarkdown, const QMap<QString, QImage>& ima
         }
     }
     QFile partial(strPartial);
-    if (!partial.exists() || partial.size() == 0)
+    if (!partial.open(QIODevice::ReadOnly))
         return false;
+    const QByteArray navigated = WithNavigation(partial.readAll(), dPageHeightPoints, aChapters, aLinks);
+    partial.close();
+    if (navigated.isEmpty() || !partial.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        partial.write(navigated) != navigated.size() || !partial.flush())
+        return false;
+    partial.close();
     QFile::remove(strPdfPath);
     return partial.rename(strPdfPath);
 }
