@@ -94,8 +94,8 @@ QByteArray WithNavigation(const QByteArray& pdf, double dPageHeight, const std::
     const std::optional<QByteArray> trailer = ObjectDictionary(pdf, nTrailer);
     const QByteArray prevXref = pdf.mid(nStartXref + 9).trimmed().split('\n').value(0).trimmed();
     static const QRegularExpression kSize(QStringLiteral("/Size\\s+(\\d+)"));
-    const QRegularExpressionMatch size = trailer ? kSize.match(QString::fromLatin1(*trailer))
-                                                 : QRegularExpressionMatch();
+    const QRegularExpressionMatch size =
+        trailer ? kSize.match(QString::fromLatin1(*trailer)) : QRegularExpressionMatch();
     const std::optional<int> root = trailer ? Reference(*trailer, "Root") : std::nullopt;
     if (!size.hasMatch() || !root || prevXref.isEmpty())
         return {};
@@ -104,9 +104,9 @@ QByteArray WithNavigation(const QByteArray& pdf, double dPageHeight, const std::
     const std::optional<QByteArray> catalog =
         offsets.contains(*root) ? ObjectDictionary(pdf, offsets.value(*root)) : std::nullopt;
     const std::optional<int> pagesObject = catalog ? Reference(*catalog, "Pages") : std::nullopt;
-    const std::optional<QByteArray> pages =
-        pagesObject && offsets.contains(*pagesObject) ? ObjectDictionary(pdf, offsets.value(*pagesObject))
-                                                      : std::nullopt;
+    const std::optional<QByteArray> pages = pagesObject && offsets.contains(*pagesObject)
+                                                ? ObjectDictionary(pdf, offsets.value(*pagesObject))
+                                                : std::nullopt;
     if (!pages || catalog->contains("/Outlines"))
         return {};
     std::vector<int> aPages;
@@ -201,8 +201,8 @@ QByteArray WithNavigation(const QByteArray& pdf, double dPageHeight, const std::
     const qsizetype nXref = result.size();
     result += "xref\n";
     for (auto it = newOffsets.begin(); it != newOffsets.end(); ++it)
-        result += QByteArray::number(it.key()) + " 1\n" + QByteArray::number(it.value()).rightJustified(10, '0') +
-                  " 00000 n \n";
+        result += QByteArray::number(it.key()) + " 1\n" +
+                  QByteArray::number(it.value()).rightJustified(10, '0') + " 00000 n \n";
     static const QRegularExpression kSizeEntry(QStringLiteral("/Size\\s+\\d+"));
     static const QRegularExpression kPrevEntry(QStringLiteral("/Prev\\s+\\d+"));
     QString trailerText = QString::fromLatin1(*trailer);

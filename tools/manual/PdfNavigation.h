@@ -14,15 +14,15 @@
 struct PdfChapter
 {
     QString strTitle;
-    int nPage = 0;      // 0-based
-    double dTop = 0;    // points from the top of the page
+    int nPage = 0;   // 0-based
+    double dTop = 0; // points from the top of the page
 };
 
 struct PdfLink
 {
-    int nPage = 0;      // 0-based page the link is on
-    QRectF rcArea;      // points from the top left corner of the page
-    int nChapter = 0;   // index in the chapters
+    int nPage = 0;    // 0-based page the link is on
+    QRectF rcArea;    // points from the top left corner of the page
+    int nChapter = 0; // index in the chapters
 };
 
 // The file's bytes with the outline of the chapters and the links added, on pages dPageHeight
