@@ -33,6 +33,9 @@ void CPictureControl::SetImagePath(const QString& strPath, bool bIcon)
 void CPictureControl::ShowImage(const QString& strPath, bool bIcon)
 {
     m_runPicture = bIcon ? std::nullopt : CPixelRunPicture::FromResource(strPath);
+    m_sharpRunPicture = m_runPicture ? CPixelRunPicture::FromResource(strPath + kSharpSuffix) : std::nullopt;
+    if (m_sharpRunPicture && m_sharpRunPicture->Size() != 2 * m_runPicture->Size())
+        m_sharpRunPicture.reset();
     if (m_runPicture)
     {
         setPixmap(QPixmap());
@@ -66,5 +69,14 @@ void CPictureControl::paintEvent(QPaintEvent* pEvent)
     const QPoint origin = contentsRect().topLeft();
     QPainter painter(this);
     painter.translate(origin);
-    m_runPicture->Draw(painter, pEvent->rect().translated(-origin));
+    const QRect rcArea = pEvent->rect().translated(-origin);
+    // On a screen of more than one device pixel per pixel the picture drawn at twice the pixels
+    // is drawn at half the scale, so that its pixels meet the screen's.
+    if (m_sharpRunPicture && devicePixelRatioF() > 1.0)
+    {
+        painter.scale(0.5, 0.5);
+        m_sharpRunPicture->Draw(painter, QRect(rcArea.topLeft() * 2, rcArea.size() * 2));
+        return;
+    }
+    m_runPicture->Draw(painter, rcArea);
 }

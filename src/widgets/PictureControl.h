@@ -8,6 +8,9 @@
 
 #include <optional>
 
+// The resource path suffix of a bitmap drawn at twice the pixels (":/bmp/131@2x").
+inline constexpr const char* kSharpSuffix = "@2x";
+
 // A picture control of a dialog template: shows one image resource. An image given while the
 // control is hidden is loaded when the control is first shown, so start-up pays only for the
 // pictures it shows. A bitmap stored as row runs is drawn from its runs, the rows each paint
@@ -37,4 +40,7 @@ private:
     QString m_strPendingPath;
     bool m_bPendingIcon = false;
     std::optional<CPixelRunPicture> m_runPicture;
+    // The same bitmap drawn at twice the pixels (resource path + kSharpSuffix), shown on screens
+    // of more than one device pixel per pixel; none when the build has no such drawing.
+    std::optional<CPixelRunPicture> m_sharpRunPicture;
 };

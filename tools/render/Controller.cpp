@@ -654,5 +654,13 @@ void RenderControllerPictures(COutput& out)
         out.Save(bitmap, QString("bmp/%1.bmp").arg(layout.nPictureBitmap));
         out.Save(bitmap, QString("check/picture_model%1.png").arg(nModel), false);
         out.Save(CheckImage(bitmap, layout), QString("check/layout_model%1.png").arg(nModel), false);
+
+        // The same drawing at twice the pixels, for screens at 200 % (and 150 %, which Qt draws
+        // from it): the painter takes the image's pixel ratio, so the drawing code is the same.
+        QImage sharp = NewImage(2 * layout.rcPicture.Width(), 2 * layout.rcPicture.Height());
+        sharp.setDevicePixelRatio(2.0);
+        DrawPicture(sharp, layout, aThemes[nModel]);
+        out.Save(sharp.convertToFormat(QImage::Format_RGB32),
+                 QString("bmp/%1@2x.bmp").arg(layout.nPictureBitmap));
     }
 }

@@ -1,6 +1,7 @@
 // The main window's size on the screen it starts on. ctest runs this binary on an offscreen
 // screen 600 pixels high and on one 768 pixels high.
 
+#include "PanelWidgets.h"
 #include "app/SorvantineDlg.h"
 #include "platform/ScriptedMessageBox.h"
 #include "res/ResourceIds.h"
@@ -69,18 +70,11 @@ TEST_P(ScreenSizePanelTest, EveryPanelWidgetOfAJogWheelCanBeSeen)
     dlg.OnCommand(kCmdFileNew);
     dlg.OnCommand(kIdcJogHotSpotFirst);
     ASSERT_EQ(dlg.State().panel.m_strCurKind, "J");
-    if (dlg.ScrollBar() != nullptr)
-        for (int i = 0; i < 20; ++i)
-            dlg.ScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    test_support::ScrollToEnd(dlg);
 
     int nChecked = 0;
-    for (QWidget* pWidget : dlg.Client()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    for (const auto& [nId, pWidget, rect] : test_support::ShownPanelWidgets(dlg))
     {
-        const int nId = pWidget->objectName().mid(3).toInt();
-        if (pWidget->isHidden() || nId < 1000 || nId > 1460 || (nId >= 1300 && nId < 1460) ||
-            nId == kIdcPicture || nId == kIdcStartPicture)
-            continue;
-        const QRect rect(pWidget->mapTo(&dlg, QPoint(0, 0)), pWidget->size());
         const int nVisibleRight = dlg.ScrollBar() ? dlg.ScrollBar()->x() : dlg.width();
         EXPECT_GE(rect.top(), 0) << nId;
         EXPECT_LE(rect.bottom(), dlg.height() - 1) << nId;
