@@ -456,4 +456,3 @@ CheatSheet CheatSheetLayout(const CSorvantineState& state, SheetPaper ePaper,
     }
     return sheet;
 }
-

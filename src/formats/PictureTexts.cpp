@@ -81,15 +81,15 @@ std::vector<PlacedText> NamesPictureTexts(const CMapState& map, int nViewTab)
     const NamesLayout& layout = GetNamesLayout(map.m_nModel);
     aTexts.push_back({kNamesTitleAnchor.nX, kNamesTitleAnchor.nY, NamesPictureTitle(nViewTab)});
     ForEachSelectableRow(map,
-                   [&](const Control& control, const ControlSelection& selection)
-                   {
-                       std::optional<std::string> strText =
-                           NamePictureText(map.m_nModel, nViewTab, selection.strKind, selection.nNumber,
-                                           control.m_strUserName);
-                       const std::optional<AnchorPoint> anchor = AnchorOf(layout, map, selection);
-                       if (strText && anchor)
-                           aTexts.push_back({anchor->nX, anchor->nY, std::move(*strText)});
-                   });
+                         [&](const Control& control, const ControlSelection& selection)
+                         {
+                             std::optional<std::string> strText =
+                                 NamePictureText(map.m_nModel, nViewTab, selection.strKind, selection.nNumber,
+                                                 control.m_strUserName);
+                             const std::optional<AnchorPoint> anchor = AnchorOf(layout, map, selection);
+                             if (strText && anchor)
+                                 aTexts.push_back({anchor->nX, anchor->nY, std::move(*strText)});
+                         });
     return aTexts;
 }
 

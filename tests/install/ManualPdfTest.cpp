@@ -118,8 +118,8 @@ TEST(ManualPdf, SaysThatLoadCanBeUndoneAndNamesTheUndoKeys)
 {
     const QString strText = PdfText(kManualPdf);
     EXPECT_FALSE(strText.contains(QStringLiteral("There is no undo")));
-    for (const char* pszText :
-         {"| Edit > Undo |", "| Edit > Redo |", "Ctrl+Z Edit > Undo", "Ctrl+Y, Ctrl+Shift+Z Edit > Redo", "Alt+E"})
+    for (const char* pszText : {"| Edit > Undo |", "| Edit > Redo |", "Ctrl+Z Edit > Undo",
+                                "Ctrl+Y, Ctrl+Shift+Z Edit > Redo", "Alt+E"})
     {
         const QString strWanted = QString::fromLatin1(pszText).remove(QLatin1Char('|')).simplified();
         EXPECT_TRUE(strText.contains(strWanted)) << pszText;

@@ -3,12 +3,12 @@
 // pixels wherever a pixel of the window is more than one pixel of the screen, and every part
 // of the window can be reached.
 
+#include "PanelWidgets.h"
 #include "app/SorvantineDlg.h"
 #include "res/ResourceIds.h"
 #include "res/ResourceImage.h"
 #include "support/Artifacts.h"
 #include "support/ConsoleProcess.h"
-#include "PanelWidgets.h"
 #include "widgets/PictureControl.h"
 
 #include <QApplication>
@@ -54,7 +54,8 @@ TEST(ScreenScale, ThePictureIsSharpAndEveryPartOfTheWindowCanBeReached)
     ASSERT_NE(pPicture, nullptr);
     const QImage shown = pPicture->grab().toImage();
     const QString strBitmap = QStringLiteral(":/bmp/%1").arg(kIdbBelvikPicture);
-    const QImage expected = dRatio > 1.0 ? LoadResourceImage(strBitmap + kSharpSuffix) : LoadResourceImage(strBitmap);
+    const QImage expected =
+        dRatio > 1.0 ? LoadResourceImage(strBitmap + kSharpSuffix) : LoadResourceImage(strBitmap);
     ASSERT_FALSE(expected.isNull());
     const int nScale = dRatio > 1.0 ? 2 : 1;
     if (dRatio == 1.0 || dRatio == 2.0)

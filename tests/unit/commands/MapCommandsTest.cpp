@@ -315,7 +315,6 @@ TEST_F(MapCommandsTest, SaveAsStartsWhereTheUserMayWriteAndLoadOffersBothFolders
     }
 }
 
-TEST_F(MapCommandsTest, LoadAsksForAFileToOpenAndAFileItCannotOpenChangesNothing)
 TEST_F(MapCommandsTest, LoadAsksForAFileToOpenAndAFileItCannotOpenIsNamedAndChangesNothing)
 {
     CEnvironmentScope programFiles("ProgramFiles", m_folder.File("Program Files"));
