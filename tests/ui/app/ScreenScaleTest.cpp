@@ -1,5 +1,6 @@
-// The main window on a 1280 x 1024 screen at 100 %, 150 % and 200 %. ctest runs this binary on an
-// offscreen screen of each scale. The controller picture is drawn from its drawing at twice the
+// The main window at 100 %, 150 % and 200 %. ctest runs this binary on an offscreen screen of
+// each scale: 1280 x 1024 pixels at 100 % and at 150 % (853 x 683 of the window's pixels), and
+// 2560 x 2048 at 200 %. The controller picture is drawn from its drawing at twice the
 // pixels wherever a pixel of the window is more than one pixel of the screen, and every part
 // of the window can be reached.
 
@@ -75,6 +76,8 @@ TEST(ScreenScale, ThePictureIsSharpAndEveryPartOfTheWindowCanBeReached)
         EXPECT_TRUE(dlg.ScrollBar()->isVisible());
     }
     test_support::ScrollToEnd(dlg);
+    QApplication::processEvents();
+    test_support::SaveScreenshot(dlg, QStringLiteral("window-scale-%1-end.png").arg(nPercent));
     int nChecked = 0;
     for (const auto& [nId, pWidget, rect] : test_support::ShownPanelWidgets(dlg))
     {
