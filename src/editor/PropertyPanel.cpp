@@ -215,7 +215,9 @@ void CPropertyPanel::SelectControl(const std::string& strKind, int nNumber)
     {
         if (learn.m_bLearning && learn.m_bHasPopup && !learn.m_strMidiText.empty())
         {
-            const std::string& strMidi = learn.m_strMidiText;
+            // A press and its release fill the press's message and both values.
+            const bool bPressRelease = !learn.m_strPressMidiText.empty();
+            const std::string& strMidi = bPressRelease ? learn.m_strPressMidiText : learn.m_strMidiText;
             if (map.m_bDecimalView)
             {
                 const auto type = MatchMessageTypeUpper(strMidi);
@@ -227,6 +229,11 @@ void CPropertyPanel::SelectControl(const std::string& strKind, int nNumber)
             else
             {
                 m_view.SetText(kIdcUserMidi, Lower(strMidi));
+            }
+            if (bPressRelease)
+            {
+                m_view.SetText(kIdcUserFirstValue, Lower(learn.m_strReleasedText));
+                m_view.SetText(kIdcUserSecondValue, Lower(learn.m_strPressedText));
             }
             SetApplyEnabled(true);
         }
@@ -622,7 +629,11 @@ void CPropertyPanel::OnValueFocus(int nId)
         return;
     if (!learn.m_bLearning || !learn.m_bHasPopup || learn.m_strValueText.empty())
         return;
-    m_view.SetText(nId, Lower(learn.m_strValueText));
+    // A learnt press and release gives each field its own value.
+    const std::string& strValue = learn.m_strPressMidiText.empty() ? learn.m_strValueText
+                                  : nId == kIdcUserFirstValue      ? learn.m_strReleasedText
+                                                                   : learn.m_strPressedText;
+    m_view.SetText(nId, Lower(strValue));
     SetApplyEnabled(true);
 }
 
@@ -933,6 +944,9 @@ void CPropertyPanel::ClearLearntTexts()
         return;
     learn.m_strMidiText.clear();
     learn.m_strValueText.clear();
+    learn.m_strPressMidiText.clear();
+    learn.m_strPressedText.clear();
+    learn.m_strReleasedText.clear();
     if (m_learnTextsCleared)
         m_learnTextsCleared();
 }

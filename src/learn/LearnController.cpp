@@ -14,47 +14,27 @@ constexpr const char* kOpenFailedMessage = "Can't open the device.The device may
 constexpr const char* kQuitQuestion = "Are you sure you want to quit learning mode ?";
 constexpr const char* kCaption = "Sorvantine";
 
-// A message in one word: status, data-1 and data-2 in the low three bytes, kHasMessage above,
-// its time in the high 32 bits.
-constexpr std::uint64_t kHasMessage = 1u << 24;
-
-std::uint64_t Pack(const platform::MidiShortMessage& message)
-{
-    return kHasMessage | message.nStatus | std::uint64_t{message.nData1} << 8 |
-           std::uint64_t{message.nData2} << 16 | std::uint64_t{message.nTime} << 32;
-}
-
-platform::MidiShortMessage Unpack(std::uint64_t nPacked)
-{
-    platform::MidiShortMessage message;
-    message.nStatus = static_cast<std::uint8_t>(nPacked & 0xFF);
-    message.nData1 = static_cast<std::uint8_t>((nPacked >> 8) & 0xFF);
-    message.nData2 = static_cast<std::uint8_t>((nPacked >> 16) & 0xFF);
-    message.nTime = static_cast<std::uint32_t>(nPacked >> 32);
-    return message;
-}
-
 } // namespace
 
-// The hand-over of one open port. The MIDI thread stores the newest message and posts a call
-// unless one is on its way; the call clears that mark before it takes the message, so a message
-// stored after the take always finds the mark clear and posts again. pOwner is read and
-// cleared on the user-interface thread only.
+// The hand-over of one open port. The MIDI thread queues each message and posts a call unless
+// one is on its way; the call clears that mark before it takes the queue, so a message queued
+// after the take always finds the mark clear and posts again. pOwner is read and cleared on the
+// user-interface thread only.
 struct CLearnController::Inbox
 {
     explicit Inbox(platform::IUiThread& uiThreadIn) : uiThread(uiThreadIn) {}
 
     platform::IUiThread& uiThread; // outlives every port
-    std::atomic<std::uint64_t> nNewest{0};
+    CMidiInbox queue;
     std::atomic<bool> bPosted{false};
     CLearnController* pOwner = nullptr;
 
     void Deliver()
     {
         bPosted.store(false);
-        const std::uint64_t nPacked = nNewest.exchange(0);
-        if (pOwner != nullptr && (nPacked & kHasMessage) != 0)
-            pOwner->ShowMessage(Unpack(nPacked));
+        CMidiInbox::Taken taken = queue.Take();
+        if (pOwner != nullptr)
+            pOwner->ShowMessages(taken);
     }
 };
 
@@ -73,7 +53,7 @@ CLearnController::~CLearnController()
 void CLearnController::OnMidiInput(const std::shared_ptr<Inbox>& pInbox,
                                    const platform::MidiShortMessage& message)
 {
-    pInbox->nNewest.store(Pack(message));
+    pInbox->queue.Push(message);
     if (!pInbox->bPosted.exchange(true))
         pInbox->uiThread.Post(
             [pWeak = std::weak_ptr<Inbox>(pInbox)]
@@ -168,8 +148,11 @@ bool CLearnController::OnPopupCancel()
 
 void CLearnController::OnLearnTextsCleared()
 {
-    if (m_learn.m_bHasPopup)
-        m_windows.ShowPopupTexts(m_learn.m_strMidiText, m_learn.m_strValueText);
+    if (!m_learn.m_bHasPopup)
+        return;
+    m_windows.ShowPopupTexts(m_learn.m_strMidiText, m_learn.m_strValueText);
+    m_windows.ShowPopupPressRelease(
+        PressReleaseText(m_learn.m_strPressMidiText, m_learn.m_strPressedText, m_learn.m_strReleasedText));
 }
 
 std::string CLearnController::HistoryLineText(const MidiHistoryEntry& entry) const
@@ -179,25 +162,60 @@ std::string CLearnController::HistoryLineText(const MidiHistoryEntry& entry) con
 
 void CLearnController::OnHistoryLineChosen(const MidiHistoryEntry& entry)
 {
-    if (m_learn.m_bHasPopup)
-        Learn(entry.nStatus, entry.nData1, entry.nData2);
-}
-
-void CLearnController::ShowMessage(const platform::MidiShortMessage& message)
-{
-    if (!m_learn.m_bHasPopup)
+    if (!m_learn.m_bHasPopup || entry.bNotShown)
         return;
-    m_history.Add(message.nStatus, message.nData1, message.nData2, m_nPortStartMs + message.nTime);
-    m_windows.ShowPopupHistory();
-    Learn(message.nStatus, message.nData1, message.nData2);
+    m_presses.Clear();
+    Learn(entry.nStatus, entry.nData1, entry.nData2, std::nullopt);
 }
 
-void CLearnController::Learn(std::uint8_t nStatus, std::uint8_t nData1, std::uint8_t nData2)
+void CLearnController::ShowMessages(const CMidiInbox::Taken& taken)
 {
-    LearntTexts texts = LearntMessageTexts(nStatus, nData1, nData2, m_map.m_bDecimalView, m_map.m_aNoteNames);
+    if (!m_learn.m_bHasPopup || !taken.newest)
+        return;
+    std::optional<PressRelease> pair;
+    for (const platform::MidiShortMessage& message : taken.aMessages)
+    {
+        m_history.Add(message.nStatus, message.nData1, message.nData2, m_nPortStartMs + message.nTime);
+        pair = m_presses.Add(message.nStatus, message.nData1, message.nData2, message.nTime);
+    }
+    if (taken.nLost > 0)
+    {
+        m_history.AddNotShown(taken.nLost, m_nPortStartMs + taken.newest->nTime);
+        // What came between is unknown: no press is waiting for its release.
+        m_presses.Clear();
+        pair.reset();
+    }
+    m_windows.ShowPopupHistory();
+    // The popup shows the newest message received, taken or lost; a message queued after the
+    // take comes with the next call.
+    const platform::MidiShortMessage& last =
+        taken.nLost > 0 || taken.aMessages.empty() ? *taken.newest : taken.aMessages.back();
+    Learn(last.nStatus, last.nData1, last.nData2, pair);
+}
+
+void CLearnController::Learn(std::uint8_t nStatus, std::uint8_t nData1, std::uint8_t nData2,
+                             const std::optional<PressRelease>& pair)
+{
+    const bool bDecimal = m_map.m_bDecimalView;
+    LearntTexts texts = LearntMessageTexts(nStatus, nData1, nData2, bDecimal, m_map.m_aNoteNames);
     m_learn.m_strMidiText = std::move(texts.strMidi);
     m_learn.m_strValueText = std::move(texts.strValue);
+    m_learn.m_strPressMidiText.clear();
+    m_learn.m_strPressedText.clear();
+    m_learn.m_strReleasedText.clear();
+    if (pair)
+    {
+        LearntTexts pressed =
+            LearntMessageTexts(pair->nStatus, pair->nData1, pair->nPressed, bDecimal, m_map.m_aNoteNames);
+        m_learn.m_strPressMidiText = std::move(pressed.strMidi);
+        m_learn.m_strPressedText = std::move(pressed.strValue);
+        m_learn.m_strReleasedText =
+            LearntMessageTexts(pair->nStatus, pair->nData1, pair->nReleased, bDecimal, m_map.m_aNoteNames)
+                .strValue;
+    }
     m_windows.ShowPopupTexts(m_learn.m_strMidiText, m_learn.m_strValueText);
+    m_windows.ShowPopupPressRelease(
+        PressReleaseText(m_learn.m_strPressMidiText, m_learn.m_strPressedText, m_learn.m_strReleasedText));
     m_learn.m_bLearnPending = true;
 }
 
@@ -216,11 +234,15 @@ void CLearnController::CloseInput()
         m_pInbox->pOwner = nullptr;
         m_pInbox.reset();
     }
+    m_presses.Clear();
 }
 
 void CLearnController::ClearLearntMessage()
 {
     m_learn.m_strMidiText.clear();
     m_learn.m_strValueText.clear();
+    m_learn.m_strPressMidiText.clear();
+    m_learn.m_strPressedText.clear();
+    m_learn.m_strReleasedText.clear();
     m_learn.m_bLearnPending = false;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "learn/LearntPress.h"
 #include "learn/MidiHistory.h"
+#include "learn/MidiInbox.h"
 #include "model/MapState.h"
 #include "model/SorvantineState.h"
 #include "platform/MidiInput.h"
@@ -8,6 +10,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +66,8 @@ public:
     // Deletes the popup, shown or hidden; nothing when there is none.
     virtual void DeletePopup() = 0;
     virtual void ShowPopupTexts(const std::string& strMidi, const std::string& strValue) = 0;
+    // The line saying where a learnt press and release puts its values; empty hides it.
+    virtual void ShowPopupPressRelease(const std::string& strText) = 0;
     // The host's history changed: the popup's monitor shows it at its next update.
     virtual void ShowPopupHistory() = 0;
 
@@ -74,13 +79,16 @@ protected:
 // message received, and the learning state the property panel copies from.
 //
 // Threads: the port's callback runs on the MIDI service's thread and touches nothing but a
-// hand-over slot of its own: it keeps the newest message there and posts one call to the
-// user-interface thread when none is on its way. That call makes the texts, sets the state and
-// the popup's labels, so a flood of messages costs one update per event-loop turn and the last
-// message is always the one shown. The monitor's history records the messages taken, so under a
-// flood it misses the ones overwritten in between; a control's run still folds into one line.
-// Everything else runs on the user-interface thread. The
-// callback never waits for that thread, so closing the port there cannot deadlock.
+// hand-over queue of its own (CMidiInbox): it queues the message and posts one call to the
+// user-interface thread when none is on its way. That call takes every message queued, adds
+// each to the monitor's history, and makes the popup's texts of the newest once, so a flood of
+// messages costs one update per event-loop turn and the last message is always the one shown.
+// Messages that find the queue full are counted, and the monitor says how many were not shown.
+// Everything else runs on the user-interface thread. The callback never waits for that thread,
+// so closing the port there cannot deadlock.
+//
+// A press followed by its release (CPressTracker) is learnt as the press's message with both
+// values; the popup's texts still show the last message received.
 //
 // map, learn, service, uiThread and windows must outlive the controller.
 class CLearnController final : public ILearnDialogHost, public ILearningPopupHost
@@ -114,10 +122,12 @@ private:
 
     // Runs on the MIDI service's thread.
     static void OnMidiInput(const std::shared_ptr<Inbox>& pInbox, const platform::MidiShortMessage& message);
-    // A message taken from the inbox, on the user-interface thread.
-    void ShowMessage(const platform::MidiShortMessage& message);
-    // The learnt message becomes these bytes: the popup's texts and the pending flag.
-    void Learn(std::uint8_t nStatus, std::uint8_t nData1, std::uint8_t nData2);
+    // The messages taken from the inbox, on the user-interface thread.
+    void ShowMessages(const CMidiInbox::Taken& taken);
+    // The learnt message becomes these bytes, with the press and release pair when there is one:
+    // the popup's texts and the pending flag.
+    void Learn(std::uint8_t nStatus, std::uint8_t nData1, std::uint8_t nData2,
+               const std::optional<PressRelease>& pair);
     // Resets and closes the open port, if any.
     void CloseInput();
     void ClearLearntMessage();
@@ -130,6 +140,7 @@ private:
     std::unique_ptr<platform::IMidiInput> m_hMidiIn;
     std::shared_ptr<Inbox> m_pInbox; // of the open port
     CMidiHistory m_history;
+    CPressTracker m_presses;                            // of the open port
     std::chrono::steady_clock::time_point m_learnStart; // when the popup was created
     std::uint32_t m_nPortStartMs = 0; // the open port's start, in milliseconds since m_learnStart
 };

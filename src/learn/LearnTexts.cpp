@@ -34,3 +34,11 @@ LearntTexts LearntMessageTexts(std::uint8_t nStatus, std::uint8_t nData1, std::u
     texts.strValue = ValueText(nData2, true);
     return texts;
 }
+
+std::string PressReleaseText(const std::string& strMidi, const std::string& strPressed,
+                             const std::string& strReleased)
+{
+    if (strMidi.empty())
+        return {};
+    return "Press and release of " + strMidi + ": Pressed " + strPressed + ", Released " + strReleased;
+}

@@ -21,3 +21,8 @@ struct LearntTexts
 // Dec View.
 LearntTexts LearntMessageTexts(std::uint8_t nStatus, std::uint8_t nData1, std::uint8_t nData2,
                                bool bDecimalView, const std::vector<std::string>& aNoteNames);
+
+// The popup's line for a learnt press and release, saying where each value goes: "Press and
+// release of Note On C4: Pressed 127, Released 00". Empty when strMidi is (a single message).
+std::string PressReleaseText(const std::string& strMidi, const std::string& strPressed,
+                             const std::string& strReleased);

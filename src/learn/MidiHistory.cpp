@@ -2,8 +2,13 @@
 
 #include "learn/LearnTexts.h"
 
+#include <algorithm>
+#include <cstdint>
+
 bool MidiHistoryFilter::Accepts(const MidiHistoryEntry& entry) const
 {
+    if (entry.bNotShown)
+        return true;
     const bool bChannelMessage = entry.nStatus < 0xF0;
     if (nChannel >= 0 && (!bChannelMessage || (entry.nStatus & 0x0F) != nChannel))
         return false;
@@ -27,15 +32,36 @@ void CMidiHistory::Add(std::uint8_t nStatus, std::uint8_t nData1, std::uint8_t n
     if (!m_aEntries.empty())
     {
         MidiHistoryEntry& newest = m_aEntries.front();
-        if (newest.nStatus == nStatus && newest.nData1 == nData1)
+        if (!newest.bNotShown && newest.nStatus == nStatus && newest.nData1 == nData1 &&
+            newest.nData2 == nData2)
         {
-            newest.nData2 = nData2;
             newest.nTime = nTime;
             ++newest.nCount;
             return;
         }
     }
-    m_aEntries.push_front({nStatus, nData1, nData2, nTime, 1});
+    Push({nStatus, nData1, nData2, nTime, 1, false});
+}
+
+void CMidiHistory::AddNotShown(std::uint64_t nCount, std::uint32_t nTime)
+{
+    if (nCount == 0)
+        return;
+    const auto nLines = static_cast<std::uint32_t>(std::min<std::uint64_t>(nCount, UINT32_MAX));
+    if (!m_aEntries.empty() && m_aEntries.front().bNotShown)
+    {
+        MidiHistoryEntry& newest = m_aEntries.front();
+        newest.nTime = nTime;
+        newest.nCount = static_cast<std::uint32_t>(
+            std::min<std::uint64_t>(std::uint64_t{newest.nCount} + nLines, UINT32_MAX));
+        return;
+    }
+    Push({0, 0, 0, nTime, nLines, true});
+}
+
+void CMidiHistory::Push(const MidiHistoryEntry& entry)
+{
+    m_aEntries.push_front(entry);
     ++m_nLinesAdded;
     if (m_aEntries.size() > kCapacity)
         m_aEntries.pop_back();
@@ -80,6 +106,9 @@ MidiHistoryListUpdate CMidiHistory::ListUpdate(std::uint64_t nShownAdded, std::s
 
 std::string MidiHistoryLineText(const MidiHistoryEntry& entry, const std::vector<std::string>& aNoteNames)
 {
+    if (entry.bNotShown)
+        return std::to_string(entry.nTime) + " ms  " + std::to_string(entry.nCount) +
+               (entry.nCount == 1 ? " message not shown" : " messages not shown");
     const LearntTexts hex = LearntMessageTexts(entry.nStatus, entry.nData1, entry.nData2, false, aNoteNames);
     const LearntTexts dec = LearntMessageTexts(entry.nStatus, entry.nData1, entry.nData2, true, aNoteNames);
     std::string strLine = std::to_string(entry.nTime) + " ms  " + hex.strMidi + " " + hex.strValue + "  " +

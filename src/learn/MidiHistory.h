@@ -7,15 +7,17 @@
 #include <string>
 #include <vector>
 
-// One line of the MIDI monitor: a message received while learning, or a run of messages of the
-// same control (same status and data-1, a fader moving) folded into the newest of them.
+// One line of the MIDI monitor: a message received while learning, or a run of repeats of one
+// message (status, data-1 and data-2 alike) folded into the newest of them; or, with
+// bNotShown, the count of messages that arrived faster than the window could take them.
 struct MidiHistoryEntry
 {
     std::uint8_t nStatus = 0;
     std::uint8_t nData1 = 0;
-    std::uint8_t nData2 = 0;  // of the newest message of the run
+    std::uint8_t nData2 = 0;
     std::uint32_t nTime = 0;  // milliseconds since learning started, of the newest message
-    std::uint32_t nCount = 1; // messages folded into the line
+    std::uint32_t nCount = 1; // messages folded into the line, or not shown
+    bool bNotShown = false;
 
     bool operator==(const MidiHistoryEntry&) const = default;
 };
@@ -29,7 +31,8 @@ enum class MidiHistoryKind
 };
 
 // Which lines the monitor shows: a kind, and one channel (0 to 15) or all (-1). System messages
-// have no channel and pass only with all channels.
+// have no channel and pass only with all channels. A line of messages not shown passes every
+// filter: nobody knows what they were.
 struct MidiHistoryFilter
 {
     MidiHistoryKind kind = MidiHistoryKind::All;
@@ -55,8 +58,11 @@ class CMidiHistory
 public:
     static constexpr std::size_t kCapacity = 200;
 
-    // A message received: a new line, or the newest line again when it is of the same control.
+    // A message received: a new line, or the newest line again when it is the same message.
     void Add(std::uint8_t nStatus, std::uint8_t nData1, std::uint8_t nData2, std::uint32_t nTime);
+    // nCount messages were received but never reached the window: a line saying so, or the
+    // newest line again when it says so already.
+    void AddNotShown(std::uint64_t nCount, std::uint32_t nTime);
     void Clear()
     {
         m_aEntries.clear();
@@ -76,11 +82,14 @@ public:
                                      const MidiHistoryFilter& filter) const;
 
 private:
+    void Push(const MidiHistoryEntry& entry);
+
     std::deque<MidiHistoryEntry> m_aEntries;
     std::uint64_t m_nLinesAdded = 0;
 };
 
 // The monitor's text of a line: its time, its bytes in hex and its reading in decimal (the
 // popup's texts of both views), and the count of a folded run: "1234 ms  92 3C 64  Note On C4
-// 100  x12". aNoteNames as for LearntMessageTexts.
+// 100  x12"; "1234 ms  15 messages not shown" for the messages that were not taken. aNoteNames
+// as for LearntMessageTexts.
 std::string MidiHistoryLineText(const MidiHistoryEntry& entry, const std::vector<std::string>& aNoteNames);

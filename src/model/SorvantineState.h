@@ -73,6 +73,11 @@ struct LearnState
     // The popup's texts of the last message received, in the notation of the panel.
     std::string m_strMidiText;
     std::string m_strValueText;
+    // A learnt press and its release: the press's Midi text and the two values, in the same
+    // notation. Empty when the learnt message is a single one.
+    std::string m_strPressMidiText;
+    std::string m_strPressedText;
+    std::string m_strReleasedText;
 };
 
 // Everything the main window's subsystems share. The window owns the one instance; each

@@ -102,9 +102,9 @@ void CScriptedMidiInputs::FailNextOpen(MidiInputStatus status)
     m_pState->failNextOpen = status;
 }
 
-bool CScriptedMidiInputs::Push(unsigned nDevice, std::span<const std::uint8_t> bytes)
+bool CScriptedMidiInputs::Push(unsigned nDevice, std::span<const std::uint8_t> bytes, std::uint32_t nTime)
 {
-    const auto message = ShortMessageFromBytes(bytes);
+    const auto message = ShortMessageFromBytes(bytes, nTime);
     std::shared_ptr<ScriptedPort> pPort;
     {
         std::lock_guard lock(m_pState->mutex);

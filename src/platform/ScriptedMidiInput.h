@@ -22,8 +22,9 @@ public:
 
     // The next Open answers with this status and opens nothing.
     void FailNextOpen(MidiInputStatus status);
-    // Delivers one message's bytes to the device's port; true when its callback got them.
-    bool Push(unsigned nDevice, std::span<const std::uint8_t> bytes);
+    // Delivers one message's bytes to the device's port, stamped nTime; true when its callback
+    // got them.
+    bool Push(unsigned nDevice, std::span<const std::uint8_t> bytes, std::uint32_t nTime = 0);
     std::vector<std::string> Calls() const;
     bool IsOpen(unsigned nDevice) const;
 

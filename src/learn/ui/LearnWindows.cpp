@@ -35,6 +35,12 @@ void CLearnWindows::ShowPopupTexts(const std::string& strMidi, const std::string
         m_pPopup->SetTexts(strMidi, strValue);
 }
 
+void CLearnWindows::ShowPopupPressRelease(const std::string& strText)
+{
+    if (m_pPopup)
+        m_pPopup->SetPressRelease(strText);
+}
+
 void CLearnWindows::ShowPopupHistory()
 {
     if (m_pPopup)

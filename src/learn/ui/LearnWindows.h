@@ -19,6 +19,7 @@ public:
     void CreatePopup(ILearningPopupHost& host) override;
     void DeletePopup() override { m_pPopup.reset(); }
     void ShowPopupTexts(const std::string& strMidi, const std::string& strValue) override;
+    void ShowPopupPressRelease(const std::string& strText) override;
     void ShowPopupHistory() override;
 
     // The popup, shown or hidden; nullptr when there is none.

@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QListWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -17,7 +18,7 @@
 namespace
 {
 
-constexpr int kMonitorHeight = 180; // pixels below the template's area
+constexpr int kMonitorHeight = 200; // pixels below the template's area
 constexpr int kMonitorMargin = 6;
 
 // The kind filter's lines, in the order of its list.
@@ -72,6 +73,12 @@ void CLearningDlg::CreateMonitor()
     pLayout->setContentsMargins(kMonitorMargin, 0, kMonitorMargin, kMonitorMargin);
     pLayout->setSpacing(4);
 
+    // Kept one line high when empty, so the monitor does not jump when it fills.
+    m_pPressRelease = new QLabel(m_pMonitor);
+    m_pPressRelease->setMinimumHeight(m_pPressRelease->fontMetrics().height());
+    m_pPressRelease->setAccessibleName(QStringLiteral("Press and release"));
+    pLayout->addWidget(m_pPressRelease);
+
     auto* pFilters = new QHBoxLayout;
     m_pKind = new QComboBox(m_pMonitor);
     for (const char* pszKind : kKindTexts)
@@ -112,6 +119,12 @@ void CLearningDlg::SetTexts(const std::string& strMidi, const std::string& strVa
         pMidi->SetText(platform::qt::FromWindows1252(strMidi));
     if (auto* pValue = Item<CLabel>(kIdcLearningValue))
         pValue->SetText(platform::qt::FromWindows1252(strValue));
+}
+
+void CLearningDlg::SetPressRelease(const std::string& strText)
+{
+    if (m_pPressRelease)
+        m_pPressRelease->setText(platform::qt::FromWindows1252(strText));
 }
 
 void CLearningDlg::HistoryChanged()

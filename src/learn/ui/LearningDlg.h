@@ -9,6 +9,7 @@
 #include <string>
 
 class QComboBox;
+class QLabel;
 class QListWidget;
 class QListWidgetItem;
 
@@ -16,9 +17,9 @@ class QListWidgetItem;
 // the last message received, and a hint on how to copy them into a control. Enter does nothing;
 // the close box and Escape ask the host whether to quit learning, and hide the popup on Yes.
 //
-// Below the template's area, the MIDI monitor: the host's history, newest first, filtered by
-// kind and channel. Double-clicking a line makes its message the learnt one. The list follows
-// the history once per event-loop turn, touching only the lines that changed.
+// Below the template's area, the line of a learnt press and release, and the MIDI monitor: the
+// host's history, newest first, filtered by kind and channel. Double-clicking a line makes its message the
+// learnt one. The list follows the history once per event-loop turn, touching only the lines that changed.
 class CLearningDlg final : public CTemplateDialog
 {
     Q_OBJECT
@@ -28,6 +29,9 @@ public:
     CLearningDlg(ILearningPopupHost& host, QWidget* pParent);
 
     void SetTexts(const std::string& strMidi, const std::string& strValue);
+    // The line above the monitor saying where a learnt press and release puts its values; empty
+    // leaves the line blank.
+    void SetPressRelease(const std::string& strText);
     // The host's history changed: the monitor follows it at the next event-loop turn.
     void HistoryChanged();
 
@@ -35,6 +39,7 @@ public:
     QComboBox* KindFilter() const { return m_pKind; }
     QComboBox* ChannelFilter() const { return m_pChannel; }
     QListWidget* HistoryList() const { return m_pHistory; }
+    QLabel* PressReleaseLine() const { return m_pPressRelease; }
 
 protected:
     bool OnInitDialog() override;
@@ -51,6 +56,7 @@ private:
 
     ILearningPopupHost& m_host;
     QWidget* m_pMonitor = nullptr;
+    QLabel* m_pPressRelease = nullptr;
     QComboBox* m_pKind = nullptr;
     QComboBox* m_pChannel = nullptr;
     QListWidget* m_pHistory = nullptr;

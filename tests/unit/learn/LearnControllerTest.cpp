@@ -51,6 +51,11 @@ public:
         strValue = strValueIn;
         ++nTextsShown;
     }
+    void ShowPopupPressRelease(const std::string& strText) override
+    {
+        EXPECT_NE(pPopupHost, nullptr);
+        strPressRelease = strText;
+    }
     void ShowPopupHistory() override
     {
         EXPECT_NE(pPopupHost, nullptr);
@@ -75,6 +80,7 @@ public:
     int nHistoryShown = 0;
     std::string strMidi;
     std::string strValue;
+    std::string strPressRelease;
 };
 
 class LearnControllerTest : public test_support::CScriptedBoxes, public testing::Test
@@ -99,10 +105,10 @@ protected:
         m_windows.onDialog = [nLine](ILearnDialogHost&) { return nLine; };
         m_learn.OnLearn();
     }
-    bool Push(unsigned nDevice, std::initializer_list<std::uint8_t> bytes)
+    bool Push(unsigned nDevice, std::initializer_list<std::uint8_t> bytes, std::uint32_t nTime = 0)
     {
         const std::vector<std::uint8_t> aBytes(bytes);
-        return m_service.Push(nDevice, aBytes);
+        return m_service.Push(nDevice, aBytes, nTime);
     }
 
     // Device 0's name cannot be read: the lines are "Keys" (device 1) and the console (device 2).
@@ -198,6 +204,90 @@ TEST_F(LearnControllerTest, MessagesStreamingInEndWithTheLastOneShown)
     m_ui.Pump();
     EXPECT_EQ(m_windows.strMidi, "81 10");
     EXPECT_EQ(m_windows.strValue, "7E");
+}
+
+// Messages that arrive while the user-interface thread is busy wait in the queue, each taken
+// into the monitor in order; what finds the queue full is counted in a line of its own, and the
+// popup still ends on the newest message received.
+TEST_F(LearnControllerTest, EveryMessageReachesTheMonitorAndWhatIsNotShownIsCounted)
+{
+    const auto entries = [this]
+    {
+        return std::vector<MidiHistoryEntry>(m_learn.History().Entries().begin(),
+                                             m_learn.History().Entries().end());
+    };
+    Learn(0);
+    for (std::uint8_t n = 0; n < 5; ++n)
+        ASSERT_TRUE(Push(1, {0x90, static_cast<std::uint8_t>(0x24 + n), 0x7F}));
+    EXPECT_EQ(m_ui.Pump(), 1u);
+    EXPECT_EQ(entries(), (std::vector<MidiHistoryEntry>{{0x90, 0x28, 0x7F, 0, 1},
+                                                        {0x90, 0x27, 0x7F, 0, 1},
+                                                        {0x90, 0x26, 0x7F, 0, 1},
+                                                        {0x90, 0x25, 0x7F, 0, 1},
+                                                        {0x90, 0x24, 0x7F, 0, 1}}));
+    EXPECT_EQ(m_windows.nTextsShown, 1);
+    EXPECT_EQ(m_windows.strMidi, "90 28");
+
+    const std::uint32_t nFlood = CMidiInbox::kCapacity + 1000;
+    for (std::uint32_t n = 0; n < nFlood; ++n)
+        ASSERT_TRUE(Push(1, {0xB0, 0x07, 0x01}));
+    ASSERT_TRUE(Push(1, {0xB1, 0x08, 0x02}));
+    EXPECT_EQ(m_ui.Pump(), 1u);
+    const std::vector<MidiHistoryEntry> aEntries = entries();
+    ASSERT_EQ(aEntries.size(), 7u);
+    EXPECT_EQ(aEntries[1], (MidiHistoryEntry{0xB0, 0x07, 0x01, 0, CMidiInbox::kCapacity}));
+    EXPECT_EQ(aEntries[0], (MidiHistoryEntry{0, 0, 0, 0, nFlood + 1 - CMidiInbox::kCapacity, true}));
+    EXPECT_EQ(m_learn.HistoryLineText(aEntries[0]), "0 ms  1001 messages not shown");
+    EXPECT_EQ(m_windows.strMidi, "B1 08");
+    EXPECT_EQ(m_windows.strValue, "02");
+    // A line of messages not shown is nothing to learn.
+    m_state.m_bLearnPending = false;
+    m_learn.OnHistoryLineChosen(aEntries[0]);
+    EXPECT_FALSE(m_state.m_bLearnPending);
+}
+
+// A press and its release within the time are learnt as the press's message with both values;
+// the popup's texts stay those of the last message, and its line says where each value goes.
+// Any other message learnt afterwards is a single one again.
+TEST_F(LearnControllerTest, APressAndItsReleaseAreLearntWithBothValues)
+{
+    Learn(0);
+    ASSERT_TRUE(Push(1, {0x90, 0x24, 0x7F}, 1000));
+    m_ui.Pump();
+    EXPECT_EQ(m_state.m_strPressMidiText, "");
+    EXPECT_EQ(m_windows.strPressRelease, "");
+    ASSERT_TRUE(Push(1, {0x80, 0x24, 0x00}, 1180));
+    m_ui.Pump();
+    EXPECT_EQ(m_windows.strMidi, "80 24");
+    EXPECT_EQ(m_windows.strValue, "00");
+    EXPECT_EQ(m_state.m_strMidiText, "80 24");
+    EXPECT_EQ(m_state.m_strPressMidiText, "90 24");
+    EXPECT_EQ(m_state.m_strPressedText, "7F");
+    EXPECT_EQ(m_state.m_strReleasedText, "00");
+    EXPECT_EQ(m_windows.strPressRelease, "Press and release of 90 24: Pressed 7F, Released 00");
+    EXPECT_TRUE(m_state.m_bLearnPending);
+
+    ASSERT_TRUE(Push(1, {0xB0, 0x07, 0x10}, 1200));
+    m_ui.Pump();
+    EXPECT_EQ(m_state.m_strPressMidiText, "");
+    EXPECT_EQ(m_windows.strPressRelease, "");
+
+    // In Dec View, a controller at its maximum and then 0, taken in one call.
+    m_map.m_bDecimalView = true;
+    ASSERT_TRUE(Push(1, {0xB2, 0x10, 0x7F}, 1300));
+    ASSERT_TRUE(Push(1, {0xB2, 0x10, 0x00}, 1400));
+    m_ui.Pump();
+    EXPECT_EQ(m_windows.strMidi, "CC 16");
+    EXPECT_EQ(m_windows.strValue, "00");
+    EXPECT_EQ(m_windows.strPressRelease, "Press and release of CC 16: Pressed 127, Released 00");
+
+    // Released too late: the release alone.
+    ASSERT_TRUE(Push(1, {0x91, 0x30, 0x64}, 2000));
+    ASSERT_TRUE(Push(1, {0x91, 0x30, 0x00}, 2000 + CPressTracker::kReleaseWithinMs + 1));
+    m_ui.Pump();
+    EXPECT_EQ(m_windows.strValue, "00");
+    EXPECT_EQ(m_state.m_strPressMidiText, "");
+    EXPECT_EQ(m_windows.strPressRelease, "");
 }
 
 TEST_F(LearnControllerTest, APortThatCannotOpenLeavesTheStateWithNoPort)

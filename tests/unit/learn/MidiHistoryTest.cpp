@@ -10,33 +10,59 @@
 namespace
 {
 
-TEST(MidiHistory, NewestFirstWithAControlsRunFoldedIntoOneLine)
+// Only repeats of one whole message fold: a fader moving makes a line a value, and a button's
+// press and release are two lines.
+TEST(MidiHistory, NewestFirstWithRepeatsOfOneMessageFoldedIntoOneLine)
 {
     CMidiHistory history;
     history.Add(0x90, 60, 100, 10);
-    for (std::uint8_t nValue = 0; nValue < 50; ++nValue)
-        history.Add(0xB0, 7, nValue, 20 + nValue); // a fader moving
-    history.Add(0x80, 60, 0, 90);
-    history.Add(0x90, 60, 100, 95); // the same note again, after another message: a line of its own
+    for (std::uint32_t n = 0; n < 50; ++n)
+        history.Add(0xB0, 7, 0x40, 20 + n); // the same message again and again
+    history.Add(0xB0, 7, 0x41, 80);         // the fader moves on
+    history.Add(0x90, 60, 0, 90);           // the note's release
+    history.Add(0x90, 60, 100, 95);         // the same note again, after another message: a line of its own
 
-    const std::vector<MidiHistoryEntry> aExpected = {
-        {0x90, 60, 100, 95, 1}, {0x80, 60, 0, 90, 1}, {0xB0, 7, 49, 69, 50}, {0x90, 60, 100, 10, 1}};
+    const std::vector<MidiHistoryEntry> aExpected = {{0x90, 60, 100, 95, 1},
+                                                     {0x90, 60, 0, 90, 1},
+                                                     {0xB0, 7, 0x41, 80, 1},
+                                                     {0xB0, 7, 0x40, 69, 50},
+                                                     {0x90, 60, 100, 10, 1}};
     EXPECT_EQ(std::vector<MidiHistoryEntry>(history.Entries().begin(), history.Entries().end()), aExpected);
 }
 
-// A line shows its time, its bytes, its reading and the count of a folded run; LinesAdded counts
-// the lines created, not the messages folded, and starts again with Clear.
-TEST(MidiHistory, LineTextsAndTheCountOfLinesAdded)
+// A line shows its time, its bytes, its reading and the count of a folded run; the messages not
+// shown have a line of their own, which folds later losses until a message comes between, and
+// which every filter shows. LinesAdded counts the lines created, not the messages folded, and
+// starts again with Clear.
+TEST(MidiHistory, LineTextsNotShownLinesAndTheCountOfLinesAdded)
 {
     const std::vector<std::string> aNoteNames = {"C-1", "C#-1"};
     EXPECT_EQ(MidiHistoryLineText({0x91, 1, 5, 1234, 1}, aNoteNames), "1234 ms  91 01 05  Note On C#-1 05");
     EXPECT_EQ(MidiHistoryLineText({0xB0, 7, 127, 20, 12}, aNoteNames), "20 ms  B0 07 7F  CC 7 127  x12");
+    EXPECT_EQ(MidiHistoryLineText({0, 0, 0, 300, 15, true}, aNoteNames), "300 ms  15 messages not shown");
+    EXPECT_EQ(MidiHistoryLineText({0, 0, 0, 300, 1, true}, aNoteNames), "300 ms  1 message not shown");
 
     CMidiHistory history;
     history.Add(0xB0, 7, 1, 0);
-    history.Add(0xB0, 7, 2, 1);
+    history.Add(0xB0, 7, 1, 1);
     history.Add(0x90, 1, 2, 2);
     EXPECT_EQ(history.LinesAdded(), 2u);
+    history.AddNotShown(0, 3); // nothing lost: no line
+    history.AddNotShown(10, 3);
+    history.AddNotShown(5, 4);
+    history.Add(0x90, 1, 2, 5);
+    history.AddNotShown(1, 6);
+    EXPECT_EQ(history.LinesAdded(), 5u);
+    const std::vector<MidiHistoryEntry> aExpected = {{0, 0, 0, 6, 1, true},
+                                                     {0x90, 1, 2, 5, 1},
+                                                     {0, 0, 0, 4, 15, true},
+                                                     {0x90, 1, 2, 2, 1},
+                                                     {0xB0, 7, 1, 1, 2}};
+    EXPECT_EQ(std::vector<MidiHistoryEntry>(history.Entries().begin(), history.Entries().end()), aExpected);
+    for (const MidiHistoryFilter filter :
+         {MidiHistoryFilter{MidiHistoryKind::Controllers, 3}, MidiHistoryFilter{MidiHistoryKind::Other, -1}})
+        EXPECT_EQ(history.Filtered(filter).size(), 2u);
+
     history.Clear();
     EXPECT_EQ(history.LinesAdded(), 0u);
     EXPECT_TRUE(history.Entries().empty());
