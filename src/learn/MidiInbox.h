@@ -22,7 +22,7 @@ public:
     struct Taken
     {
         std::vector<platform::MidiShortMessage> aMessages; // oldest first
-        std::uint64_t nLost = 0;                          // found the ring full since the last Take
+        std::uint64_t nLost = 0;                           // found the ring full since the last Take
         // The newest message pushed, lost or not (none before the first Push).
         std::optional<platform::MidiShortMessage> newest;
     };

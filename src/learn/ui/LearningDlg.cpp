@@ -18,7 +18,7 @@
 namespace
 {
 
-constexpr int kMonitorHeight = 200; // pixels below the template's area
+constexpr int kMonitorHeight = 210; // pixels below the template's area
 constexpr int kMonitorMargin = 6;
 
 // The kind filter's lines, in the order of its list.
@@ -73,9 +73,11 @@ void CLearningDlg::CreateMonitor()
     pLayout->setContentsMargins(kMonitorMargin, 0, kMonitorMargin, kMonitorMargin);
     pLayout->setSpacing(4);
 
-    // Kept one line high when empty, so the monitor does not jump when it fills.
+    // Two lines high even when empty, so the monitor does not jump when it fills.
     m_pPressRelease = new QLabel(m_pMonitor);
-    m_pPressRelease->setMinimumHeight(m_pPressRelease->fontMetrics().height());
+    m_pPressRelease->setWordWrap(true);
+    m_pPressRelease->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_pPressRelease->setMinimumHeight(2 * m_pPressRelease->fontMetrics().lineSpacing());
     m_pPressRelease->setAccessibleName(QStringLiteral("Press and release"));
     pLayout->addWidget(m_pPressRelease);
 

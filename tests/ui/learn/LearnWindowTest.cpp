@@ -261,6 +261,50 @@ TEST_F(LearnWindowPanelTest, TheMonitorFoldsARunFiltersAndLearnsAnOlderLine)
     EXPECT_TRUE(ApplyEnabled());
 }
 
+// A button pressed and released: the monitor shows both messages, the popup the release and a
+// line saying where each value goes; selecting the control fills its message with both values,
+// and each value field keeps its own value when it gets the focus. Apply writes the pair.
+TEST_F(LearnWindowPanelTest, APressAndItsReleaseFillBothValues)
+{
+    Open("belvik");
+    Dlg().OnCommand(kIdcButtonHotSpotFirst + 1);
+    Dlg().OnCommand(kIdcHexView);
+    Learn(kBelvikPort);
+    ASSERT_NE(Popup(), nullptr);
+    Midi(1, "9f 70 7f");
+    Midi(1, "9f 70 00");
+    ASSERT_TRUE(WaitFor([this] { return PopupShows("9F 70", "00"); }));
+    const QListWidget* pList = Popup()->HistoryList();
+    ASSERT_TRUE(WaitFor([&] { return pList->count() == 2; }));
+    EXPECT_NE(pList->item(0)->text().toStdString().find(" ms  9F 70 00  "), std::string::npos);
+    EXPECT_NE(pList->item(1)->text().toStdString().find(" ms  9F 70 7F  "), std::string::npos);
+    EXPECT_EQ(Popup()->PressReleaseLine()->text(), "Press and release of 9F 70: Pressed 7F, Released 00");
+    SaveScreenshot(*Popup(), "learn-press-release.png");
+
+    Dlg().OnCommand(kIdcButtonHotSpotFirst + 1);
+    EXPECT_EQ(Edit(kIdcUserMidi)->text(), "9f 70");
+    EXPECT_EQ(Edit(kIdcUserFirstValue)->text(), "00");
+    EXPECT_EQ(Edit(kIdcUserSecondValue)->text(), "7f");
+    FocusField(kIdcUserSecondValue);
+    FocusField(kIdcUserFirstValue);
+    EXPECT_EQ(Edit(kIdcUserFirstValue)->text(), "00");
+    EXPECT_EQ(Edit(kIdcUserSecondValue)->text(), "7f");
+    ASSERT_TRUE(ApplyEnabled());
+    Dlg().OnCommand(kIdcApply);
+    EXPECT_TRUE(m_pBoxes->TakeShown().empty());
+    EXPECT_NE(ConsoleOutput("table 1").find("user 9f 70 7f / 9f 70 00"), std::string::npos)
+        << m_console.Output();
+
+    // A single message afterwards is learnt as the popup shows it, and the line is blank again.
+    Midi(1, "bf 70 40");
+    ASSERT_TRUE(WaitFor([this] { return PopupShows("BF 70", "40"); }));
+    EXPECT_EQ(Popup()->PressReleaseLine()->text(), "");
+    Dlg().OnCommand(kIdcButtonHotSpotFirst + 2);
+    EXPECT_EQ(Edit(kIdcUserMidi)->text(), "bf 70");
+    FocusField(kIdcUserSecondValue);
+    EXPECT_EQ(Edit(kIdcUserSecondValue)->text(), "40");
+}
+
 TEST_F(LearnWindowTest, AnotherPortWhileLearningKeepsThePopup)
 {
     Open("belvik,ardo");
