@@ -1,7 +1,10 @@
 #pragma once
 
 // A simulated console of the test's own, in a temporary folder, run with the sorvantine-console
-// command from the test binary's folder. Sets SORVANTINE_CONSOLE_DIR for the process.
+// command from the test binary's folder. Sets SORVANTINE_CONSOLE_DIR for the process. The console
+// is stopped and the folder removed even when the test process dies first (CCrashCleanup).
+
+#include "support/CrashCleanup.h"
 
 #include <array>
 #include <chrono>
@@ -22,6 +25,9 @@ public:
                     std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
         fs::create_directories(m_folder);
         ::setenv("SORVANTINE_CONSOLE_DIR", m_folder.c_str(), 1);
+        m_cleanup.Watch("SORVANTINE_CONSOLE_DIR=" + CCrashCleanup::Quoted(m_folder.string()) + " " +
+                        CCrashCleanup::Quoted((m_binDir / "sorvantine-console").string()) +
+                        " stop >/dev/null 2>&1; rm -rf " + CCrashCleanup::Quoted(m_folder.string()));
     }
     ~CConsoleProcess()
     {
@@ -29,6 +35,7 @@ public:
             Run("stop");
         std::error_code error;
         std::filesystem::remove_all(m_folder, error);
+        m_cleanup.Dismiss();
     }
     CConsoleProcess(const CConsoleProcess&) = delete;
     CConsoleProcess& operator=(const CConsoleProcess&) = delete;
@@ -76,4 +83,5 @@ private:
     std::filesystem::path m_folder;
     std::string m_strOutput;
     bool m_bServing = false;
+    CCrashCleanup m_cleanup;
 };

@@ -3,11 +3,13 @@
 // Real MIDI ports for tests on machines without a sound card.
 //
 // CJackServer: a JACK server of the test's own with the dummy driver, without realtime
-// scheduling, under a name unique to the process. Constructing one points JACK_DEFAULT_SERVER at
-// that name for the whole process, so that every JACK client of the test reaches it; it is
-// stopped, and the variable put back, when the object goes. JACK's library shares one registry
-// among all servers of a user, and clients fail to connect now and then while another server
-// starts or stops; so a running server holds a lock file in the temporary folder that every
+// scheduling, under a name unique to the process: SORVANTINE_TEST_JACK_SERVER (when set, so
+// that runs sharing a machine keep to their own names; default "sorvantine-test"), the process
+// id and a count. Constructing one points JACK_DEFAULT_SERVER at that name for the whole process,
+// so that every JACK client of the test reaches it; it is stopped, and the variable put back,
+// when the object goes, and stopped as well when the test process dies first (CCrashCleanup). JACK's library
+// shares one registry among all servers of a user, and clients fail to connect now and then while another
+// server starts or stops; so a running server holds a lock file in the temporary folder that every
 // CJackServer of the machine takes in turn (tests that use one run one after another).
 //
 // CJackMidiSender: a MIDI output port on that server, played by the jack-midi-sender tool from
@@ -15,6 +17,8 @@
 // writes the bytes of each message and they arrive on every port connected to it.
 //
 // Needs jackd and jack_wait (Debian jackd2). Neither class links JACK or RtMidi into the test.
+
+#include "support/CrashCleanup.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -116,7 +120,9 @@ public:
     CJackServer()
     {
         static std::atomic<int> s_nServers{0};
-        m_strName = "sorvantine-test-" + std::to_string(::getpid()) + "-" + std::to_string(s_nServers++);
+        const char* pszPrefix = std::getenv("SORVANTINE_TEST_JACK_SERVER");
+        m_strName = std::string(pszPrefix && *pszPrefix ? pszPrefix : "sorvantine-test") + "-" +
+                    std::to_string(::getpid()) + "-" + std::to_string(s_nServers++);
         m_logPath = std::filesystem::temp_directory_path() / (m_strName + ".log");
         if (const char* pszPrevious = std::getenv("JACK_DEFAULT_SERVER"))
             m_previous = pszPrevious;
@@ -160,6 +166,15 @@ public:
             Stop();
             return false;
         }
+        // Should the test die: the server is ended when that process id is still this server,
+        // and its semaphores and log go with it.
+        const std::string strPid = std::to_string(m_pid);
+        m_cleanup.Watch("if tr '\\0' ' ' </proc/" + strPid + "/cmdline 2>/dev/null | grep -qF -- " +
+                        CCrashCleanup::Quoted("--name " + m_strName + " ") + "; then kill -TERM " + strPid +
+                        "; i=0; while kill -0 " + strPid + " 2>/dev/null && [ $i -lt 50 ]; do sleep 0.1; " +
+                        "i=$((i+1)); done; kill -KILL " + strPid +
+                        " 2>/dev/null; fi; rm -f /dev/shm/jack_sem.*_" + m_strName + "_* " +
+                        CCrashCleanup::Quoted(m_logPath.string()));
         while (std::chrono::steady_clock::now() < end)
         {
             int nStatus = 0;
@@ -183,6 +198,7 @@ public:
     {
         if (m_pid > 0)
         {
+            m_cleanup.Dismiss();
             jack_test::Terminate(m_pid);
             m_pid = -1;
             std::error_code error;
@@ -239,6 +255,7 @@ private:
     std::optional<std::string> m_previous;
     pid_t m_pid = -1;
     int m_fdLock = -1;
+    CCrashCleanup m_cleanup; // while the server runs
 };
 
 class CJackMidiSender

@@ -208,4 +208,51 @@ TEST_F(ConsoleMidiOnJack, ATouchSendsTheDriversMessageForTheControl)
                                                               {nStatus, nData1, 0x00, 0}}));
 }
 
+// A test process that dies without its destructors (killed here) leaves neither its console
+// nor its JACK server running: the watchers of the test support stop both.
+TEST(TestProcesses, TheConsoleAndServerOfATestThatDiesAreStopped)
+{
+    int aPipe[2] = {-1, -1};
+    ASSERT_EQ(::pipe(aPipe), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0)
+    {
+        ::close(aPipe[0]);
+        CJackServer server;
+        CConsoleProcess console;
+        std::string strStarted = "failed\n";
+        if (server.Start() && console.Serve("belvik"))
+            strStarted = server.Name() + "\n" + console.Folder().string() + "\n";
+        [[maybe_unused]] const ssize_t n = ::write(aPipe[1], strStarted.data(), strStarted.size());
+        ::kill(::getpid(), SIGKILL);
+    }
+    ::close(aPipe[1]);
+    std::string strStarted;
+    char buffer[512];
+    for (ssize_t n = 0; (n = ::read(aPipe[0], buffer, sizeof(buffer))) > 0;)
+        strStarted.append(buffer, static_cast<std::size_t>(n));
+    ::close(aPipe[0]);
+    int nStatus = 0;
+    ASSERT_EQ(::waitpid(pid, &nStatus, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(nStatus) && WTERMSIG(nStatus) == SIGKILL);
+    std::istringstream lines(strStarted);
+    std::string strServer;
+    std::string strFolder;
+    std::getline(lines, strServer);
+    std::getline(lines, strFolder);
+    ASSERT_FALSE(strFolder.empty()) << strStarted;
+
+    const auto end = std::chrono::steady_clock::now() + 15s;
+    const auto serverRuns = [&]
+    {
+        return jack_test::Output("jack_wait --check --server '" + strServer + "' 2>/dev/null")
+            .starts_with("running");
+    };
+    while ((std::filesystem::exists(strFolder) || serverRuns()) && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(50ms);
+    EXPECT_FALSE(std::filesystem::exists(strFolder));
+    EXPECT_FALSE(serverRuns());
+}
+
 } // namespace

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -183,7 +184,7 @@ public:
     {
         if (!m_pClient)
             return MidiInputStatus::Failed;
-        m_pTarget->bStarted.store(false, std::memory_order_release);
+        m_pTarget->Stop();
         return MidiInputStatus::Ok;
     }
 
@@ -191,7 +192,9 @@ public:
     {
         if (!m_pClient)
             return MidiInputStatus::Failed;
-        m_pTarget->bStarted.store(false, std::memory_order_release);
+        // A client kept because its server seems gone is not closed, so closing it cannot be
+        // relied on to wait for a running callback: Stop does.
+        m_pTarget->Stop();
         m_pClient->Close(m_pTarget);
         m_pClient.reset();
         return MidiInputStatus::Ok;
@@ -205,8 +208,19 @@ private:
     {
         explicit Target(MidiInputCallback callbackIn) : callback(std::move(callbackIn)) {}
 
+        // Ends the callbacks: none starts after it, and it returns once a running one has
+        // returned (callbacks never wait, so neither does this for long). Sequentially
+        // consistent, so a callback either sees bStarted cleared or is counted in nBusy.
+        void Stop()
+        {
+            bStarted.store(false);
+            while (nBusy.load() != 0)
+                std::this_thread::yield();
+        }
+
         const MidiInputCallback callback;
         std::atomic<bool> bStarted{false};
+        std::atomic<int> nBusy{0}; // callbacks running
         std::atomic<Ticks::rep> nStartTicks{0};
     };
 
@@ -218,13 +232,18 @@ private:
     // Runs on RtMidi's thread (JACK's process thread or the ALSA input thread).
     static void Receive(double /*deltaSeconds*/, std::vector<unsigned char>* pBytes, void* pUserData)
     {
-        const auto* pTarget = static_cast<const Target*>(pUserData);
-        if (!pBytes || !pTarget->bStarted.load(std::memory_order_acquire))
+        auto* pTarget = static_cast<Target*>(pUserData);
+        if (!pBytes)
             return;
-        const auto nTime =
-            static_cast<std::uint32_t>(Now().count() - pTarget->nStartTicks.load(std::memory_order_relaxed));
-        if (const auto message = ShortMessageFromBytes(*pBytes, nTime))
-            pTarget->callback(*message);
+        pTarget->nBusy.fetch_add(1);
+        if (pTarget->bStarted.load())
+        {
+            const auto nTime = static_cast<std::uint32_t>(
+                Now().count() - pTarget->nStartTicks.load(std::memory_order_relaxed));
+            if (const auto message = ShortMessageFromBytes(*pBytes, nTime))
+                pTarget->callback(*message);
+        }
+        pTarget->nBusy.fetch_sub(1);
     }
 
     const std::shared_ptr<Target> m_pTarget;
