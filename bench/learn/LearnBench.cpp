@@ -5,7 +5,10 @@
 //      run (target: 99th percentile below one period plus 1 ms);
 //   2. a flood of 20,000 messages in one second: how long a repaint of the window waits during
 //      it, beside the same repaint with no flood (target: under 50 ms), and whether the popup
-//      ends on the last message sent.
+//      ends on the last message sent;
+//   3. five different messages sent 2.5 ms apart, 200 rounds: whether the monitor shows every
+//      one in order (target: all shown), and the time from the console's send of the fifth to
+//      its line in the monitor, beside the server's period.
 // Prints "met" or "not met" for each target; the exit status is 0 when all are met.
 
 #include "BenchStats.h"
@@ -50,6 +53,8 @@ constexpr int kFloodMessages = 20000;
 constexpr int kFloodMilliseconds = 1000;
 constexpr double kRepaintTargetMs = 50.0;
 constexpr auto kRepaintEvery = 20ms;
+constexpr int kFiveRounds = 200;
+constexpr auto kFiveSpacing = 2500us;
 
 // CLOCK_MONOTONIC nanoseconds, the clock the console stamps its sends with.
 std::int64_t NowNanoseconds()
@@ -285,6 +290,50 @@ int Run()
     SpinUntil([] { return false; }, 100ms);
     const bool bStillLast = shows("B1 08", "02");
 
+    // 3. Five messages 2.5 ms apart, round after round.
+    const QListWidget* pMonitor = pPopup->HistoryList();
+    std::vector<double> aFiveMs;
+    int nFiveShown = 0;
+    for (int nRound = 0; nRound < kFiveRounds && pMonitor; ++nRound)
+    {
+        std::vector<std::string> aBytes;
+        for (int i = 0; i < 5; ++i)
+        {
+            char szBytes[16];
+            std::snprintf(szBytes, sizeof(szBytes), "%02X %02X %02X", 0x90 + i, nRound % 128, 0x10 + i + nRound / 128);
+            aBytes.push_back(szBytes);
+        }
+        SendResult lastSent;
+        std::atomic<bool> bSent{false};
+        std::thread sender(
+            [&]
+            {
+                auto next = Clock::now();
+                for (const std::string& strBytes : aBytes)
+                {
+                    std::this_thread::sleep_until(next);
+                    lastSent = Send(strFolder, strBytes);
+                    next += kFiveSpacing;
+                }
+                bSent = true;
+            });
+        const auto lineShows = [&](int nRow, const std::string& strBytes)
+        {
+            return pMonitor->count() > nRow &&
+                   pMonitor->item(nRow)->text().toStdString().find(" ms  " + strBytes + "  ") != std::string::npos;
+        };
+        const bool bLastShown = SpinUntil([&] { return lineShows(0, aBytes.back()); }, 2s);
+        const std::int64_t nShownAt = NowNanoseconds();
+        SpinUntil([&] { return bSent.load(); }, 2s);
+        sender.join();
+        bool bAll = bLastShown;
+        for (int i = 0; i < 5; ++i)
+            bAll = bAll && lineShows(4 - i, aBytes[static_cast<std::size_t>(i)]);
+        nFiveShown += bAll ? 1 : 0;
+        if (bLastShown && lastSent.bOk)
+            aFiveMs.push_back(static_cast<double>(nShownAt - lastSent.nSentAt) / 1e6);
+    }
+
     const double dMedian = Percentile(aLatenciesMs, 0.5);
     const double dP99 = Percentile(aLatenciesMs, 0.99);
     const double dFloodMax = aFloodMs.empty() ? 0.0 : *std::max_element(aFloodMs.begin(), aFloodMs.end());
@@ -303,13 +352,22 @@ int Run()
                 Percentile(aFloodMs, 0.5), dFloodMax, aFloodMs.size());
     std::printf("  popup shows the last message  %s\n", bLastShown && bStillLast ? "yes" : "NO");
 
+    std::printf("five messages 2.5 ms apart, %d rounds: all five shown in order in %d rounds\n", kFiveRounds,
+                nFiveShown);
+    std::printf("  console send of the fifth -> its monitor line  median %.3f ms, p99 %.3f ms, max %.3f ms\n",
+                Percentile(aFiveMs, 0.5), Percentile(aFiveMs, 0.99),
+                aFiveMs.empty() ? 0.0 : *std::max_element(aFiveMs.begin(), aFiveMs.end()));
+    std::printf("  p99 / (period + 1 ms)   %.2f\n", dPeriodMs > 0 ? Percentile(aFiveMs, 0.99) / (dPeriodMs + 1.0) : 0.0);
+
     const bool bLatencyMet = nLost == 0 && dPeriodMs > 0 && dP99 < dPeriodMs + 1.0;
+    const bool bFiveMet = nFiveShown == kFiveRounds;
     const bool bRepaintMet = flood.bOk && !aFloodMs.empty() && dFloodMax < kRepaintTargetMs;
     const bool bLastMet = flood.bOk && last.bOk && bLastShown && bStillLast;
     std::printf("target latency p99 < period + 1 ms      %s\n", Verdict(bLatencyMet));
     std::printf("target repaint during flood < %.0f ms    %s\n", kRepaintTargetMs, Verdict(bRepaintMet));
     std::printf("target popup ends on the last message   %s\n", Verdict(bLastMet));
-    return bLatencyMet && bRepaintMet && bLastMet ? 0 : 1;
+    std::printf("target five messages all shown          %s\n", Verdict(bFiveMet));
+    return bLatencyMet && bRepaintMet && bLastMet && bFiveMet ? 0 : 1;
 }
 
 } // namespace
