@@ -300,7 +300,8 @@ int Run()
         for (int i = 0; i < 5; ++i)
         {
             char szBytes[16];
-            std::snprintf(szBytes, sizeof(szBytes), "%02X %02X %02X", 0x90 + i, nRound % 128, 0x10 + i + nRound / 128);
+            std::snprintf(szBytes, sizeof(szBytes), "%02X %02X %02X", 0x90 + i, nRound % 128,
+                          0x10 + i + nRound / 128);
             aBytes.push_back(szBytes);
         }
         SendResult lastSent;
@@ -319,8 +320,8 @@ int Run()
             });
         const auto lineShows = [&](int nRow, const std::string& strBytes)
         {
-            return pMonitor->count() > nRow &&
-                   pMonitor->item(nRow)->text().toStdString().find(" ms  " + strBytes + "  ") != std::string::npos;
+            return pMonitor->count() > nRow && pMonitor->item(nRow)->text().toStdString().find(
+                                                   " ms  " + strBytes + "  ") != std::string::npos;
         };
         const bool bLastShown = SpinUntil([&] { return lineShows(0, aBytes.back()); }, 2s);
         const std::int64_t nShownAt = NowNanoseconds();
@@ -357,7 +358,8 @@ int Run()
     std::printf("  console send of the fifth -> its monitor line  median %.3f ms, p99 %.3f ms, max %.3f ms\n",
                 Percentile(aFiveMs, 0.5), Percentile(aFiveMs, 0.99),
                 aFiveMs.empty() ? 0.0 : *std::max_element(aFiveMs.begin(), aFiveMs.end()));
-    std::printf("  p99 / (period + 1 ms)   %.2f\n", dPeriodMs > 0 ? Percentile(aFiveMs, 0.99) / (dPeriodMs + 1.0) : 0.0);
+    std::printf("  p99 / (period + 1 ms)   %.2f\n",
+                dPeriodMs > 0 ? Percentile(aFiveMs, 0.99) / (dPeriodMs + 1.0) : 0.0);
 
     const bool bLatencyMet = nLost == 0 && dPeriodMs > 0 && dP99 < dPeriodMs + 1.0;
     const bool bFiveMet = nFiveShown == kFiveRounds;

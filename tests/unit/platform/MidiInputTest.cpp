@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -187,6 +189,34 @@ TEST_F(MidiInputOnJack, ServerEndingUnderAnOpenPortLeavesCloseSafe)
     EXPECT_EQ(opened.pInput->Reset(), MidiInputStatus::Ok);
     EXPECT_EQ(opened.pInput->Close(), MidiInputStatus::Ok);
     EXPECT_EQ(SenderDevice(), std::nullopt);
+}
+
+// Reset (and Close, which may have to keep a client whose server seems gone) returns only once
+// a callback already running has returned: what the callback uses may go right after.
+TEST_F(MidiInputOnJack, ResetReturnsOnceARunningCallbackHasReturned)
+{
+    std::atomic<bool> bEntered{false};
+    std::atomic<bool> bReturned{false};
+    const std::optional<unsigned> nDevice = SenderDevice();
+    ASSERT_TRUE(nDevice);
+    auto opened = m_pService->Open(*nDevice,
+                                   [&](MidiShortMessage)
+                                   {
+                                       if (bEntered.exchange(true))
+                                           return;
+                                       std::this_thread::sleep_for(300ms);
+                                       bReturned = true;
+                                   });
+    ASSERT_EQ(opened.status, MidiInputStatus::Ok);
+    ASSERT_EQ(opened.pInput->Start(), MidiInputStatus::Ok);
+    ASSERT_TRUE(m_sender.Send({0x90, 0x3C, 0x64}));
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (!bEntered && std::chrono::steady_clock::now() < end)
+        std::this_thread::yield();
+    ASSERT_TRUE(bEntered);
+    EXPECT_EQ(opened.pInput->Reset(), MidiInputStatus::Ok);
+    EXPECT_TRUE(bReturned);
+    EXPECT_EQ(opened.pInput->Close(), MidiInputStatus::Ok);
 }
 
 // The callback hands each message to the user-interface thread as the program does; closing
