@@ -33,9 +33,10 @@ std::string DefaultJackServer()
     return pszName && *pszName ? pszName : "default";
 }
 
-// True when the JACK server accepts clients. Asks without starting one, and keeps the library's
-// complaint about a missing server off the error stream.
-bool JackServerRuns(const std::string& strServer)
+// True when the JACK server accepts clients and, when strClient is given, still holds the client
+// of that name. Asks without starting a server, and keeps the library's complaint about a missing
+// server off the error stream.
+bool JackServerRuns(const std::string& strServer, const std::string& strClient = {})
 {
     void (*const previous)(const char*) = jack_error_callback;
     jack_set_error_function([](const char*) {});
@@ -43,11 +44,26 @@ bool JackServerRuns(const std::string& strServer)
     jack_client_t* pClient =
         jack_client_open("Sorvantine probe", static_cast<jack_options_t>(JackNoStartServer | JackServerName),
                          &status, strServer.c_str());
+    bool bRuns = pClient != nullptr;
+    if (pClient && !strClient.empty())
+    {
+        char* pszUuid = jack_get_uuid_for_client_name(pClient, strClient.c_str());
+        bRuns = pszUuid != nullptr;
+        if (pszUuid)
+            jack_free(pszUuid);
+    }
+    if (pClient)
+        jack_client_close(pClient);
     jack_set_error_function(previous);
-    if (!pClient)
-        return false;
-    jack_client_close(pClient);
-    return true;
+    return bRuns;
+}
+
+// A client name of its own for every client this process opens, so that the server can be asked
+// whether it still holds that very client: JACK would rename a second "Sorvantine" itself.
+std::string UniqueClientName()
+{
+    static std::atomic<unsigned> s_nClients{0};
+    return std::string(kClientName) + " " + std::to_string(::getpid()) + "." + std::to_string(s_nClients++);
 }
 
 // The sequencer device is missing on machines without sound hardware; RtMidi would fail there
@@ -85,8 +101,9 @@ void KeepForever(std::unique_ptr<RtMidiIn> pClient, std::shared_ptr<void> pCallb
 }
 
 // An RtMidi input client and the JACK server it belongs to (none on ALSA). Closing a JACK
-// client whose server has gone crashes inside JACK's library, so such a client is kept as it
-// is: its server is gone, and with it every cycle that could call it.
+// client whose server has gone, or that its server has dropped (a client the server found too
+// slow, under load, is thrown out while the server goes on), crashes inside JACK's library; so
+// such a client is kept as it is: no cycle of that server calls it any more.
 class CMidiClient
 {
 public:
@@ -98,10 +115,15 @@ public:
             return;
         try
         {
-            m_pClient = std::make_unique<RtMidiIn>(api, kClientName);
+            const std::string strName =
+                api == RtMidi::UNIX_JACK ? UniqueClientName() : std::string(kClientName);
+            m_pClient = std::make_unique<RtMidiIn>(api, strName);
             m_pClient->setErrorCallback(&RtMidiErrors::Report, &errors);
             if (api == RtMidi::UNIX_JACK)
+            {
                 m_strJackServer = DefaultJackServer();
+                m_strJackClient = strName;
+            }
         }
         catch (const std::exception&)
         {
@@ -121,7 +143,7 @@ public:
     {
         if (!m_pClient)
             return;
-        if (m_strJackServer && !JackServerRuns(*m_strJackServer))
+        if (m_strJackServer && !JackServerRuns(*m_strJackServer, m_strJackClient))
         {
             m_pClient->setErrorCallback(nullptr, nullptr);
             KeepForever(std::move(m_pClient), std::move(pCallbackData));
@@ -132,6 +154,7 @@ public:
 private:
     std::unique_ptr<RtMidiIn> m_pClient;
     std::optional<std::string> m_strJackServer;
+    std::string m_strJackClient; // the client's name on that server
 };
 
 class CRtMidiInput final : public IMidiInput
