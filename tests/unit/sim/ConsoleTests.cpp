@@ -8,6 +8,7 @@
 #include "platform/NotificationWindow.h"
 #include "platform/posix/DeviceIoFrames.h"
 #include "platform/posix/DeviceIoSocket.h"
+#include "support/CrashCleanup.h"
 
 #include <gtest/gtest.h>
 
@@ -240,6 +241,12 @@ protected:
         ASSERT_NE(mkdtemp(szFolder), nullptr);
         m_strFolder = szFolder;
         setenv("SORVANTINE_CONSOLE_DIR", m_strFolder.c_str(), 1);
+        // Should the test process die, every console started in the folder or below is stopped.
+        const std::string strFolder = CCrashCleanup::Quoted(m_strFolder);
+        m_cleanup.Watch("for d in " + strFolder + " " + strFolder + "/*/ " + strFolder +
+                        "/*/*/; do SORVANTINE_CONSOLE_DIR=\"$d\" " +
+                        CCrashCleanup::Quoted(SORVANTINE_CONSOLE_PROGRAM) +
+                        " stop >/dev/null 2>&1; done; rm -rf " + strFolder);
         m_pWindow = platform::CreateNotificationWindow("SorvantineWindowClass", "SorvantineWindowName");
         ASSERT_NE(m_pWindow, nullptr);
     }
@@ -255,6 +262,7 @@ protected:
             waitpid(m_nForeground, nullptr, 0);
         }
         std::filesystem::remove_all(m_strFolder);
+        m_cleanup.Dismiss();
     }
 
     void StartConsole(const std::string& strDevices)
@@ -319,6 +327,7 @@ protected:
     std::unique_ptr<platform::INotificationWindow> m_pWindow;
     DJApiValue m_api = 0;
     pid_t m_nForeground = 0;
+    CCrashCleanup m_cleanup;
 };
 
 TEST_F(ConsoleTest, InterfaceRefusesNewerVersionAndReleaseCountsDownToZero)
