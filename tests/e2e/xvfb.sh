@@ -3,19 +3,63 @@
 
 # Makes the scratch folder `work`, with the console folder and a private runtime folder (the
 # single-instance lock and the running copy's socket) of this test's own.
+#
+# Should the script be killed outright (a time-out's SIGKILL), a watcher ends what it started:
+# it waits on a pipe that only this shell holds open, then ends the processes listed in
+# $work/pids, stops the console of the folder and removes the folder. Start long-lived children
+# with `background` (or with `{guard}>&-`), so that they do not hold the pipe open themselves.
 make_work_folder() {
   work=$(mktemp -d)
   export SORVANTINE_CONSOLE_DIR=$work/console
   export XDG_RUNTIME_DIR=$work/runtime
   mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+  mkfifo "$work/guard"
+  (
+    set +e
+    read -r _ <"$work/guard"
+    [[ -s $work/pids ]] && kill $(cat "$work/pids")
+    [[ -x ${bin:-}/sorvantine-console ]] && "$bin/sorvantine-console" stop
+    rm -rf "$work"
+  ) </dev/null >/dev/null 2>&1 &
+  exec {guard}>"$work/guard"
+  trap 'exit 1' INT TERM HUP
+}
+
+# Runs the command in the background without the watcher's pipe; sets last_pid and lists it for
+# the watcher.
+background() {
+  "$@" {guard}>&- &
+  last_pid=$!
+  echo "$last_pid" >>"$work/pids"
 }
 
 # Starts Xvfb with the screen given (WIDTHxHEIGHT) on a display it picks itself, so that parallel
-# tests do not collide; sets xvfb_pid and exports DISPLAY once the server answers.
+# tests do not collide, or, with SORVANTINE_TEST_DISPLAY set (a number N), on the first free one
+# of N to N + 9, so that runs sharing a machine keep to their own displays. Sets xvfb_pid and
+# exports DISPLAY once the server answers.
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 50); do [[ -s $work/display ]] && break; sleep 0.1; done
+  if [[ -n ${SORVANTINE_TEST_DISPLAY:-} ]]; then
+    local n
+    for ((n = SORVANTINE_TEST_DISPLAY; n < SORVANTINE_TEST_DISPLAY + 10; n++)); do
+      [[ -e /tmp/.X$n-lock ]] && continue
+      background Xvfb ":$n" -screen 0 "${1}x24" -nolisten tcp >/dev/null 2>&1
+      xvfb_pid=$last_pid
+      for _ in $(seq 50); do
+        [[ -e /tmp/.X11-unix/X$n ]] && break
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.1
+      done
+      if kill -0 "$xvfb_pid" 2>/dev/null && [[ -e /tmp/.X11-unix/X$n ]]; then
+        echo "$n" >"$work/display"
+        break
+      fi
+      xvfb_pid=""
+    done
+  else
+    background Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$work/display" >/dev/null 2>&1
+    xvfb_pid=$last_pid
+    for _ in $(seq 50); do [[ -s $work/display ]] && break; sleep 0.1; done
+  fi
   [[ -s $work/display ]] || fail "Xvfb did not start"
   export DISPLAY=:$(head -n 1 "$work/display")
   for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done

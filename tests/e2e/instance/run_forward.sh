@@ -23,13 +23,13 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 start_xvfb 1280x1024
 
-QT_QPA_PLATFORM=xcb "$bin/sorvantine" &
-app_pid=$!
+QT_QPA_PLATFORM=xcb background "$bin/sorvantine"
+app_pid=$last_pid
 wait_for_program_window "$app_pid"
 program=$(printf '0x%x' "$wid")
 
-xmessage -geometry 1000x800+0+0 "a window over the program" &
-cover_pid=$!
+background xmessage -geometry 1000x800+0+0 "a window over the program"
+cover_pid=$last_pid
 cover=""
 for _ in $(seq 50); do
   cover=$(xwininfo -root -children | awk '/"xmessage"/ {print $1; exit}')

@@ -34,10 +34,10 @@ fail() { echo "FAIL ($screen): $*"; exit 1; }
 
 start_xvfb "${screen}"
 
-"$bin/sorvantine-console" serve --devices belvik --detach
+"$bin/sorvantine-console" serve --devices belvik --detach {guard}>&-
 
-QT_QPA_PLATFORM=xcb "$bin/sorvantine" &
-app_pid=$!
+QT_QPA_PLATFORM=xcb background "$bin/sorvantine"
+app_pid=$last_pid
 
 wait_for_program_window "$app_pid"
 sleep 1
