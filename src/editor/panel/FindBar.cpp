@@ -63,9 +63,9 @@ bool CFindBar::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
     if (pWatched != m_pField)
         return QWidget::eventFilter(pWatched, pEvent);
-    const auto* pKey = static_cast<QKeyEvent*>(pEvent);
+    const auto* pKey = dynamic_cast<QKeyEvent*>(pEvent);
     // The field keeps no undo of its own: Ctrl+Z and Ctrl+Y are the window's Undo and Redo.
-    if (pEvent->type() == QEvent::ShortcutOverride &&
+    if (pEvent->type() == QEvent::ShortcutOverride && pKey &&
         (pKey->matches(QKeySequence::Undo) || pKey->matches(QKeySequence::Redo) ||
          pKey->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Y)))
     {
