@@ -1,0 +1,90 @@
+# The whole program for Windows: every subsystem from the same sources as on Linux, linked
+# against Qt for Windows (CMAKE_PREFIX_PATH names the prefix scripts/build-qt-windows prints),
+# with the host's moc, rcc and uic.
+#
+# The images the build draws (tools/render) and the user manual (tools/manual) are made by host
+# programs. The Windows build takes them from the Linux build named by SORVANTINE_HOST_BUILD, so
+# that the resources are the same bytes as on Linux.
+set(SORVANTINE_HOST_BUILD "" CACHE PATH "The Linux build whose drawn images and manual the Windows build takes")
+if(NOT IS_DIRECTORY "${SORVANTINE_HOST_BUILD}")
+  message(FATAL_ERROR "The Windows build needs -DSORVANTINE_HOST_BUILD=<the Linux build folder>")
+endif()
+set(SORVANTINE_HOST_QRC ${SORVANTINE_HOST_BUILD}/res/generated/sorvantine.qrc)
+set(SORVANTINE_MANUAL_PDF ${SORVANTINE_HOST_BUILD}/manual/Sorvantine_User_Manual_1_0.pdf)
+
+find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Test)
+find_package(Threads REQUIRED)
+
+# GoogleTest from Debian's sources, built by the same compiler.
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+enable_testing()
+
+foreach(folder IN LISTS sorvantine_program_folders)
+  add_subdirectory(${folder})
+endforeach()
+
+# The user's folder, laid out exactly (tools/windows/deploy.cmake): the program, the Qt DLLs and
+# plugins it loads, the mingw runtime, the manual and an empty Maps folder.
+set(SORVANTINE_DEPLOY_DIR ${CMAKE_BINARY_DIR}/deploy/Sorvantine)
+get_filename_component(qt_prefix "${Qt6_DIR}/../../.." ABSOLUTE)
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++-6.dll
+                OUTPUT_VARIABLE mingw_libstdcxx OUTPUT_STRIP_TRAILING_WHITESPACE)
+get_filename_component(mingw_gcc_dir "${mingw_libstdcxx}" DIRECTORY)
+add_custom_target(sorvantine_deploy ALL
+  COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:sorvantine> -DQT_PREFIX=${qt_prefix}
+          -DGCC_DIR=${mingw_gcc_dir} -DSYSROOT=${CMAKE_FIND_ROOT_PATH} -DMANUAL=${SORVANTINE_MANUAL_PDF}
+          -DOBJDUMP=${CMAKE_OBJDUMP} -DSTRIP=${CMAKE_STRIP} -DDEST=${SORVANTINE_DEPLOY_DIR}
+          -P ${CMAKE_SOURCE_DIR}/tools/windows/deploy.cmake
+  DEPENDS sorvantine ${SORVANTINE_MANUAL_PDF} ${CMAKE_SOURCE_DIR}/tools/windows/deploy.cmake
+  COMMENT "Laying out the user's folder in deploy/Sorvantine"
+  VERBATIM)
+
+# Sorvantine-1.0-Setup.exe, made with NSIS from the deployed folder.
+find_program(MAKENSIS makensis REQUIRED)
+set(SORVANTINE_INSTALLER ${CMAKE_BINARY_DIR}/Sorvantine-${PROJECT_VERSION}-Setup.exe)
+add_custom_command(
+  OUTPUT ${SORVANTINE_INSTALLER}
+  COMMAND ${MAKENSIS} -V2 -NOCD -DSOURCE_DIR=${SORVANTINE_DEPLOY_DIR} -DVERSION=${PROJECT_VERSION}
+          -DOUTFILE=${SORVANTINE_INSTALLER} ${CMAKE_SOURCE_DIR}/tools/windows/Sorvantine.nsi
+  DEPENDS sorvantine_deploy ${CMAKE_SOURCE_DIR}/tools/windows/Sorvantine.nsi
+  COMMENT "Making Sorvantine-${PROJECT_VERSION}-Setup.exe"
+  VERBATIM)
+add_custom_target(sorvantine_installer ALL DEPENDS ${SORVANTINE_INSTALLER})
+
+# Test binaries run under Wine, one fresh prefix per binary, each as one ctest test labelled
+# "windows": the test folders declare them with gtest_discover_tests, which here cannot list the
+# cases of a binary that only Wine runs.
+set(SORVANTINE_WINE_RUNTIME_PATH "${qt_prefix}/bin;${mingw_gcc_dir};${CMAKE_FIND_ROOT_PATH}/lib")
+include(GoogleTest)
+function(gtest_discover_tests target)
+  cmake_parse_arguments(arg "" "" "PROPERTIES" ${ARGN})
+  add_test(NAME windows.${target}
+           COMMAND ${CMAKE_SOURCE_DIR}/tests/windows/run-wine-test $<TARGET_FILE:${target}> --gtest_brief=1)
+  if(arg_PROPERTIES)
+    set_tests_properties(windows.${target} PROPERTIES ${arg_PROPERTIES})
+  endif()
+  set_property(TEST windows.${target} APPEND PROPERTY LABELS windows)
+  set_property(TEST windows.${target} APPEND PROPERTY ENVIRONMENT
+               "SORVANTINE_WINE_PATH=${SORVANTINE_WINE_RUNTIME_PATH}" "QT_PLUGIN_PATH=${qt_prefix}/plugins")
+  set_property(TEST windows.${target} PROPERTY TIMEOUT 900)
+endfunction()
+
+# The window tests that need no driver, from the same folders as on Linux (their tests that need
+# the simulated console are left out there when it is not built).
+add_subdirectory(tests/ui/widgets)
+add_subdirectory(tests/ui/editor)
+add_subdirectory(tests/ui/files)
+add_subdirectory(tests/unit/res)
+# The installer and the installed program under Wine.
+add_subdirectory(tests/windows)
+
+# The Windows tests' stand-in DJ library (one fixed device, no driver behind it), which the tests
+# put beside the installed program: the installer carries none.
+add_library(sorvantine_test_djapi MODULE tests/win32/StandInDJApi.cpp)
+target_include_directories(sorvantine_test_djapi PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src)
+set_target_properties(sorvantine_test_djapi PROPERTIES PREFIX "" OUTPUT_NAME QDJAPI
+                      LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/standin)
+sorvantine_warnings(sorvantine_test_djapi)
