@@ -33,14 +33,18 @@ get_filename_component(qt_prefix "${Qt6_DIR}/../../.." ABSOLUTE)
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++-6.dll
                 OUTPUT_VARIABLE mingw_libstdcxx OUTPUT_STRIP_TRAILING_WHITESPACE)
 get_filename_component(mingw_gcc_dir "${mingw_libstdcxx}" DIRECTORY)
-add_custom_target(sorvantine_deploy ALL
+set(deploy_stamp ${CMAKE_BINARY_DIR}/deploy/deployed.stamp)
+add_custom_command(
+  OUTPUT ${deploy_stamp}
   COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:sorvantine> -DQT_PREFIX=${qt_prefix}
           -DGCC_DIR=${mingw_gcc_dir} -DSYSROOT=${CMAKE_FIND_ROOT_PATH} -DMANUAL=${SORVANTINE_MANUAL_PDF}
           -DOBJDUMP=${CMAKE_OBJDUMP} -DSTRIP=${CMAKE_STRIP} -DDEST=${SORVANTINE_DEPLOY_DIR}
           -P ${CMAKE_SOURCE_DIR}/tools/windows/deploy.cmake
+  COMMAND ${CMAKE_COMMAND} -E touch ${deploy_stamp}
   DEPENDS sorvantine ${SORVANTINE_MANUAL_PDF} ${CMAKE_SOURCE_DIR}/tools/windows/deploy.cmake
   COMMENT "Laying out the user's folder in deploy/Sorvantine"
   VERBATIM)
+add_custom_target(sorvantine_deploy ALL DEPENDS ${deploy_stamp})
 
 # Sorvantine-1.0-Setup.exe, made with NSIS from the deployed folder.
 find_program(MAKENSIS makensis REQUIRED)
@@ -49,7 +53,7 @@ add_custom_command(
   OUTPUT ${SORVANTINE_INSTALLER}
   COMMAND ${MAKENSIS} -V2 -NOCD -DSOURCE_DIR=${SORVANTINE_DEPLOY_DIR} -DVERSION=${PROJECT_VERSION}
           -DOUTFILE=${SORVANTINE_INSTALLER} ${CMAKE_SOURCE_DIR}/tools/windows/Sorvantine.nsi
-  DEPENDS sorvantine_deploy ${CMAKE_SOURCE_DIR}/tools/windows/Sorvantine.nsi
+  DEPENDS ${deploy_stamp} ${CMAKE_SOURCE_DIR}/tools/windows/Sorvantine.nsi
   COMMENT "Making Sorvantine-${PROJECT_VERSION}-Setup.exe"
   VERBATIM)
 add_custom_target(sorvantine_installer ALL DEPENDS ${SORVANTINE_INSTALLER})
@@ -57,7 +61,7 @@ add_custom_target(sorvantine_installer ALL DEPENDS ${SORVANTINE_INSTALLER})
 # Test binaries run under Wine, one fresh prefix per binary, each as one ctest test labelled
 # "windows": the test folders declare them with gtest_discover_tests, which here cannot list the
 # cases of a binary that only Wine runs.
-set(SORVANTINE_WINE_RUNTIME_PATH "${qt_prefix}/bin;${mingw_gcc_dir};${CMAKE_FIND_ROOT_PATH}/lib")
+set(SORVANTINE_WINE_RUNTIME_PATH "${qt_prefix}/bin:${mingw_gcc_dir}:${CMAKE_FIND_ROOT_PATH}/lib")
 include(GoogleTest)
 function(gtest_discover_tests target)
   cmake_parse_arguments(arg "" "" "PROPERTIES" ${ARGN})
