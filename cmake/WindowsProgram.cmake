@@ -92,3 +92,9 @@ target_include_directories(sorvantine_test_djapi PRIVATE ${CMAKE_SOURCE_DIR} ${C
 set_target_properties(sorvantine_test_djapi PROPERTIES PREFIX "" OUTPUT_NAME QDJAPI
                       LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/standin)
 sorvantine_warnings(sorvantine_test_djapi)
+
+# The baseline of the Windows start-up benchmark (bench/windows): the bare dialog of the Linux
+# benchmark, a window program like Sorvantine.exe, against the same Qt.
+add_executable(bench_bare_dialog WIN32 bench/startup/BareDialog.cpp)
+target_link_libraries(bench_bare_dialog PRIVATE Qt6::Widgets)
+sorvantine_warnings(bench_bare_dialog)

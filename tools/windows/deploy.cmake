@@ -12,8 +12,6 @@ set(search_dirs ${QT_PREFIX}/bin ${GCC_DIR} ${SYSROOT}/lib ${SYSROOT}/bin)
 file(REMOVE_RECURSE ${DEST})
 file(MAKE_DIRECTORY ${DEST}/Maps ${DEST}/Manual)
 file(COPY_FILE ${PROGRAM} ${DEST}/Sorvantine.exe)
-# The build keeps its debug information; the user's copy goes without.
-execute_process(COMMAND ${STRIP} --strip-debug ${DEST}/Sorvantine.exe COMMAND_ERROR_IS_FATAL ANY)
 file(COPY_FILE ${MANUAL} ${DEST}/Manual/Sorvantine_User_Manual_1_0.pdf)
 
 set(pending ${DEST}/Sorvantine.exe)
@@ -48,6 +46,13 @@ while(pending)
   endforeach()
 endwhile()
 list(SORT copied)
+
+# The builds keep their debug information and symbols (the mingw runtime too); the user's
+# copies go without: the DLLs export through their export tables.
+file(GLOB_RECURSE binaries ${DEST}/*.exe ${DEST}/*.dll)
+foreach(binary IN LISTS binaries)
+  execute_process(COMMAND ${STRIP} --strip-unneeded ${binary} COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
 message(STATUS "Deployed ${DEST} with ${copied}")
 
 # The uninstaller deletes exactly these files and then the folders if they are empty, so that
