@@ -66,12 +66,20 @@ function(sorvantine_add_test target)
   if(arg_TIMEOUT)
     list(APPEND properties TIMEOUT ${arg_TIMEOUT})
   endif()
+  set(environment "SORVANTINE_ARTIFACTS_DIR=${CMAKE_BINARY_DIR}/artifacts" ${arg_ENVIRONMENT})
+  if(SORVANTINE_WINE_TEST_COMMAND)
+    # A Windows build's binary runs only under Wine, so its cases cannot be listed at build time:
+    # the whole binary is one test "windows.<target>", in a fresh prefix of its own.
+    add_test(NAME windows.${target} COMMAND ${SORVANTINE_WINE_TEST_COMMAND} $<TARGET_FILE:${target}> --gtest_brief=1)
+    set_tests_properties(windows.${target} PROPERTIES LABELS "${arg_LABELS};windows"
+                         ENVIRONMENT "${environment};${SORVANTINE_WINE_TEST_ENVIRONMENT}" TIMEOUT 900 ${properties})
+    return()
+  endif()
   gtest_discover_tests(${target} TEST_LIST ${target}_tests PROPERTIES ${properties})
 
   # The discovery script writes a property's list unquoted, which would make a second label or
   # variable a property name: labels and environment are set on the discovered tests by a script
   # of their own that ctest runs after the discovered list.
-  set(environment "SORVANTINE_ARTIFACTS_DIR=${CMAKE_BINARY_DIR}/artifacts" ${arg_ENVIRONMENT})
   set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_properties.cmake)
   file(WRITE ${script}
        "if(DEFINED ${target}_tests)\n"

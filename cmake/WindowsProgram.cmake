@@ -58,23 +58,11 @@ add_custom_command(
   VERBATIM)
 add_custom_target(sorvantine_installer ALL DEPENDS ${SORVANTINE_INSTALLER})
 
-# Test binaries run under Wine, one fresh prefix per binary, each as one ctest test labelled
-# "windows": the test folders declare them with gtest_discover_tests, which here cannot list the
-# cases of a binary that only Wine runs.
-set(SORVANTINE_WINE_RUNTIME_PATH "${qt_prefix}/bin:${mingw_gcc_dir}:${CMAKE_FIND_ROOT_PATH}/lib")
-include(GoogleTest)
-function(gtest_discover_tests target)
-  cmake_parse_arguments(arg "" "" "PROPERTIES" ${ARGN})
-  add_test(NAME windows.${target}
-           COMMAND ${CMAKE_SOURCE_DIR}/tests/windows/run-wine-test $<TARGET_FILE:${target}> --gtest_brief=1)
-  if(arg_PROPERTIES)
-    set_tests_properties(windows.${target} PROPERTIES ${arg_PROPERTIES})
-  endif()
-  set_property(TEST windows.${target} APPEND PROPERTY LABELS windows)
-  set_property(TEST windows.${target} APPEND PROPERTY ENVIRONMENT
-               "SORVANTINE_WINE_PATH=${SORVANTINE_WINE_RUNTIME_PATH}" "QT_PLUGIN_PATH=${qt_prefix}/plugins")
-  set_property(TEST windows.${target} PROPERTY TIMEOUT 900)
-endfunction()
+# Test binaries run under Wine, one fresh prefix per binary (sorvantine_add_test), finding the
+# Qt and mingw DLLs where they are.
+set(SORVANTINE_WINE_TEST_COMMAND ${CMAKE_SOURCE_DIR}/tests/windows/run-wine-test)
+set(SORVANTINE_WINE_TEST_ENVIRONMENT
+    "SORVANTINE_WINE_PATH=${qt_prefix}/bin:${mingw_gcc_dir}:${CMAKE_FIND_ROOT_PATH}/lib")
 
 # The window tests that need no driver, from the same folders as on Linux (their tests that need
 # the simulated console are left out there when it is not built).
