@@ -68,7 +68,7 @@ set(SORVANTINE_WINE_TEST_ENVIRONMENT
 # the simulated console are left out there when it is not built).
 add_subdirectory(tests/ui/widgets)
 add_subdirectory(tests/ui/editor)
-add_subdirectory(tests/ui/files)
+add_subdirectory(tests/ui/commands)
 add_subdirectory(tests/unit/res)
 # The installer and the installed program under Wine.
 add_subdirectory(tests/windows)
