@@ -64,12 +64,16 @@ set(SORVANTINE_WINE_TEST_COMMAND ${CMAKE_SOURCE_DIR}/tests/windows/run-wine-test
 set(SORVANTINE_WINE_TEST_ENVIRONMENT
     "SORVANTINE_WINE_PATH=${qt_prefix}/bin:${mingw_gcc_dir}:${CMAKE_FIND_ROOT_PATH}/lib")
 
+# Declared by the test folders for the sanitizer builds; nothing here builds it.
+add_custom_target(sorvantine_sanitized_tests)
+
 # The window tests that need no driver, from the same folders as on Linux (their tests that need
 # the simulated console are left out there when it is not built).
 add_subdirectory(tests/ui/widgets)
 add_subdirectory(tests/ui/editor)
 add_subdirectory(tests/ui/commands)
 add_subdirectory(tests/unit/res)
+add_subdirectory(tests/unit/formats)
 # The installer and the installed program under Wine.
 add_subdirectory(tests/windows)
 
