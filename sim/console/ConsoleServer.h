@@ -6,6 +6,7 @@
 
 #include "ConsoleDevice.h"
 #include "ConsoleEvents.h"
+#include "ConsoleFormat.h"
 #include "ConsoleMidi.h"
 #include "SimSocket.h"
 #include "sim/driver/SimDriver.h"
@@ -21,15 +22,6 @@
 
 namespace sim
 {
-
-struct DeviceSetup
-{
-    SimModel model = SimModel::Belvik;
-    bool bFailOpen = false;
-};
-
-// "belvik,ardo:fail-open": models separated by commas, each with an optional ":fail-open".
-std::optional<std::vector<DeviceSetup>> ParseDeviceList(std::string_view text, std::string& strError);
 
 // The property a burst moves, like a row of faders: VOLUME, instances 0..IDENTITIES-1.
 inline constexpr std::uint16_t kBurstPropertyId = 518;

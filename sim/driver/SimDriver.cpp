@@ -5,6 +5,7 @@
 #include "platform/ByteOrder.h"
 #include "platform/posix/DeviceIoFrames.h"
 #include "platform/posix/DeviceIoSocket.h"
+#include "sim/driver/DriverRequests.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -26,7 +27,6 @@ namespace sim
 namespace
 {
 
-constexpr std::uint32_t kDriverMessageLength = 3;
 // A client silent this long (or not reading its answers) is considered gone.
 constexpr std::chrono::milliseconds kIdleTimeout{60000};
 // How long the serving thread's receive waits for its client before it looks for other clients:
@@ -43,42 +43,6 @@ std::size_t LogEntryBytes(const DriverLogEntry& entry)
     return sizeof(DriverLogEntry) + entry.aInput.capacity();
 }
 
-constexpr std::uint32_t Pack(std::uint32_t nStatus, std::uint32_t nData1, std::uint32_t nData2)
-{
-    return nStatus << 16 | nData1 << 8 | nData2;
-}
-
-// The kind of the row that carries nDriverIndex; the Ardo's number 45 has no row and is wired
-// like a push button.
-std::string KindOfDriverIndex(const ModelTable& table, std::uint32_t nDriverIndex)
-{
-    for (std::size_t nRow = 0; nRow < table.aDriverIndices.size(); ++nRow)
-    {
-        if (static_cast<std::uint32_t>(table.aDriverIndices[nRow]) == nDriverIndex)
-            return table.aKinds[nRow];
-    }
-    return kKindButton;
-}
-
-bool IsMidiStatus(std::uint32_t nPacked)
-{
-    return nPacked <= 0xFFFFFF && (nPacked >> 16) >= 0x80;
-}
-
-// Reports one user entry of a read: the whole entry when the caller asked for at least its
-// length, else only its length.
-MappingEntry ReportEntry(const DriverEntry& stored, std::uint32_t nRequestedLength)
-{
-    MappingEntry reported;
-    reported.nLength = stored.bPresent ? stored.nLength : 0;
-    if (stored.bPresent && nRequestedLength != 0 && nRequestedLength >= stored.nLength)
-    {
-        reported.nPresent = 1;
-        reported.nMessage = stored.nMessage;
-    }
-    return reported;
-}
-
 } // namespace
 
 std::string SocketPathLengthError(const std::string& strPath)
@@ -87,35 +51,6 @@ std::string SocketPathLengthError(const std::string& strPath)
         return {};
     return "the socket path " + strPath + " is " + std::to_string(strPath.size()) +
            " bytes long; a Unix socket path holds at most " + std::to_string(kMaxSocketPathLength) + " bytes";
-}
-
-DriverControl FactoryControl(int nModel, std::uint32_t nDriverIndex)
-{
-    const std::uint32_t nChannel = nDriverIndex / 128;
-    const std::uint32_t nNumber = nDriverIndex % 128;
-    const std::string strKind = KindOfDriverIndex(GetModelTable(nModel), nDriverIndex);
-    DriverControl control;
-    if (strKind == kKindPot)
-    {
-        control.nFactoryReleased = Pack(0xB0 + nChannel, nNumber, 0x7F);
-        control.nFactoryPressed = Pack(0xB0 + nChannel, nNumber, 0x00);
-    }
-    else if (strKind == kKindFader)
-    {
-        control.nFactoryReleased = Pack(0xB0 + nChannel, nNumber, 0x00);
-        control.nFactoryPressed = Pack(0xB0 + nChannel, nNumber, 0x7F);
-    }
-    else if (strKind == kKindJog)
-    {
-        control.nFactoryReleased = Pack(0xB0 + nChannel, nNumber, 0x7F);
-        control.nFactoryPressed = Pack(0xB0 + nChannel, nNumber, 0x41);
-    }
-    else
-    {
-        control.nFactoryReleased = Pack(0x90 + nChannel, nNumber, 0x00);
-        control.nFactoryPressed = Pack(0x90 + nChannel, nNumber, 0x7F);
-    }
-    return control;
 }
 
 struct CSimDriver::Server
@@ -151,7 +86,7 @@ struct CSimDriver::Connection
 CSimDriver::CSimDriver(int nModel, std::string strSocketPath, DriverLogLimits logLimits)
     : m_nModel(nModel), m_strSocketPath(std::move(strSocketPath)),
       m_nControlCount(static_cast<std::size_t>(GetModelTable(nModel).nDriverControlCount)),
-      m_logLimits(logLimits)
+      m_logLimits(logLimits), m_aFaults(m_nControlCount)
 {
     RestoreFactoryTable();
 }
@@ -356,8 +291,7 @@ bool CSimDriver::MustWait(std::optional<std::uint32_t> nDriverIndex) const
         return true;
     if (!nDriverIndex)
         return false;
-    const auto it = m_aFaults.find(*nDriverIndex);
-    return it != m_aFaults.end() && it->second.delay.has_value();
+    return *nDriverIndex < m_aFaults.size() && m_aFaults[*nDriverIndex].nDelayMs != 0;
 }
 
 bool CSimDriver::WaitToAnswer(std::optional<std::uint32_t> nDriverIndex)
@@ -366,10 +300,10 @@ bool CSimDriver::WaitToAnswer(std::optional<std::uint32_t> nDriverIndex)
     m_wake.wait(lock, [this] { return m_bStopping || !m_bHanging; });
     if (nDriverIndex)
     {
-        const auto it = m_aFaults.find(*nDriverIndex);
-        if (it != m_aFaults.end() && it->second.delay)
+        if (*nDriverIndex < m_aFaults.size() && m_aFaults[*nDriverIndex].nDelayMs != 0)
         {
-            const auto deadline = std::chrono::steady_clock::now() + *it->second.delay;
+            const auto deadline = std::chrono::steady_clock::now() +
+                                  std::chrono::milliseconds(m_aFaults[*nDriverIndex].nDelayMs);
             m_wake.wait_until(lock, deadline, [this] { return m_bStopping; });
         }
     }
@@ -570,108 +504,20 @@ bool CSimDriver::HandleRequest(std::uint32_t nCode, std::span<const std::uint8_t
                                std::uint32_t nOutputSize, std::vector<std::uint8_t>& aOutput)
 {
     std::lock_guard lock(m_mutex);
-    aOutput.clear();
-    bool bSuccess = false;
-    switch (nCode)
-    {
-    case kReadControlMapping:
-        bSuccess = nOutputSize == kMappingReadRecordSize && Read(input, aOutput);
-        break;
-    case kWriteControlMapping:
-        bSuccess = nOutputSize == 0 && Write(input);
-        break;
-    case kResetControlMapping:
-        bSuccess = nOutputSize == 0 && Reset(input);
-        break;
-    default:
-        break;
-    }
+    aOutput.assign(nCode == kReadControlMapping ? kMappingReadRecordSize : 0, 0);
+    std::size_t nWritten = 0;
+    const DriverTable table{m_aTable.data(), m_aFaults.data(), static_cast<std::uint32_t>(m_aTable.size())};
+    const bool bSuccess = ServeMappingRequest(table, nCode, input.data(), input.size(), nOutputSize,
+                                              aOutput.data(), nWritten) == DriverStatus::Success;
+    aOutput.resize(nWritten);
     DriverLogEntry entry;
     entry.kind = DriverLogEntry::Kind::Request;
     entry.nCode = nCode;
-    if (input.size() >= 4)
-        entry.nDriverIndex = platform::LoadLe32(input, 0);
+    if (std::uint32_t nIndex = 0; RequestedControl(input.data(), input.size(), nIndex))
+        entry.nDriverIndex = nIndex;
     entry.bSuccess = bSuccess;
     AddLogLocked(std::move(entry), input);
     return bSuccess;
-}
-
-bool CSimDriver::Read(std::span<const std::uint8_t> input, std::vector<std::uint8_t>& aOutput) const
-{
-    const auto request = MappingReadRecordFromBytes(input);
-    if (!request || request->nDriverIndex >= m_nControlCount)
-        return false;
-    DriverControl control = m_aTable[request->nDriverIndex];
-    if (const auto it = m_aFaults.find(request->nDriverIndex); it != m_aFaults.end())
-    {
-        const DriverFaults& faults = it->second;
-        for (const auto& [slot, nPacked] : faults.aMessages)
-        {
-            switch (slot)
-            {
-            case DriverSlot::FactoryPressed:
-                control.nFactoryPressed = nPacked;
-                break;
-            case DriverSlot::FactoryReleased:
-                control.nFactoryReleased = nPacked;
-                break;
-            case DriverSlot::UserPressed:
-                control.userPressed = {true, nPacked, kDriverMessageLength};
-                break;
-            case DriverSlot::UserReleased:
-                control.userReleased = {true, nPacked, kDriverMessageLength};
-                break;
-            }
-        }
-        if (faults.nUserLength)
-        {
-            for (DriverEntry* pEntry : {&control.userPressed, &control.userReleased})
-            {
-                pEntry->nLength = *faults.nUserLength;
-                pEntry->bPresent = true;
-            }
-        }
-    }
-    MappingReadRecord answer;
-    answer.nDriverIndex = request->nDriverIndex;
-    answer.nFactoryPressed = control.nFactoryPressed;
-    answer.nFactoryReleased = control.nFactoryReleased;
-    answer.userPressed = ReportEntry(control.userPressed, request->userPressed.nLength);
-    answer.userReleased = ReportEntry(control.userReleased, request->userReleased.nLength);
-    const MappingReadBytes bytes = ToBytes(answer);
-    aOutput.assign(bytes.begin(), bytes.end());
-    return true;
-}
-
-bool CSimDriver::Write(std::span<const std::uint8_t> input)
-{
-    const auto record = MappingWriteRecordFromBytes(input);
-    if (!record || record->nDriverIndex >= m_nControlCount)
-        return false;
-    if (const auto it = m_aFaults.find(record->nDriverIndex); it != m_aFaults.end() && it->second.bWriteFails)
-        return false;
-    for (const MappingEntry* pEntry : {&record->pressed, &record->released})
-    {
-        if (pEntry->nPresent > 1 || (pEntry->nPresent == 1 && !IsMidiStatus(pEntry->nMessage)))
-            return false;
-    }
-    DriverControl& control = m_aTable[record->nDriverIndex];
-    if (record->pressed.nPresent == 1)
-        control.userPressed = {true, record->pressed.nMessage, kDriverMessageLength};
-    if (record->released.nPresent == 1)
-        control.userReleased = {true, record->released.nMessage, kDriverMessageLength};
-    return true;
-}
-
-bool CSimDriver::Reset(std::span<const std::uint8_t> input)
-{
-    const auto record = MappingResetRecordFromBytes(input);
-    if (!record || record->nDriverIndex >= m_nControlCount)
-        return false;
-    DriverControl& control = m_aTable[record->nDriverIndex];
-    control.userPressed = {};
-    control.userReleased = {};
-    return true;
 }
 
 void CSimDriver::AddLog(DriverLogEntry entry, std::span<const std::uint8_t> input)
@@ -756,6 +602,7 @@ bool CSimDriver::InjectUserLength(std::uint32_t nDriverIndex, std::uint32_t nLen
     std::lock_guard lock(m_mutex);
     if (nDriverIndex >= m_nControlCount)
         return false;
+    m_aFaults[nDriverIndex].bUserLength = true;
     m_aFaults[nDriverIndex].nUserLength = nLength;
     return true;
 }
@@ -765,7 +612,7 @@ bool CSimDriver::InjectMessage(std::uint32_t nDriverIndex, DriverSlot slot, std:
     std::lock_guard lock(m_mutex);
     if (nDriverIndex >= m_nControlCount)
         return false;
-    m_aFaults[nDriverIndex].aMessages[slot] = nPacked;
+    m_aFaults[nDriverIndex].SetMessage(slot, nPacked);
     return true;
 }
 
@@ -783,15 +630,14 @@ bool CSimDriver::InjectDelay(std::uint32_t nDriverIndex, std::chrono::millisecon
     std::lock_guard lock(m_mutex);
     if (nDriverIndex >= m_nControlCount)
         return false;
-    m_aFaults[nDriverIndex].delay = delay;
+    m_aFaults[nDriverIndex].nDelayMs = static_cast<std::uint32_t>(delay.count());
     return true;
 }
 
 DriverFaults CSimDriver::Faults(std::uint32_t nDriverIndex) const
 {
     std::lock_guard lock(m_mutex);
-    const auto it = m_aFaults.find(nDriverIndex);
-    return it != m_aFaults.end() ? it->second : DriverFaults{};
+    return nDriverIndex < m_aFaults.size() ? m_aFaults[nDriverIndex] : DriverFaults{};
 }
 
 bool CSimDriver::ClearFaults(std::uint32_t nDriverIndex)
@@ -799,7 +645,16 @@ bool CSimDriver::ClearFaults(std::uint32_t nDriverIndex)
     std::lock_guard lock(m_mutex);
     if (nDriverIndex >= m_nControlCount)
         return false;
-    m_aFaults.erase(nDriverIndex);
+    m_aFaults[nDriverIndex] = {};
+    return true;
+}
+
+bool CSimDriver::SetFaults(std::uint32_t nDriverIndex, const DriverFaults& faults)
+{
+    std::lock_guard lock(m_mutex);
+    if (nDriverIndex >= m_nControlCount)
+        return false;
+    m_aFaults[nDriverIndex] = faults;
     return true;
 }
 
@@ -822,7 +677,7 @@ void CSimDriver::ClearFaults()
 {
     {
         std::lock_guard lock(m_mutex);
-        m_aFaults.clear();
+        m_aFaults.assign(m_nControlCount, DriverFaults{});
         m_bHanging = false;
     }
     m_wake.notify_all();

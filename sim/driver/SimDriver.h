@@ -2,6 +2,9 @@
 
 #include "platform/DeviceIo.h"
 #include "platform/posix/DeviceIoSocket.h"
+#include "sim/driver/DriverLog.h"
+#include "sim/driver/DriverRequests.h"
+#include "sim/driver/FactoryControl.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -9,7 +12,6 @@
 #include <cstdint>
 #include <deque>
 #include <list>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -24,75 +26,12 @@
 namespace sim
 {
 
-// One optional user message.
-struct DriverEntry
-{
-    bool bPresent = false;
-    std::uint32_t nMessage = 0;
-    std::uint32_t nLength = 0;
-
-    bool operator==(const DriverEntry&) const = default;
-};
-
-// What the driver holds for one control number. "Released" is the first value (released, off,
-// full down-left, full clockwise, counter-clockwise slow), "pressed" the second.
-struct DriverControl
-{
-    std::uint32_t nFactoryPressed = 0;
-    std::uint32_t nFactoryReleased = 0;
-    DriverEntry userPressed;
-    DriverEntry userReleased;
-
-    bool operator==(const DriverControl&) const = default;
-};
-
-// The factory pair of driver control number nDriverIndex of model 0 (Ardo) or 1 (Belvik), with
-// c = nDriverIndex / 128 and n = nDriverIndex % 128:
-//   buttons, state switches, LEDs (and the Ardo's row-less number 45): Note On 0x90 + c, n;
-//                                                  released 0x00, pressed 0x7F
-//   pots:      CC 0xB0 + c, n; released (full clockwise) 0x7F, pressed 0x00
-//   faders:    CC 0xB0 + c, n; released (full down) 0x00, pressed 0x7F
-//   jogs:      CC 0xB0 + c, n; released (ccw slow) 0x7F, pressed (ccw fast) 0x41
-// The user pair is absent.
-DriverControl FactoryControl(int nModel, std::uint32_t nDriverIndex);
-
-// Where a message injected for a test is reported.
-enum class DriverSlot
-{
-    FactoryPressed,
-    FactoryReleased,
-    UserPressed,
-    UserReleased,
-};
-
 // Longest path a Unix-domain socket can be bound to.
 inline constexpr std::size_t kMaxSocketPathLength = 107;
 
 // Why no driver can listen at strPath because of its length (naming the path and the limit);
 // empty when the path fits.
 std::string SocketPathLengthError(const std::string& strPath);
-
-// The log keeps this many first bytes of each input (every record the program sends, whole) and
-// the input's length.
-inline constexpr std::size_t kDriverLogInputBytes = 572;
-
-// One line of the request log.
-struct DriverLogEntry
-{
-    enum class Kind
-    {
-        Open,      // a client connected and opened the device in `mode`
-        Request,   // a request frame with code, input and the driver's answer
-        Malformed, // bytes that were not a frame of the protocol; the answer was a failure
-    };
-    Kind kind = Kind::Request;
-    platform::DeviceIoMode mode = platform::DeviceIoMode::Build;
-    std::uint32_t nCode = 0;
-    std::optional<std::uint32_t> nDriverIndex; // the input's first four bytes, when it has them
-    std::vector<std::uint8_t> aInput;          // the first kDriverLogInputBytes bytes of the input
-    std::size_t nInputLength = 0;              // the whole input's length
-    bool bSuccess = false;
-};
 
 // Bounds of the request log: the oldest entries go once either bound is passed. The bytes count
 // the entries themselves and the inputs they keep.
@@ -102,34 +41,14 @@ struct DriverLogLimits
     std::size_t nMaxBytes = 32 * 1024 * 1024;
 };
 
-// The faults injected into one control number, reported on every request for it until cleared
-// (the stored table is not changed).
-struct DriverFaults
-{
-    std::optional<std::uint32_t> nUserLength;       // both user entries read with this length
-    std::map<DriverSlot, std::uint32_t> aMessages;  // read in place of the slot's message
-    bool bWriteFails = false;                       // write requests fail and change nothing
-    std::optional<std::chrono::milliseconds> delay; // each request is answered this much later
-
-    bool IsEmpty() const { return !nUserLength && aMessages.empty() && !bWriteFails && !delay; }
-};
-
 // Hosts the driver on a socket: Start creates the socket file and a thread that accepts
 // connections; each connection is served on a thread of its own, as a driver serves concurrent
 // requests, so a client that stalls (sends nothing, half a frame, or never reads its answers)
 // holds up no other. A connection silent for a minute is dropped. Every public operation is
 // thread-safe; Start and Stop are called from the owner's thread.
 //
-// Requests (the sizes must be exact, the control number below ControlCount()):
-//   0x222154 read, 572 bytes in and out. Each user entry whose requested length (offsets 556,
-//            568) is 0 or below its length reports only its length (3 when present, 0 when not);
-//            otherwise it reports its present flag, message and length. The factory pair is
-//            always reported.
-//   0x22215C write, 36 bytes in, none out: each entry with present flag 1 becomes that user
-//            entry (length 3); the other entry is left alone. A flag above 1 or a message with a
-//            status below 0x80 fails the request and changes nothing.
-//   0x222164 reset, 8 bytes in, none out: clears the user pair.
-// Anything else fails that request; the driver goes on serving.
+// Requests are answered by ServeMappingRequest (DriverRequests.h); anything else fails that
+// request, and the driver goes on serving.
 class CSimDriver
 {
 public:
@@ -176,6 +95,8 @@ public:
     bool InjectWriteFailure(std::uint32_t nDriverIndex);
     bool InjectDelay(std::uint32_t nDriverIndex, std::chrono::milliseconds delay);
     DriverFaults Faults(std::uint32_t nDriverIndex) const;
+    // Replaces the faults of one control number; false when it is out of range.
+    bool SetFaults(std::uint32_t nDriverIndex, const DriverFaults& faults);
     bool ClearFaults(std::uint32_t nDriverIndex);
     // While hanging, the driver accepts connections and reads what they send but answers
     // nothing, not even an open; what waits is served once the hang ends.
@@ -242,9 +163,6 @@ private:
     // Runs one request under the lock and logs it; fills aOutput on success.
     bool HandleRequest(std::uint32_t nCode, std::span<const std::uint8_t> input, std::uint32_t nOutputSize,
                        std::vector<std::uint8_t>& aOutput);
-    bool Read(std::span<const std::uint8_t> input, std::vector<std::uint8_t>& aOutput) const;
-    bool Write(std::span<const std::uint8_t> input);
-    bool Reset(std::span<const std::uint8_t> input);
     void AddLog(DriverLogEntry entry, std::span<const std::uint8_t> input);
     void AddLogLocked(DriverLogEntry entry, std::span<const std::uint8_t> input); // m_mutex held
 
@@ -256,7 +174,7 @@ private:
     mutable std::mutex m_mutex;     // guards everything below except m_pServer
     std::condition_variable m_wake; // the driver stops or its hang ends
     std::vector<DriverControl> m_aTable;
-    std::map<std::uint32_t, DriverFaults> m_aFaults;
+    std::vector<DriverFaults> m_aFaults; // by control number
     bool m_bHanging = false;
     std::deque<DriverLogEntry> m_aLog; // the newest entries, within m_logLimits
     std::size_t m_nLogBytes = 0;
