@@ -4,7 +4,7 @@
 // text, that plays what the real controller's MIDI port would. A touch sends the message the
 // device's driver holds for the control; the midi command sends raw bytes.
 
-#include "sim/driver/SimDriver.h"
+#include "sim/driver/DriverRequests.h"
 
 #include <cstdint>
 #include <memory>

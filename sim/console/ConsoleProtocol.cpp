@@ -94,11 +94,6 @@ void DecodeEventRecord(const std::uint8_t* pRecord, std::uint32_t& wParam, std::
     lParam = platform::LoadLe32(record, 4);
 }
 
-bool IsValidField(std::string_view field)
-{
-    return field.find_first_of("\t\r\n") == std::string_view::npos;
-}
-
 ConsoleReply CallConsole(const std::string& strFolder, const std::vector<std::string>& aFields,
                          std::chrono::milliseconds timeout)
 {
@@ -156,15 +151,6 @@ ConsoleReply CallConsole(const std::string& strFolder, const std::vector<std::st
     reply.aData.clear();
     reply.strError = "the console did not answer";
     return reply;
-}
-
-bool ParseInteger(std::string_view text, std::int64_t& nValue)
-{
-    if (text.empty())
-        return false;
-    const char* pEnd = text.data() + text.size();
-    const auto result = std::from_chars(text.data(), pEnd, nValue);
-    return result.ec == std::errc() && result.ptr == pEnd;
 }
 
 } // namespace sim

@@ -17,7 +17,8 @@ constexpr std::size_t kEntryLength = offsetof(MappingEntry, nLength);
 
 std::uint32_t Load32(const std::uint8_t* pBytes, std::size_t nOffset)
 {
-    return static_cast<std::uint32_t>(pBytes[nOffset]) | static_cast<std::uint32_t>(pBytes[nOffset + 1]) << 8 |
+    return static_cast<std::uint32_t>(pBytes[nOffset]) |
+           static_cast<std::uint32_t>(pBytes[nOffset + 1]) << 8 |
            static_cast<std::uint32_t>(pBytes[nOffset + 2]) << 16 |
            static_cast<std::uint32_t>(pBytes[nOffset + 3]) << 24;
 }
@@ -67,7 +68,8 @@ DriverControl WithFaults(DriverControl control, const DriverFaults& faults)
     return control;
 }
 
-DriverStatus Read(const DriverTable& table, const std::uint8_t* pInput, std::uint8_t* pOutput, std::size_t& nWritten)
+DriverStatus Read(const DriverTable& table, const std::uint8_t* pInput, std::uint8_t* pOutput,
+                  std::size_t& nWritten)
 {
     const std::uint32_t nIndex = Load32(pInput, 0);
     if (nIndex >= table.nCount)

@@ -49,12 +49,12 @@ inline constexpr std::size_t kDriverSlotCount = 4;
 // (the stored table is not changed). The delay is the transport's to apply.
 struct DriverFaults
 {
-    bool bUserLength = false;     // both user entries read with nUserLength
+    bool bUserLength = false; // both user entries read with nUserLength
     std::uint32_t nUserLength = 0;
     std::uint32_t nMessageSlots = 0; // bit 1 << DriverSlot: read aMessages[slot] in its place
     std::uint32_t aMessages[kDriverSlotCount] = {};
-    bool bWriteFails = false;       // write requests fail and change nothing
-    std::uint32_t nDelayMs = 0;     // each request is answered this much later; 0: at once
+    bool bWriteFails = false;   // write requests fail and change nothing
+    std::uint32_t nDelayMs = 0; // each request is answered this much later; 0: at once
 
     bool HasMessage(DriverSlot slot) const { return (nMessageSlots >> static_cast<unsigned>(slot) & 1) != 0; }
     void SetMessage(DriverSlot slot, std::uint32_t nPacked)
