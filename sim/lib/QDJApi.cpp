@@ -6,6 +6,8 @@
 
 #include "ConsoleProtocol.h"
 #include "SimSocket.h"
+#include "StandInErrors.h"
+#include "StandInLibrary.h"
 #include "device/DJApi.h"
 #include "platform/posix/PostedMessage.h"
 
@@ -36,7 +38,8 @@
 namespace
 {
 
-constexpr std::uint32_t kLibraryVersion = 0x02001002; // 2.0.16.2
+using namespace sim;
+
 constexpr std::chrono::milliseconds kCallTimeout{1000};
 constexpr int kResubscribeDelayMs = 100;
 // Most events taken from the console in one receive.
@@ -47,24 +50,6 @@ constexpr std::size_t kPostsPerRoomCheck = 16;
 // events it then holds at most.
 constexpr std::chrono::milliseconds kStuckWindow{20};
 constexpr std::size_t kHeldRecordsMax = 65536;
-
-// Error codes, shown by the program as eight hexadecimal digits.
-constexpr std::uint32_t kErrorNoInterface = 0x80040001;
-constexpr std::uint32_t kErrorNoConsole = 0x80040002;
-constexpr std::uint32_t kErrorBadIndex = 0x80040003;
-constexpr std::uint32_t kErrorOpenRefused = 0x80040004;
-constexpr std::uint32_t kErrorBadHandle = 0x80040005;
-constexpr std::uint32_t kErrorNotPresent = 0x80040006;
-constexpr std::uint32_t kErrorUnknownProperty = 0x80040007;
-constexpr std::uint32_t kErrorBufferTooSmall = 0x80040008;
-constexpr std::uint32_t kErrorBadArgument = 0x80040009;
-constexpr std::uint32_t kErrorReadOnly = 0x8004000A;
-constexpr std::uint32_t kErrorFailed = 0x8004000B;
-
-std::int32_t Result(std::uint32_t nCode)
-{
-    return static_cast<std::int32_t>(nCode);
-}
 
 std::int32_t ErrorOf(const sim::ConsoleReply& reply)
 {
@@ -368,105 +353,23 @@ private:
     std::thread m_thread;
 };
 
-// The library's state, shared by every thread that calls it.
-class CLibrary
+// The console folder of the live interface, set by its first Create.
+std::mutex g_folderMutex;
+std::string g_strFolder;
+
+CLibraryState<CEventListener>& Library()
 {
-public:
-    DJApiValue Create(DJWindowHandle hWnd, std::uint32_t nMessage)
-    {
-        std::lock_guard lock(m_mutex);
-        if (m_nReferences == 0)
-        {
-            m_strFolder = sim::ConsoleFolder();
-            // Every call to such a folder is refused; the program only finds no device, so the
-            // reason is told here.
-            if (const std::string strUntrusted = sim::ConsoleFolderTrustError(m_strFolder);
-                !strUntrusted.empty())
-                std::fprintf(stderr, "QDJAPI: not using the console: %s\n", strUntrusted.c_str());
-            m_pListener = std::make_unique<CEventListener>(m_strFolder, hWnd, nMessage);
-        }
-        else
-            m_pListener->SetWindow(hWnd, nMessage);
-        return ++m_nReferences;
-    }
-
-    DJApiValue Release()
-    {
-        std::unique_ptr<CEventListener> pListener;
-        DJApiValue nRemaining;
-        {
-            std::lock_guard lock(m_mutex);
-            if (m_nReferences == 0)
-                return 0;
-            nRemaining = --m_nReferences;
-            if (nRemaining == 0)
-            {
-                pListener = std::move(m_pListener);
-                m_aHandles.clear();
-            }
-        }
-        // Joined outside the lock: the listener never takes it.
-        pListener.reset();
-        return nRemaining;
-    }
-
-    // The console folder of a live interface; no value for api 0 or after the last release.
-    std::optional<std::string> Folder(DJApiValue api)
-    {
-        std::lock_guard lock(m_mutex);
-        if (api == 0 || m_nReferences == 0)
-            return std::nullopt;
-        return m_strFolder;
-    }
-
-    DJDeviceHandle AddHandle(int nDevice)
-    {
-        std::lock_guard lock(m_mutex);
-        for (int nTries = 0; nTries < 0xFFFF; ++nTries)
-        {
-            const DJDeviceHandle hDevice = m_nNextHandle;
-            m_nNextHandle = static_cast<DJDeviceHandle>(m_nNextHandle == 0xFFFF ? 1 : m_nNextHandle + 1);
-            if (m_aHandles.emplace(hDevice, nDevice).second)
-                return hDevice;
-        }
-        return 0;
-    }
-
-    bool RemoveHandle(DJDeviceHandle hDevice)
-    {
-        std::lock_guard lock(m_mutex);
-        return m_aHandles.erase(hDevice) == 1;
-    }
-
-    // The console's number of the device behind an open handle.
-    std::optional<int> DeviceOf(DJDeviceHandle hDevice)
-    {
-        std::lock_guard lock(m_mutex);
-        const auto it = m_aHandles.find(hDevice);
-        if (it == m_aHandles.end())
-            return std::nullopt;
-        return it->second;
-    }
-
-    ~CLibrary()
-    {
-        // A program that ends without its last Release still gets its thread stopped.
-        m_pListener.reset();
-    }
-
-private:
-    std::mutex m_mutex;
-    DJApiValue m_nReferences = 0;
-    std::string m_strFolder;
-    std::unique_ptr<CEventListener> m_pListener;
-    std::map<DJDeviceHandle, int> m_aHandles;
-    DJDeviceHandle m_nNextHandle = 1;
-};
-
-CLibrary& Library()
-{
-    static CLibrary library;
+    static CLibraryState<CEventListener> library;
     return library;
+}
+
+// The console folder of a live interface; no value for api 0 or after the last release.
+std::optional<std::string> Folder(DJApiValue api)
+{
+    if (!Library().IsLive(api))
+        return std::nullopt;
+    std::lock_guard lock(g_folderMutex);
+    return g_strFolder;
 }
 
 sim::ConsoleReply Call(const std::string& strFolder, const std::vector<std::string>& aFields)
@@ -486,7 +389,7 @@ struct DeviceTarget
 DeviceTarget ResolveDevice(DJApiValue api, DJDeviceHandle hDevice)
 {
     DeviceTarget target;
-    const auto folder = Library().Folder(api);
+    const auto folder = Folder(api);
     if (!folder)
     {
         target.nError = Result(kErrorNoInterface);
@@ -511,26 +414,9 @@ const std::vector<std::string>* SingleLine(const sim::ConsoleReply& reply, std::
     return &reply.aData[0];
 }
 
-void CopyText(char* pDestination, std::size_t nCapacity, const std::string& strText)
-{
-    const std::size_t n = std::min(strText.size(), nCapacity - 1);
-    std::memcpy(pDestination, strText.data(), n);
-    pDestination[n] = '\0';
-}
-
 void PutInteger(std::uint8_t* pBuffer, std::size_t nOffset, std::int32_t nValue)
 {
     std::memcpy(pBuffer + nOffset, &nValue, sizeof(nValue));
-}
-
-// The byte count a value of this kind needs.
-std::uint32_t ValueSize(std::uint32_t nKind)
-{
-    if (nKind == kPropertyKindText)
-        return kPropertyTextSize;
-    if (nKind == kPropertyKindThreeIntegers)
-        return kPropertyTripleSize;
-    return kPropertyIntSize;
 }
 
 } // namespace
@@ -540,7 +426,19 @@ DJAPI_EXPORT DJApiValue DJAPI_CALL cdecl_CreateInterface(DJWindowHandle hWnd, st
 {
     if (nVersion > kLibraryVersion)
         return 0;
-    return Library().Create(hWnd, nMessage);
+    return Library().Create(hWnd, nMessage,
+                            [&]
+                            {
+                                std::lock_guard lock(g_folderMutex);
+                                g_strFolder = sim::ConsoleFolder();
+                                // Every call to such a folder is refused; the program only finds
+                                // no device, so the reason is told here.
+                                if (const std::string strUntrusted = sim::ConsoleFolderTrustError(g_strFolder);
+                                    !strUntrusted.empty())
+                                    std::fprintf(stderr, "QDJAPI: not using the console: %s\n",
+                                                 strUntrusted.c_str());
+                                return std::make_unique<CEventListener>(g_strFolder, hWnd, nMessage);
+                            });
 }
 
 DJAPI_EXPORT DJApiValue DJAPI_CALL cdecl_Release()
@@ -550,7 +448,7 @@ DJAPI_EXPORT DJApiValue DJAPI_CALL cdecl_Release()
 
 DJAPI_EXPORT std::uint32_t DJAPI_CALL cdecl_GetDeviceCount(DJApiValue api)
 {
-    const auto folder = Library().Folder(api);
+    const auto folder = Folder(api);
     if (!folder)
         return 0;
     const sim::ConsoleReply reply = Call(*folder, {"count"});
@@ -566,17 +464,14 @@ DJAPI_EXPORT std::int32_t DJAPI_CALL cdecl_GetDeviceInfo(DJApiValue api, std::ui
 {
     if (pInfo == nullptr || pInfo->nSize != kDeviceInfoSize)
         return Result(kErrorBadArgument);
-    const auto folder = Library().Folder(api);
+    const auto folder = Folder(api);
     if (!folder)
         return Result(kErrorNoInterface);
     const sim::ConsoleReply reply = Call(*folder, {"info", std::to_string(nIndex)});
     const auto* pLine = SingleLine(reply, 2);
     if (pLine == nullptr)
         return ErrorOf(reply);
-    std::memset(pInfo->szDisplayText, 0, sizeof(pInfo->szDisplayText));
-    std::memset(pInfo->szModelName, 0, sizeof(pInfo->szModelName));
-    CopyText(pInfo->szDisplayText, sizeof(pInfo->szDisplayText), (*pLine)[0]);
-    CopyText(pInfo->szModelName, sizeof(pInfo->szModelName), (*pLine)[1]);
+    FillDeviceInfo(*pInfo, (*pLine)[0], (*pLine)[1]);
     return 0;
 }
 
@@ -584,7 +479,7 @@ DJAPI_EXPORT std::int32_t DJAPI_CALL cdecl_Open(DJApiValue api, std::uint32_t nI
 {
     if (pHandle == nullptr)
         return Result(kErrorBadArgument);
-    const auto folder = Library().Folder(api);
+    const auto folder = Folder(api);
     if (!folder)
         return Result(kErrorNoInterface);
     const sim::ConsoleReply reply = Call(*folder, {"open", std::to_string(nIndex)});
@@ -601,7 +496,7 @@ DJAPI_EXPORT std::int32_t DJAPI_CALL cdecl_Open(DJApiValue api, std::uint32_t nI
 
 DJAPI_EXPORT std::int32_t DJAPI_CALL cdecl_GetDeviceIndex(DJApiValue api, DJDeviceHandle hDevice)
 {
-    const auto folder = Library().Folder(api);
+    const auto folder = Folder(api);
     const auto device = Library().DeviceOf(hDevice);
     if (!folder || !device)
         return -1;
@@ -615,7 +510,7 @@ DJAPI_EXPORT std::int32_t DJAPI_CALL cdecl_GetDeviceIndex(DJApiValue api, DJDevi
 
 DJAPI_EXPORT std::int32_t DJAPI_CALL cdecl_Close(DJApiValue api, DJDeviceHandle hDevice)
 {
-    if (!Library().Folder(api))
+    if (!Folder(api))
         return Result(kErrorNoInterface);
     return Library().RemoveHandle(hDevice) ? 0 : Result(kErrorBadHandle);
 }

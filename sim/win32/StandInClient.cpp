@@ -15,8 +15,9 @@ namespace sim::win32
 
 std::unique_ptr<CControlChannel> CControlChannel::Open(bool bOverlapped)
 {
-    HANDLE hDevice = ::CreateFileA(kControlPath, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                   nullptr, OPEN_EXISTING, bOverlapped ? FILE_FLAG_OVERLAPPED : 0, nullptr);
+    HANDLE hDevice =
+        ::CreateFileA(kControlPath, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                      OPEN_EXISTING, bOverlapped ? FILE_FLAG_OVERLAPPED : 0, nullptr);
     if (hDevice == INVALID_HANDLE_VALUE)
         return nullptr;
     std::unique_ptr<CControlChannel> pChannel(new CControlChannel(hDevice));
@@ -38,8 +39,9 @@ bool CControlChannel::Request(std::uint32_t nCode, const void* pInput, std::size
                               std::size_t nOutput, std::uint32_t& nReturned, std::uint32_t& nError)
 {
     DWORD nBytes = 0;
-    const BOOL bOk = ::DeviceIoControl(m_hDevice, nCode, const_cast<void*>(pInput), static_cast<DWORD>(nInput),
-                                       pOutput, static_cast<DWORD>(nOutput), &nBytes, nullptr);
+    const BOOL bOk =
+        ::DeviceIoControl(m_hDevice, nCode, const_cast<void*>(pInput), static_cast<DWORD>(nInput), pOutput,
+                          static_cast<DWORD>(nOutput), &nBytes, nullptr);
     nReturned = nBytes;
     nError = bOk ? 0 : ::GetLastError();
     return bOk != FALSE;
@@ -69,7 +71,8 @@ std::optional<std::vector<TableRecord>> CControlChannel::Table(std::uint32_t nNu
     return aTable;
 }
 
-std::optional<std::vector<LogRecord>> CControlChannel::Log(std::uint32_t nNumber, bool bClear, std::uint32_t& nError)
+std::optional<std::vector<LogRecord>> CControlChannel::Log(std::uint32_t nNumber, bool bClear,
+                                                           std::uint32_t& nError)
 {
     constexpr std::size_t kChunk = 8192;
     std::vector<std::uint8_t> aAnswer(sizeof(LogAnswer) + kChunk * sizeof(LogRecord));
@@ -78,14 +81,16 @@ std::optional<std::vector<LogRecord>> CControlChannel::Log(std::uint32_t nNumber
     {
         const LogRequest request{nNumber, static_cast<std::uint32_t>(aLog.size()), 0};
         std::uint32_t nReturned = 0;
-        if (!Request(kControlLog, &request, sizeof(request), aAnswer.data(), aAnswer.size(), nReturned, nError) ||
+        if (!Request(kControlLog, &request, sizeof(request), aAnswer.data(), aAnswer.size(), nReturned,
+                     nError) ||
             nReturned < sizeof(LogAnswer))
             return std::nullopt;
         LogAnswer answer;
         std::memcpy(&answer, aAnswer.data(), sizeof(answer));
         const std::size_t nOld = aLog.size();
         aLog.resize(nOld + answer.nCount);
-        std::memcpy(aLog.data() + nOld, aAnswer.data() + sizeof(LogAnswer), answer.nCount * sizeof(LogRecord));
+        std::memcpy(aLog.data() + nOld, aAnswer.data() + sizeof(LogAnswer),
+                    answer.nCount * sizeof(LogRecord));
         if (answer.nCount == 0 || aLog.size() >= answer.nTotal)
             break;
     }

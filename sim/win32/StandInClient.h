@@ -25,8 +25,8 @@ public:
     CControlChannel& operator=(const CControlChannel&) = delete;
 
     // One request; false with the Windows error code in nError when it failed.
-    bool Request(std::uint32_t nCode, const void* pInput, std::size_t nInput, void* pOutput, std::size_t nOutput,
-                 std::uint32_t& nReturned, std::uint32_t& nError);
+    bool Request(std::uint32_t nCode, const void* pInput, std::size_t nInput, void* pOutput,
+                 std::size_t nOutput, std::uint32_t& nReturned, std::uint32_t& nError);
     // A request without output; the Windows error code, 0 for success.
     template <typename T> std::uint32_t Send(std::uint32_t nCode, const T& input)
     {

@@ -130,7 +130,8 @@ bool StartDriver(std::string& strError, bool& bWasRunning)
     {
         if (::GetLastError() != ERROR_SERVICE_EXISTS)
         {
-            strError = "cannot create the service " + std::string(kServiceName) + ": " + ErrorText(::GetLastError());
+            strError =
+                "cannot create the service " + std::string(kServiceName) + ": " + ErrorText(::GetLastError());
             return false;
         }
         service.h = ::OpenServiceA(manager.h, kServiceName, SERVICE_ALL_ACCESS);
@@ -141,7 +142,8 @@ bool StartDriver(std::string& strError, bool& bWasRunning)
     }
     if (service.h == nullptr)
     {
-        strError = "cannot open the service " + std::string(kServiceName) + ": " + ErrorText(::GetLastError());
+        strError =
+            "cannot open the service " + std::string(kServiceName) + ": " + ErrorText(::GetLastError());
         return false;
     }
     bWasRunning = IsRunning(service.h);
@@ -279,7 +281,8 @@ int Serve(std::vector<std::string> aArgs)
     return StopDriver(strError) ? 0 : Failure(strError);
 }
 
-std::optional<DeviceRecord> FindDevice(CControlChannel& channel, const std::string& strNumber, std::string& strError)
+std::optional<DeviceRecord> FindDevice(CControlChannel& channel, const std::string& strNumber,
+                                       std::string& strError)
 {
     const auto nNumber = ParseDeviceNumber(strNumber);
     const auto aDevices = channel.List();
@@ -319,8 +322,10 @@ std::optional<DeviceRecord> TargetDevice(CControlChannel& channel, const std::op
 DriverLogEntry EntryOf(const LogRecord& record)
 {
     DriverLogEntry entry;
-    entry.kind = record.nKind == LogRecord::kRequest ? DriverLogEntry::Kind::Request : DriverLogEntry::Kind::Open;
-    entry.mode = record.nKind == LogRecord::kOpenEdit ? platform::DeviceIoMode::Edit : platform::DeviceIoMode::Build;
+    entry.kind =
+        record.nKind == LogRecord::kRequest ? DriverLogEntry::Kind::Request : DriverLogEntry::Kind::Open;
+    entry.mode =
+        record.nKind == LogRecord::kOpenEdit ? platform::DeviceIoMode::Edit : platform::DeviceIoMode::Build;
     entry.nCode = record.nCode;
     if (record.bHasIndex)
         entry.nDriverIndex = record.nDriverIndex;
@@ -330,7 +335,8 @@ DriverLogEntry EntryOf(const LogRecord& record)
 }
 
 // Takes "--name VALUE" out of aArgs; false when the option is there without a value.
-bool TakeOption(std::vector<std::string>& aArgs, const std::string& strName, std::optional<std::string>& value)
+bool TakeOption(std::vector<std::string>& aArgs, const std::string& strName,
+                std::optional<std::string>& value)
 {
     for (std::size_t i = 0; i < aArgs.size(); ++i)
     {
@@ -339,7 +345,8 @@ bool TakeOption(std::vector<std::string>& aArgs, const std::string& strName, std
         if (i + 1 >= aArgs.size())
             return false;
         value = aArgs[i + 1];
-        aArgs.erase(aArgs.begin() + static_cast<std::ptrdiff_t>(i), aArgs.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+        aArgs.erase(aArgs.begin() + static_cast<std::ptrdiff_t>(i),
+                    aArgs.begin() + static_cast<std::ptrdiff_t>(i) + 2);
         return true;
     }
     return true;
@@ -374,8 +381,9 @@ int Play(const std::string& strCommand, std::vector<std::string> aArgs)
             const CSimDevice device(static_cast<int>(record.nNumber), static_cast<SimModel>(record.nModel),
                                     record.szLink, record.bFailOpen != 0);
             std::cout << record.nNumber << "\t" << ModelShortName(device.Model()) << "\t"
-                      << (record.bPlugged ? "plugged" : "unplugged") << "\t" << (record.bFailOpen ? "fail-open" : "-")
-                      << "\t" << device.DisplayText() << "\t" << device.SymbolicLink() << "\n";
+                      << (record.bPlugged ? "plugged" : "unplugged") << "\t"
+                      << (record.bFailOpen ? "fail-open" : "-") << "\t" << device.DisplayText() << "\t"
+                      << device.SymbolicLink() << "\n";
         }
         return 0;
     }
@@ -435,7 +443,8 @@ int Play(const std::string& strCommand, std::vector<std::string> aArgs)
         const bool bPlug = strCommand == "replug";
         if ((device->bPlugged != 0) == bPlug)
             return Failure("device " + aFields[1] + " is already " + (bPlug ? "plugged" : "unplugged"));
-        if (const std::uint32_t nError = channel.Send(bPlug ? kControlReplug : kControlUnplug, DeviceRequest{nNumber});
+        if (const std::uint32_t nError =
+                channel.Send(bPlug ? kControlReplug : kControlUnplug, DeviceRequest{nNumber});
             nError != 0)
             return Failure(ErrorText(nError));
         Broadcast(channel, MakeEvent(bPlug ? kPropertyDeviceAttach : kPropertyDeviceRemove, 0, 0));
@@ -470,19 +479,21 @@ int Play(const std::string& strCommand, std::vector<std::string> aArgs)
         std::int64_t nIndex = 0;
         ParseInteger(aFields[2], nIndex);
         if (nIndex >= static_cast<std::int64_t>(aTable->size()))
-            return Usage("device " + aFields[1] + " (" + ModelShortName(static_cast<SimModel>(device->nModel)) +
+            return Usage("device " + aFields[1] + " (" +
+                         ModelShortName(static_cast<SimModel>(device->nModel)) +
                          ") has the driver control numbers 0 to " + std::to_string(aTable->size() - 1));
         const auto nDriverIndex = static_cast<std::uint32_t>(nIndex);
         const TableRecord& record = (*aTable)[nDriverIndex];
         if (setting)
-            nError = channel.Send(
-                kControlSetFaults,
-                FaultsRequest{nNumber, nDriverIndex,
-                              WithFaultSetting(record.faults, *setting,
-                                               FactoryControl(static_cast<int>(device->nModel), nDriverIndex))});
+            nError =
+                channel.Send(kControlSetFaults,
+                             FaultsRequest{nNumber, nDriverIndex,
+                                           WithFaultSetting(record.faults, *setting,
+                                                            FactoryControl(static_cast<int>(device->nModel),
+                                                                           nDriverIndex))});
         else
-            nError = channel.Send(kControlSetControl,
-                                  ControlRequest{nNumber, nDriverIndex, MappedControl(record.control, aFields)});
+            nError = channel.Send(kControlSetControl, ControlRequest{nNumber, nDriverIndex,
+                                                                     MappedControl(record.control, aFields)});
     }
     return nError == 0 ? 0 : Failure(ErrorText(nError));
 }

@@ -237,8 +237,8 @@ PIRP TakeEvents(Listener& listener, ULONG_PTR& nBytes)
     if (pIrp == nullptr || listener.nCount == 0 || IoSetCancelRoutine(pIrp, nullptr) == nullptr)
         return nullptr;
     listener.pWaiting = nullptr;
-    const ULONG nRoom =
-        IoGetCurrentIrpStackLocation(pIrp)->Parameters.DeviceIoControl.OutputBufferLength / sizeof(EventRecord);
+    const ULONG nRoom = IoGetCurrentIrpStackLocation(pIrp)->Parameters.DeviceIoControl.OutputBufferLength /
+                        sizeof(EventRecord);
     auto* aOut = static_cast<EventRecord*>(pIrp->AssociatedIrp.SystemBuffer);
     ULONG n = 0;
     while (n < nRoom && listener.nCount > 0)
@@ -360,7 +360,8 @@ void DropListener(PFILE_OBJECT pFile)
         }
     }
     PIRP pWaiting = nullptr;
-    if (pListener != nullptr && pListener->pWaiting != nullptr && IoSetCancelRoutine(pListener->pWaiting, nullptr))
+    if (pListener != nullptr && pListener->pWaiting != nullptr &&
+        IoSetCancelRoutine(pListener->pWaiting, nullptr))
         pWaiting = pListener->pWaiting;
     KeReleaseSpinLock(&g_lock, irql);
     if (pWaiting != nullptr)
@@ -405,11 +406,12 @@ NTSTATUS ServeLocked(SimDevice& device, PIRP pIrp, ULONG_PTR& nInformation)
     const ULONG nInput = pStack->Parameters.DeviceIoControl.InputBufferLength;
     const ULONG nOutput = pStack->Parameters.DeviceIoControl.OutputBufferLength;
     // Only a buffered request's bytes are the driver's to read; the mapping codes all are.
-    auto* pBuffer = IsBuffered(nCode) ? static_cast<std::uint8_t*>(pIrp->AssociatedIrp.SystemBuffer) : nullptr;
+    auto* pBuffer =
+        IsBuffered(nCode) ? static_cast<std::uint8_t*>(pIrp->AssociatedIrp.SystemBuffer) : nullptr;
     const DriverTable table{device.aTable, device.aFaults, device.nControlCount};
     std::size_t nWritten = 0;
-    const DriverStatus status = ServeMappingRequest(table, nCode, pBuffer, pBuffer ? nInput : 0, nOutput, pBuffer,
-                                                    nWritten);
+    const DriverStatus status =
+        ServeMappingRequest(table, nCode, pBuffer, pBuffer ? nInput : 0, nOutput, pBuffer, nWritten);
     LogRecord record;
     record.nKind = LogRecord::kRequest;
     record.bSuccess = status == DriverStatus::Success;
@@ -594,8 +596,8 @@ NTSTATUS Plug(PIRP pIrp, ULONG nInput, ULONG nOutput)
     const bool bFailOpen = pRequest->bFailOpen != 0;
     DeleteUnusedRetired(false);
     auto* pDevice = static_cast<SimDevice*>(ExAllocatePoolWithTag(NonPagedPool, sizeof(SimDevice), kPoolTag));
-    auto* aLog =
-        static_cast<LogRecord*>(ExAllocatePoolWithTag(NonPagedPool, sizeof(LogRecord) * kLogCapacity, kPoolTag));
+    auto* aLog = static_cast<LogRecord*>(
+        ExAllocatePoolWithTag(NonPagedPool, sizeof(LogRecord) * kLogCapacity, kPoolTag));
     if (pDevice == nullptr || aLog == nullptr)
     {
         if (pDevice != nullptr)
@@ -941,12 +943,16 @@ NTSTATUS ControlRequestOf(PIRP pIrp, PFILE_OBJECT pFile)
 // ---- dispatch ----------------------------------------------------------------------------
 
 // Whether a create asks for the data of the device (the program's build mode) or for requests
-// only (its edit mode).
+// only (its edit mode). Wine's device host passes no security context, hence no access rights;
+// the sharing then tells the two apart: the build mode shares reading and writing, the edit
+// mode nothing.
 bool OpensForData(PIO_STACK_LOCATION pStack)
 {
     const PIO_SECURITY_CONTEXT pSecurity = pStack->Parameters.Create.SecurityContext;
-    const ACCESS_MASK nAccess = pSecurity != nullptr ? pSecurity->DesiredAccess : 0;
-    return (nAccess & (FILE_READ_DATA | FILE_WRITE_DATA | GENERIC_READ | GENERIC_WRITE)) != 0;
+    if (pSecurity == nullptr)
+        return pStack->Parameters.Create.ShareAccess != 0;
+    return (pSecurity->DesiredAccess & (FILE_READ_DATA | FILE_WRITE_DATA | GENERIC_READ | GENERIC_WRITE)) !=
+           0;
 }
 
 NTSTATUS Dispatch(PDEVICE_OBJECT pObject, PIRP pIrp)
@@ -969,7 +975,6 @@ NTSTATUS Dispatch(PDEVICE_OBJECT pObject, PIRP pIrp)
             {
                 LogRecord record;
                 record.nKind = OpensForData(pStack) ? LogRecord::kOpenBuild : LogRecord::kOpenEdit;
-                record.bSuccess = 1;
                 AddLog(*extension.pDevice, record);
             }
         }
@@ -1065,7 +1070,8 @@ extern "C" NTSTATUS DriverEntry(PDRIVER_OBJECT pDriver, PUNICODE_STRING)
     if (NT_SUCCESS(nStatus))
     {
         HANDLE hThread = nullptr;
-        nStatus = PsCreateSystemThread(&hThread, THREAD_ALL_ACCESS, nullptr, nullptr, nullptr, Worker, nullptr);
+        nStatus =
+            PsCreateSystemThread(&hThread, THREAD_ALL_ACCESS, nullptr, nullptr, nullptr, Worker, nullptr);
         if (NT_SUCCESS(nStatus))
         {
             // No type check: the handle is the thread just created here.

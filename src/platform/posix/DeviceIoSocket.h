@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/DeviceIo.h"
+
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
