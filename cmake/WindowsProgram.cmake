@@ -25,6 +25,9 @@ enable_testing()
 foreach(folder IN LISTS sorvantine_program_folders)
   add_subdirectory(${folder})
 endforeach()
+# The stand-in driver, DJ library and console command beside the program and its tests, so that
+# the window tests that need a console run against the driver under Wine.
+add_subdirectory(sim/win32)
 
 # The user's folder, laid out exactly (tools/windows/deploy.cmake): the program, the Qt DLLs and
 # plugins it loads, the mingw runtime, the manual and an empty Maps folder.
@@ -69,6 +72,7 @@ add_custom_target(sorvantine_sanitized_tests)
 
 # The window tests that need no driver, from the same folders as on Linux (their tests that need
 # the simulated console are left out there when it is not built).
+add_subdirectory(tests/ui/app)
 add_subdirectory(tests/ui/widgets)
 add_subdirectory(tests/ui/editor)
 add_subdirectory(tests/ui/commands)

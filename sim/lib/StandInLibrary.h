@@ -112,7 +112,8 @@ inline void CopyText(char* pDestination, std::size_t nCapacity, const std::strin
     pDestination[n] = '\0';
 }
 
-inline void FillDeviceInfo(DeviceInfo& info, const std::string& strDisplayText, const std::string& strModelName)
+inline void FillDeviceInfo(DeviceInfo& info, const std::string& strDisplayText,
+                           const std::string& strModelName)
 {
     std::memset(info.szDisplayText, 0, sizeof(info.szDisplayText));
     std::memset(info.szModelName, 0, sizeof(info.szModelName));

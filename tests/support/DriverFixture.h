@@ -4,6 +4,7 @@
 #include "device/PropertyNames.h"
 #include "model/MappingChannel.h"
 #include "sim/driver/SimDriver.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,32 +14,6 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-
-// A temporary folder removed with everything in it when the test ends.
-class CTempFolder
-{
-public:
-    CTempFolder()
-    {
-        std::string strTemplate =
-            (std::filesystem::temp_directory_path() / "sorvantine-channel-XXXXXX").string();
-        if (::mkdtemp(strTemplate.data()) == nullptr)
-            throw std::runtime_error("cannot create a temporary folder");
-        m_path = strTemplate;
-    }
-    ~CTempFolder()
-    {
-        std::error_code error;
-        std::filesystem::remove_all(m_path, error);
-    }
-    CTempFolder(const CTempFolder&) = delete;
-    CTempFolder& operator=(const CTempFolder&) = delete;
-
-    std::string File(const std::string& strName) const { return (m_path / strName).string(); }
-
-private:
-    std::filesystem::path m_path;
-};
 
 // Answers the symbolic link property with a fixed path, as the DJ library does for a device.
 class CLinkProperty final : public IDevicePropertySource

@@ -5,10 +5,10 @@
 // library does.
 
 #include "ConsoleDevice.h"
-#include "device/DJApi.h"
-#include "device/PropertyNames.h"
 #include "StandInErrors.h"
 #include "StandInLibrary.h"
+#include "device/DJApi.h"
+#include "device/PropertyNames.h"
 #include "sim/win32/StandInClient.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -134,7 +134,9 @@ std::optional<DeviceRecord> PluggedAt(DJApiValue api, std::uint32_t nIndex, std:
     const auto aDevices = Library().IsLive(api) ? PluggedDevices() : std::nullopt;
     if (!aDevices || nIndex >= aDevices->size())
     {
-        nError = Result(!Library().IsLive(api) ? kErrorNoInterface : !aDevices ? kErrorNoConsole : kErrorBadIndex);
+        nError = Result(!Library().IsLive(api) ? kErrorNoInterface
+                        : !aDevices            ? kErrorNoConsole
+                                               : kErrorBadIndex);
         return std::nullopt;
     }
     return (*aDevices)[nIndex];
@@ -186,7 +188,8 @@ DJAPI_EXPORT std::uint32_t DJAPI_CALL cdecl_GetDeviceCount(DJApiValue api)
     return aDevices ? static_cast<std::uint32_t>(aDevices->size()) : 0;
 }
 
-DJAPI_EXPORT std::int32_t DJAPI_CALL cdecl_GetDeviceInfo(DJApiValue api, std::uint32_t nIndex, DeviceInfo* pInfo)
+DJAPI_EXPORT std::int32_t DJAPI_CALL cdecl_GetDeviceInfo(DJApiValue api, std::uint32_t nIndex,
+                                                         DeviceInfo* pInfo)
 {
     if (pInfo == nullptr || pInfo->nSize != kDeviceInfoSize)
         return Result(kErrorBadArgument);
@@ -274,8 +277,10 @@ DJAPI_EXPORT std::int32_t DJAPI_CALL cdecl_GetPropertyValue(DJApiValue api, DJDe
     if (!value)
         return Result(kErrorUnknownProperty);
     const auto& aProperties = device->Properties();
-    if (!std::any_of(aProperties.begin(), aProperties.end(), [&](const SimPropertyInfo& info)
-                     { return info.nId == nId && info.nIndex == nIndex && (info.nFlags & kSimReadable) != 0; }))
+    if (!std::any_of(aProperties.begin(), aProperties.end(),
+                     [&](const SimPropertyInfo& info) {
+                         return info.nId == nId && info.nIndex == nIndex && (info.nFlags & kSimReadable) != 0;
+                     }))
         return Result(kErrorFailed);
     const std::uint32_t nNeeded = ValueSize(value->nKind);
     if (*pSize < nNeeded)

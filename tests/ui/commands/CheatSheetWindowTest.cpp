@@ -109,7 +109,7 @@ protected:
                 ADD_FAILURE() << "unexpected box: " << request.strText;
                 return platform::MessageBoxResult::Cancel;
             });
-        ::setenv("SORVANTINE_PROGRAM_FILES", m_console.Folder().c_str(), 1);
+        ::setenv("SORVANTINE_PROGRAM_FILES", m_console.Folder().string().c_str(), 1);
     }
     ~CheatSheetWindowTest() override { ::unsetenv("SORVANTINE_PROGRAM_FILES"); }
 

@@ -87,7 +87,7 @@ protected:
                 ADD_FAILURE() << "unexpected box: " << request;
                 return platform::MessageBoxResult::Cancel;
             });
-        ::setenv("SORVANTINE_PROGRAM_FILES", m_console.Folder().c_str(), 1);
+        ::setenv("SORVANTINE_PROGRAM_FILES", m_console.Folder().string().c_str(), 1);
         // A blinking text cursor would tell two screenshots apart.
         QApplication::setCursorFlashTime(0);
     }

@@ -10,9 +10,9 @@
 #include "res/ResourceIds.h"
 #include "support/Artifacts.h"
 #include "support/ConsoleProcess.h"
-#include "support/DriverFixture.h"
 #include "support/MapWindow.h"
 #include "support/ScriptedHooks.h"
+#include "support/TempFolder.h"
 
 #include <QApplication>
 #include <QDir>

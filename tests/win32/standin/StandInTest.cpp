@@ -10,6 +10,7 @@
 #include "platform/DeviceIo.h"
 #include "platform/ScriptedMessageBox.h"
 #include "sim/win32/StandInControl.h"
+#include "tests/support/ConsoleProcess.h"
 #include "tests/win32/TestSupport.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -37,41 +38,11 @@ struct ConsoleRun
     std::string strOut;
 };
 
-// Runs sorvantine-console.exe beside the test binary with the arguments and returns its exit
-// code and what it printed (standard output and error together).
+// Runs sorvantine-console.exe beside the test binary with the arguments.
 ConsoleRun Console(const std::string& strArgs)
 {
-    SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
-    HANDLE hRead = nullptr;
-    HANDLE hWrite = nullptr;
     ConsoleRun run;
-    if (!::CreatePipe(&hRead, &hWrite, &inherit, 0))
-        return {~0u, "no pipe"};
-    ::SetHandleInformation(hRead, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOA startup{};
-    startup.cb = sizeof(startup);
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = hWrite;
-    startup.hStdError = hWrite;
-    startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
-    std::string strCommand = "\"" + ProgramFolder() + "sorvantine-console.exe\" " + strArgs;
-    PROCESS_INFORMATION process{};
-    if (!::CreateProcessA(nullptr, strCommand.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
-    {
-        ::CloseHandle(hRead);
-        ::CloseHandle(hWrite);
-        return {~0u, "cannot start the console"};
-    }
-    ::CloseHandle(hWrite);
-    char aChunk[4096];
-    DWORD nRead = 0;
-    while (::ReadFile(hRead, aChunk, sizeof(aChunk), &nRead, nullptr) && nRead > 0)
-        run.strOut.append(aChunk, nRead);
-    ::WaitForSingleObject(process.hProcess, INFINITE);
-    ::GetExitCodeProcess(process.hProcess, &run.nExit);
-    ::CloseHandle(process.hProcess);
-    ::CloseHandle(process.hThread);
-    ::CloseHandle(hRead);
+    run.nExit = static_cast<DWORD>(test_support::RunConsoleCommand(ProgramFolder(), strArgs, &run.strOut));
     return run;
 }
 
@@ -168,9 +139,9 @@ DWORD RawRequest(HANDLE hDevice, std::uint32_t nCode, std::vector<std::uint8_t> 
 {
     std::vector<std::uint8_t> aOutput(nOutput);
     DWORD nReturned = 0;
-    const BOOL bOk = ::DeviceIoControl(hDevice, nCode, input.empty() ? nullptr : input.data(),
-                                       static_cast<DWORD>(input.size()), aOutput.empty() ? nullptr : aOutput.data(),
-                                       static_cast<DWORD>(nOutput), &nReturned, nullptr);
+    const BOOL bOk = ::DeviceIoControl(
+        hDevice, nCode, input.empty() ? nullptr : input.data(), static_cast<DWORD>(input.size()),
+        aOutput.empty() ? nullptr : aOutput.data(), static_cast<DWORD>(nOutput), &nReturned, nullptr);
     if (pnReturned != nullptr)
         *pnReturned = nReturned;
     return bOk ? 0 : ::GetLastError();
@@ -203,21 +174,22 @@ TEST_F(StandInTest, TheProgramsChannelBuildsATableWritesReadsBackAndResetsThroug
     EXPECT_EQ(aBuildLog[0], "1  open build");
     EXPECT_EQ(aBuildLog[1], "2  read control 18 (572 bytes in) ok");
     EXPECT_EQ(aBuildLog[2], "3  read control 18 (572 bytes in) ok");
-    EXPECT_EQ(aBuildLog[372],
-              "373  read control " + std::to_string(GetModelTable(1).aDriverIndices[185]) + " (572 bytes in) ok");
+    EXPECT_EQ(aBuildLog[372], "373  read control " + std::to_string(GetModelTable(1).aDriverIndices[185]) +
+                                  " (572 bytes in) ok");
 
     EXPECT_EQ(WriteAndReadBack(state, device.Link(), 0, 0x903C7F, 0x903C00), WriteReadBackResult::Success);
     EXPECT_EQ(state.m_aControls[0].m_strUserMidi, "90 3c");
     EXPECT_EQ(device.Log(), (std::vector<std::string>{"1  open edit", "2  write control 18 (36 bytes in) ok",
-                                                       "3  read control 18 (572 bytes in) ok",
-                                                       "4  read control 18 (572 bytes in) ok"}));
+                                                      "3  read control 18 (572 bytes in) ok",
+                                                      "4  read control 18 (572 bytes in) ok"}));
     EXPECT_EQ(device.TableLine(18), "18  factory 90 12 7f / 90 12 00  user 90 3c 7f / 90 3c 00");
 
     EXPECT_EQ(ResetControlMapping(device.Link(), 18), ResetResult::Done);
     EXPECT_EQ(device.TableLine(18), "18  factory 90 12 7f / 90 12 00  user - / -");
     EXPECT_EQ(ResetControlMapping(device.Link(), 186), ResetResult::Refused);
-    EXPECT_EQ(device.Log(), (std::vector<std::string>{"1  open edit", "2  reset control 18 (8 bytes in) ok",
-                                                       "3  open edit", "4  reset control 186 (8 bytes in) failed"}));
+    EXPECT_EQ(device.Log(),
+              (std::vector<std::string>{"1  open edit", "2  reset control 18 (8 bytes in) ok", "3  open edit",
+                                        "4  reset control 186 (8 bytes in) failed"}));
 }
 
 // Bad requests fail with the status a driver gives and change nothing; the driver goes on.
@@ -257,7 +229,11 @@ TEST_F(StandInTest, BadRequestsFailWithTheirStatusAndTheDriverGoesOn)
         {"huge number", kReadControlMapping, ReadInput(0xFFFFFFFFu), 572, ERROR_INVALID_PARAMETER},
         {"present flag 2", kWriteControlMapping, aFlag2, 0, ERROR_INVALID_PARAMETER},
         {"status below 80", kWriteControlMapping, aLowStatus, 0, ERROR_INVALID_PARAMETER},
-        {"reset out of range", kResetControlMapping, {reset.begin(), reset.end()}, 0, ERROR_INVALID_PARAMETER},
+        {"reset out of range",
+         kResetControlMapping,
+         {reset.begin(), reset.end()},
+         0,
+         ERROR_INVALID_PARAMETER},
     };
     for (const Case& test : aCases)
     {
@@ -286,11 +262,13 @@ TEST_F(StandInTest, FaultsFailWritesAndReadsAndSlowRequestsWait)
     ASSERT_TRUE(BuildControlTable(state, device.Link()).Built());
     // Row 0 is driver control 18.
     ASSERT_EQ(Console("fault " + device.N() + " 18 write-fails").nExit, 0u);
-    EXPECT_EQ(WriteAndReadBack(state, device.Link(), 0, 0x903C7F, 0x903C00), WriteReadBackResult::WriteFailed);
+    EXPECT_EQ(WriteAndReadBack(state, device.Link(), 0, 0x903C7F, 0x903C00),
+              WriteReadBackResult::WriteFailed);
     EXPECT_EQ(device.TableLine(18), "18  factory 90 12 7f / 90 12 00  user - / -  fault write-fails");
     ASSERT_EQ(Console("fault " + device.N() + " 18 none").nExit, 0u);
     ASSERT_EQ(Console("fault " + device.N() + " 18 read-length-5").nExit, 0u);
-    EXPECT_EQ(WriteAndReadBack(state, device.Link(), 0, 0x903C7F, 0x903C00), WriteReadBackResult::ReadBackFailed);
+    EXPECT_EQ(WriteAndReadBack(state, device.Link(), 0, 0x903C7F, 0x903C00),
+              WriteReadBackResult::ReadBackFailed);
     ASSERT_EQ(Console("fault " + device.N() + " 18 none").nExit, 0u);
 
     ASSERT_EQ(Console("fault " + device.N() + " 18 slow 400").nExit, 0u);
@@ -367,7 +345,10 @@ TEST_F(StandInTest, TheLibraryEnumeratesTheDriversDevicesAndPostsTheirEventsToTh
     state.m_bMapOpen = true;
 
     std::vector<DeviceEvent> aLive;
-    access.SetLiveEventHandler([&](std::uint32_t wParam, std::uint32_t lParam) { aLive.push_back({wParam, lParam}); });
+    access.SetLiveEventHandler(
+        [&](std::uint32_t wParam, std::uint32_t lParam) {
+            aLive.push_back({wParam, lParam});
+        });
     ASSERT_EQ(Console("touch \"PLAY_PAUSE 1\" 127").nExit, 0u);
     ASSERT_EQ(Console("shift B on --device " + belvik.N()).nExit, 0u);
     ASSERT_TRUE(ui.PumpUntil([&] { return aLive.size() >= 2; }, 5s)) << aLive.size();
@@ -401,10 +382,8 @@ TEST_F(StandInTest, TheConsoleCommandRefusesWrongArgumentsAndPrintsTheDriversSta
         DWORD nExit;
     };
     const Case aCases[] = {
-        {"plug nomodel", 2},
-        {"touch \"NO_SUCH_CONTROL\" 1", 2},
-        {"map 99 1 - -", 2},
-        {"fault 1 2 sometimes", 2},
+        {"plug nomodel", 2}, {"touch \"NO_SUCH_CONTROL\" 1", 2},
+        {"map 99 1 - -", 2}, {"fault 1 2 sometimes", 2},
         {"frobnicate", 2},
     };
     for (const Case& test : aCases)
