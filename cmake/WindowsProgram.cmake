@@ -28,6 +28,7 @@ endforeach()
 # The stand-in driver, DJ library and console command beside the program and its tests, so that
 # the window tests that need a console run against the driver under Wine.
 add_subdirectory(sim/win32)
+add_subdirectory(bench/windows)
 
 # The user's folder, laid out exactly (tools/windows/deploy.cmake): the program, the Qt DLLs and
 # plugins it loads, the mingw runtime, the manual and an empty Maps folder.

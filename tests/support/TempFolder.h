@@ -40,7 +40,10 @@ public:
     CTempFolder(const CTempFolder&) = delete;
     CTempFolder& operator=(const CTempFolder&) = delete;
 
-    std::string File(const std::string& strName) const { return (m_path / strName).string(); }
+    std::string File(const std::string& strName) const
+    {
+        return (m_path / strName).string();
+    }
 
 private:
     std::filesystem::path m_path;

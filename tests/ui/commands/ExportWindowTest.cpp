@@ -140,6 +140,17 @@ protected:
                                            kCommandsPictureWidth, kCommandsPictureHeight);
         EXPECT_EQ(commands.size(), QSize(kCommandsPictureWidth, kCommandsPictureHeight));
         test_support::SaveArtifact(commands, QString::fromStdString(strName) + "-commands.png");
+        // The files themselves too: the Windows build's are compared with the Linux build's.
+        if (const QString strFolder = test_support::ArtifactsFolder(); !strFolder.isEmpty())
+            for (const char* pszPart : {"-commands.bmp", "-names.bmp"})
+            {
+                const std::string strFile = strName + pszPart;
+                std::error_code error;
+                std::filesystem::copy_file(m_console.Folder() / strFile,
+                                           std::filesystem::path(strFolder.toStdString()) /
+                                               ("print-" + strFile),
+                                           std::filesystem::copy_options::overwrite_existing, error);
+            }
         return commands;
     }
 
