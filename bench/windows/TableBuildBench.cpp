@@ -51,16 +51,18 @@ std::vector<MappingReadBytes> BuildRequests()
 // One bare table build; false when a request failed.
 bool BareBuild(const std::string& strLink, std::vector<MappingReadBytes>& aRequests)
 {
-    HANDLE hDevice = ::CreateFileA(strLink.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE hDevice =
+        ::CreateFileA(strLink.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (hDevice == INVALID_HANDLE_VALUE)
         return false;
     bool bOk = true;
     for (MappingReadBytes& request : aRequests)
     {
         DWORD nReturned = 0;
-        bOk = bOk && ::DeviceIoControl(hDevice, kReadControlMapping, request.data(), kMappingReadRecordSize,
-                                       request.data(), kMappingReadRecordSize, &nReturned, nullptr) &&
+        bOk = bOk &&
+              ::DeviceIoControl(hDevice, kReadControlMapping, request.data(), kMappingReadRecordSize,
+                                request.data(), kMappingReadRecordSize, &nReturned, nullptr) &&
               nReturned == kMappingReadRecordSize;
     }
     ::CloseHandle(hDevice);

@@ -72,6 +72,23 @@ bool IsEventText(const std::string& strText)
 
 } // namespace
 
+bool TakeOption(std::vector<std::string>& aArgs, const std::string& strName,
+                std::optional<std::string>& value)
+{
+    for (std::size_t i = 0; i < aArgs.size(); ++i)
+    {
+        if (aArgs[i] != strName)
+            continue;
+        if (i + 1 >= aArgs.size())
+            return false;
+        value = aArgs[i + 1];
+        aArgs.erase(aArgs.begin() + static_cast<std::ptrdiff_t>(i),
+                    aArgs.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+        return true;
+    }
+    return true;
+}
+
 std::optional<int> ParseDeviceNumber(std::string_view text)
 {
     std::int64_t nNumber = 0;

@@ -22,6 +22,11 @@ namespace sim
 // the request is not one of the command's. aFields starts with the command's name.
 std::string CheckCommandArguments(const std::vector<std::string>& aFields);
 
+// Takes "--name VALUE" out of the command line's arguments; false when the option is there
+// without a value (value is left alone when the option is not there).
+bool TakeOption(std::vector<std::string>& aArgs, const std::string& strName,
+                std::optional<std::string>& value);
+
 // A device number: a whole number from 1.
 std::optional<int> ParseDeviceNumber(std::string_view text);
 

@@ -206,24 +206,6 @@ int Usage(const std::string& strError, std::string_view command = {})
     return kExitUsage;
 }
 
-// Takes "--name VALUE" out of aArgs; false when the option is there without a value.
-bool TakeOption(std::vector<std::string>& aArgs, const std::string& strName,
-                std::optional<std::string>& value)
-{
-    for (std::size_t i = 0; i < aArgs.size(); ++i)
-    {
-        if (aArgs[i] != strName)
-            continue;
-        if (i + 1 >= aArgs.size())
-            return false;
-        value = aArgs[i + 1];
-        aArgs.erase(aArgs.begin() + static_cast<std::ptrdiff_t>(i),
-                    aArgs.begin() + static_cast<std::ptrdiff_t>(i) + 2);
-        return true;
-    }
-    return true;
-}
-
 bool TakeFlag(std::vector<std::string>& aArgs, const std::string& strName)
 {
     for (std::size_t i = 0; i < aArgs.size(); ++i)
@@ -253,7 +235,7 @@ void InstallSignals(sim::CConsoleServer& server)
 int Serve(std::vector<std::string> aArgs, const std::string& strFolder)
 {
     std::optional<std::string> devices;
-    if (!TakeOption(aArgs, "--devices", devices))
+    if (!sim::TakeOption(aArgs, "--devices", devices))
         return Usage("--devices needs a list, e.g. --devices belvik,ardo:fail-open", "serve");
     const bool bDetach = TakeFlag(aArgs, "--detach");
     if (!aArgs.empty())
@@ -449,7 +431,7 @@ int main(int argc, char** argv)
     if (strCommand == "touch" || strCommand == "shift" || strCommand == "ctrl")
     {
         std::optional<std::string> device;
-        if (!TakeOption(aArgs, "--device", device))
+        if (!sim::TakeOption(aArgs, "--device", device))
             return Usage("--device needs a device number", strCommand);
         const std::size_t nExpected = strCommand == "ctrl" ? 1 : 2;
         if (aArgs.size() != nExpected)
@@ -465,7 +447,7 @@ int main(int argc, char** argv)
     {
         std::optional<std::string> count;
         std::optional<std::string> spread;
-        if (!TakeOption(aArgs, "--repeat", count) || !TakeOption(aArgs, "--over", spread))
+        if (!sim::TakeOption(aArgs, "--repeat", count) || !sim::TakeOption(aArgs, "--over", spread))
             return Usage("--repeat and --over need a number", strCommand);
         if (aArgs.size() != 2)
             return Usage("wrong number of arguments", strCommand);
@@ -478,7 +460,7 @@ int main(int argc, char** argv)
     if (strCommand == "burst")
     {
         std::optional<std::string> outPath;
-        if (!TakeOption(aArgs, "--out", outPath))
+        if (!sim::TakeOption(aArgs, "--out", outPath))
             return Usage("--out needs a file", strCommand);
         aRequest.insert(aRequest.end(), aArgs.begin(), aArgs.end());
         if (const std::string strWrong = sim::CheckCommandArguments(aRequest); !strWrong.empty())

@@ -426,19 +426,19 @@ DJAPI_EXPORT DJApiValue DJAPI_CALL cdecl_CreateInterface(DJWindowHandle hWnd, st
 {
     if (nVersion > kLibraryVersion)
         return 0;
-    return Library().Create(hWnd, nMessage,
-                            [&]
-                            {
-                                std::lock_guard lock(g_folderMutex);
-                                g_strFolder = sim::ConsoleFolder();
-                                // Every call to such a folder is refused; the program only finds
-                                // no device, so the reason is told here.
-                                if (const std::string strUntrusted = sim::ConsoleFolderTrustError(g_strFolder);
-                                    !strUntrusted.empty())
-                                    std::fprintf(stderr, "QDJAPI: not using the console: %s\n",
-                                                 strUntrusted.c_str());
-                                return std::make_unique<CEventListener>(g_strFolder, hWnd, nMessage);
-                            });
+    return Library().Create(
+        hWnd, nMessage,
+        [&]
+        {
+            std::lock_guard lock(g_folderMutex);
+            g_strFolder = sim::ConsoleFolder();
+            // Every call to such a folder is refused; the program only finds
+            // no device, so the reason is told here.
+            if (const std::string strUntrusted = sim::ConsoleFolderTrustError(g_strFolder);
+                !strUntrusted.empty())
+                std::fprintf(stderr, "QDJAPI: not using the console: %s\n", strUntrusted.c_str());
+            return std::make_unique<CEventListener>(g_strFolder, hWnd, nMessage);
+        });
 }
 
 DJAPI_EXPORT DJApiValue DJAPI_CALL cdecl_Release()

@@ -334,24 +334,6 @@ DriverLogEntry EntryOf(const LogRecord& record)
     return entry;
 }
 
-// Takes "--name VALUE" out of aArgs; false when the option is there without a value.
-bool TakeOption(std::vector<std::string>& aArgs, const std::string& strName,
-                std::optional<std::string>& value)
-{
-    for (std::size_t i = 0; i < aArgs.size(); ++i)
-    {
-        if (aArgs[i] != strName)
-            continue;
-        if (i + 1 >= aArgs.size())
-            return false;
-        value = aArgs[i + 1];
-        aArgs.erase(aArgs.begin() + static_cast<std::ptrdiff_t>(i),
-                    aArgs.begin() + static_cast<std::ptrdiff_t>(i) + 2);
-        return true;
-    }
-    return true;
-}
-
 int Play(const std::string& strCommand, std::vector<std::string> aArgs)
 {
     std::optional<std::string> deviceOption;

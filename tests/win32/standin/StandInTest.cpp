@@ -293,7 +293,8 @@ TEST_F(StandInTest, AHangingDriverGivesTheBoundedWaitAndCouldNotBeReached)
     EXPECT_EQ(built.status, BuildResult::Status::Unreachable);
     EXPECT_GE(waited, platform::DeviceIoTimeout());
     EXPECT_LT(waited, platform::DeviceIoTimeout() + 2s);
-    EXPECT_NE(BuildErrorText(built, "Velmaran Mixdeck Ardo (2)").find("could not be reached"), std::string::npos);
+    EXPECT_NE(BuildErrorText(built, "Velmaran Mixdeck Ardo (2)").find("could not be reached"),
+              std::string::npos);
     ASSERT_EQ(Console("fault " + device.N() + " none").nExit, 0u);
     // The cancelled requests were never served; the driver answers again.
     EXPECT_TRUE(BuildControlTable(state, device.Link()).Built());
