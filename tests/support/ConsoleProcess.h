@@ -23,8 +23,6 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
-#else
-#include "support/CrashCleanup.h"
 
 // The environment calls of the tests, in the C runtime's Windows form.
 inline int setenv(const char* pszName, const char* pszValue, int)
@@ -35,6 +33,8 @@ inline int unsetenv(const char* pszName)
 {
     return ::_putenv_s(pszName, "");
 }
+#else
+#include "support/CrashCleanup.h"
 #endif
 
 namespace test_support
@@ -174,9 +174,18 @@ public:
         m_strOutput.clear();
         return test_support::RunConsoleCommand(m_binDir, strArguments, &m_strOutput);
     }
-    const std::string& Output() const { return m_strOutput; }
-    const std::filesystem::path& Folder() const { return m_folder; }
-    const std::filesystem::path& BinDir() const { return m_binDir; }
+    const std::string& Output() const
+    {
+        return m_strOutput;
+    }
+    const std::filesystem::path& Folder() const
+    {
+        return m_folder;
+    }
+    const std::filesystem::path& BinDir() const
+    {
+        return m_binDir;
+    }
 
 private:
     std::filesystem::path m_binDir;
