@@ -66,12 +66,6 @@ std::string LowerHex(std::string strText)
     return strText;
 }
 
-// The byte of the two hex digits at nFirst of a checked message text.
-int HexByteAt(const std::string& strMidi, std::size_t nFirst)
-{
-    return HexDigitValue(strMidi[nFirst]) * 16 + HexDigitValue(strMidi[nFirst + 1]);
-}
-
 // A value of the file (hex) in the notation of the view.
 std::string ViewValue(const std::string& strHex, bool bDecimalView)
 {
@@ -463,11 +457,10 @@ CMapFileCommands::LineResult CMapFileCommands::ApplyLine(const MapControlLine& l
     bool bSecondChanged = false;
     if (strMidi != control.m_strUserMidi)
     {
-        const int nStatus = HexByteAt(strMidi, 0);
-        const int nData1 = HexByteAt(strMidi, 3);
+        MessageTypeAndData1 message = TypeAndData1Of(strMidi);
         control.m_strUserMidi = strMidi;
-        control.m_strUserMsgType = MessageTypeName(nStatus);
-        control.m_strUserData1 = Data1Text(nStatus, nData1);
+        control.m_strUserMsgType = std::move(message.strMsgType);
+        control.m_strUserData1 = std::move(message.strData1);
         control.m_strUserReleased = ViewValue(strFirst, bDecimalView);
         control.m_strUserPressed = ViewValue(strSecond, bDecimalView);
         bFirstChanged = true;

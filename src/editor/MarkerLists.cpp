@@ -45,20 +45,22 @@ int CMarkerLists::FindConflictRow(const std::string& strText, int nSkipRow, bool
     return -1;
 }
 
-bool CMarkerLists::FindMidiConflict(const std::string& strText)
+std::optional<ControlSelection> CMarkerLists::FindMidiConflict(const std::string& strText) const
 {
-    const int nRow = FindConflictRow(strText, ShownRow(), m_selection.m_strCurKind == kKindLed);
-    const auto conflict = m_state.SelectionOfRow(nRow);
-    if (!conflict)
-    {
-        return false;
-    }
-    m_lists.m_strConflictKind = conflict->strKind;
-    m_lists.m_nConflictNumber = conflict->nNumber;
-    return true;
+    return m_state.SelectionOfRow(FindConflictRow(strText, ShownRow(), m_selection.m_strCurKind == kKindLed));
 }
 
 void CMarkerLists::LeaveConflictGroup()
+{
+    const int nShownRow = ShownRow();
+    if (nShownRow < 0 || nShownRow >= RowCount())
+    {
+        return;
+    }
+    LeaveConflictGroup(m_state.m_aControls[static_cast<std::size_t>(nShownRow)].m_strUserMidi);
+}
+
+void CMarkerLists::LeaveConflictGroup(const std::string& strOld)
 {
     const int nShownRow = ShownRow();
     if (nShownRow < 0 || nShownRow >= RowCount())
@@ -74,7 +76,6 @@ void CMarkerLists::LeaveConflictGroup()
     }
 
     // Only a group reduced to one member dissolves; counting past two tells nothing more.
-    const std::string& strOld = m_state.m_aControls[static_cast<std::size_t>(nShownRow)].m_strUserMidi;
     const bool bLed = m_selection.m_strCurKind == kKindLed;
     int nFound = 0;
     std::size_t nPartner = 0;
@@ -159,6 +160,89 @@ void CMarkerLists::RecomputeMarkers()
         }
     }
     m_selection.Clear();
+}
+
+void CMarkerLists::PromptConflict(const ControlSelection& partner)
+{
+    m_painter.MarkConflictPrompt(m_selection.m_strCurKind, m_selection.m_nCurNumber);
+    m_painter.MarkConflictPrompt(partner.strKind, partner.nNumber);
+}
+
+void CMarkerLists::EndConflictPrompt(const ControlSelection& partner)
+{
+    RedrawByLists(partner.strKind, partner.nNumber);
+    if (m_selection.m_strCurKind == kKindLed && partner.strKind == kKindLed &&
+        partner.nNumber == m_selection.m_nCurNumber + m_state.m_nLedCount / 2)
+    {
+        m_painter.MarkConflictPrompt(m_selection.m_strCurKind, m_selection.m_nCurNumber);
+    }
+}
+
+void CMarkerLists::ListApplied(const std::optional<ControlSelection>& partner)
+{
+    if (partner)
+    {
+        ListConflictPair(*partner);
+        m_painter.MarkConflict(m_selection.m_strCurKind, m_selection.m_nCurNumber);
+    }
+    else
+    {
+        m_painter.MarkModified(m_selection.m_strCurKind, m_selection.m_nCurNumber);
+    }
+    AddModified();
+}
+
+void CMarkerLists::ListAfterFailedWrite(const Control& before, bool bLeftGroup)
+{
+    const int nRow = ShownRow();
+    if (nRow < 0 || nRow >= RowCount())
+    {
+        return;
+    }
+    const Control& control = m_state.m_aControls[static_cast<std::size_t>(nRow)];
+    // A row whose message is unknown shares it with nobody: it leaves its group by the message
+    // it had.
+    if (control.m_bMappingUnknown && !bLeftGroup)
+    {
+        LeaveConflictGroup(before.m_strUserMidi);
+    }
+    if (control.m_bMappingUnknown || control.m_strUserMidi != before.m_strUserMidi ||
+        control.m_strUserReleased != before.m_strUserReleased ||
+        control.m_strUserPressed != before.m_strUserPressed)
+    {
+        AddModified();
+    }
+    // The row left its group before the write; the message the driver holds now may be shared.
+    if (!bLeftGroup || control.m_bMappingUnknown)
+    {
+        return;
+    }
+    if (const auto partner = FindMidiConflict(control.m_strUserMidi))
+    {
+        ListConflictPair(*partner);
+    }
+}
+
+void CMarkerLists::ListConflictPair(const ControlSelection& partner)
+{
+    if (!IsConflictRow(m_state.RowOfSelection(partner.strKind, partner.nNumber)))
+    {
+        AddConflict(partner.strKind, partner.nNumber);
+    }
+    m_painter.MarkConflict(partner.strKind, partner.nNumber);
+    AddConflict(m_selection.m_strCurKind, m_selection.m_nCurNumber);
+}
+
+void CMarkerLists::ShowAfterFailedWrite(const std::optional<ControlSelection>& partner)
+{
+    if (IsConflictRow(ShownRow()))
+    {
+        m_painter.MarkConflict(m_selection.m_strCurKind, m_selection.m_nCurNumber);
+    }
+    if (partner)
+    {
+        RedrawByLists(partner->strKind, partner->nNumber);
+    }
 }
 
 void CMarkerLists::RedrawByLists(const std::string& strKind, int nNumber)

@@ -3,6 +3,7 @@
 #include "editor/MarkPainter.h"
 #include "model/SorvantineState.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,12 +22,14 @@ public:
     CMarkerLists(const CMarkerLists&) = delete;
     CMarkerLists& operator=(const CMarkerLists&) = delete;
 
-    // True when another row of the shown control's family has strText as its user message; the
-    // first such row in row order becomes (m_strConflictKind, m_nConflictNumber).
-    bool FindMidiConflict(const std::string& strText);
+    // The first row in row order, other than the shown control's and of its family, that has
+    // strText as its user message; none when there is no such row.
+    std::optional<ControlSelection> FindMidiConflict(const std::string& strText) const;
     // Takes the shown control out of the conflict list before its message changes; a partner
-    // left alone in its group leaves the list too and is redrawn.
+    // left alone in its group leaves the list too and is redrawn. The group is the one of
+    // strOldMidi, by default the shown control's user message.
     void LeaveConflictGroup();
+    void LeaveConflictGroup(const std::string& strOldMidi);
     // Appends the control's row and its current user message to the conflict list.
     void AddConflict(const std::string& strKind, int nNumber);
     // Appends the shown control's row to the modified list.
@@ -34,6 +37,22 @@ public:
     // The whole-table check: lists every row that differs from its factory settings and every
     // member of a conflict group, and marks those of the current view. Leaves no control shown.
     void RecomputeMarkers();
+
+    // The conflict question about to be asked: the shown control and its partner get the
+    // question's look. EndConflictPrompt, after a cancel, draws the partner by the lists again;
+    // the blinking half of the shown lamp sits on the same dot and keeps the question's look.
+    void PromptConflict(const ControlSelection& partner);
+    void EndConflictPrompt(const ControlSelection& partner);
+    // The shown control's fields were applied and the driver holds them: with a conflict partner
+    // both are listed and drawn as conflicts, else the control is drawn modified; it is listed
+    // modified either way.
+    void ListApplied(const std::optional<ControlSelection>& partner);
+    // A write of the shown control failed, whose record was before before it: the lists take the
+    // row as the driver holds it now (bLeftGroup: the row left its conflict group for the write).
+    void ListAfterFailedWrite(const Control& before, bool bLeftGroup);
+    // After the failed write's panel refill: the shown control is drawn as a conflict when it is
+    // listed as one, and a partner of the conflict question by the lists.
+    void ShowAfterFailedWrite(const std::optional<ControlSelection>& partner);
 
     // Draws a control by the lists: conflict, else modified, else plain.
     void RedrawByLists(const std::string& strKind, int nNumber);
@@ -50,6 +69,9 @@ private:
     // The first row other than nSkipRow, in family bLed, whose user message is strText; -1 when none.
     int FindConflictRow(const std::string& strText, int nSkipRow, bool bLed) const;
     bool IsLedRow(int nRow) const;
+    // Lists the shown control and its partner as conflicts (the partner once) and draws the
+    // partner so.
+    void ListConflictPair(const ControlSelection& partner);
 
     const CMapState& m_state;
     PanelState& m_selection;

@@ -2,6 +2,7 @@
 
 #include "editor/ControlCaption.h"
 #include "editor/MappingHistory.h"
+#include "editor/PanelFields.h"
 
 #include "device/DeviceMessages.h"
 #include "model/MidiText.h"
@@ -101,14 +102,6 @@ int EntryNumber(const std::string& strEntry, std::size_t nFirstFromEnd, std::siz
 bool Contains(const std::string& strText, const std::string& strPart)
 {
     return strText.find(strPart) != std::string::npos;
-}
-
-int HexByte(const std::string& strText, std::size_t nAt)
-{
-    const auto digit = [&](std::size_t i) { return i < strText.size() ? HexDigitValue(strText[i]) : -1; };
-    const int nHigh = digit(nAt);
-    const int nLow = digit(nAt + 1);
-    return nHigh < 0 || nLow < 0 ? 0 : nHigh * 16 + nLow;
 }
 
 } // namespace
@@ -637,135 +630,101 @@ void CPropertyPanel::OnValueFocus(int nId)
     SetApplyEnabled(true);
 }
 
-void CPropertyPanel::FocusAndRepaint(int nId)
+PanelFields CPropertyPanel::ReadFields() const
 {
-    m_view.Focus(nId);
+    PanelFields fields;
+    fields.strName = m_view.Text(kIdcUserName);
+    fields.strUnstorable = m_view.UnrepresentableCharacter(kIdcUserName);
+    fields.strMidi = m_view.Text(kIdcUserMidi);
+    const int nType = m_view.ListSelection(kIdcUserMsgType);
+    fields.strMsgType = nType >= 0 ? m_view.ListEntry(kIdcUserMsgType, nType) : std::string();
+    fields.strData1 = m_view.Text(kIdcUserData1);
+    fields.strFirstValue = m_view.Text(kIdcUserFirstValue);
+    fields.strSecondValue = m_view.Text(kIdcUserSecondValue);
+    fields.strCwSlow = m_view.Text(kIdcUserCwSlow);
+    fields.strCwFast = m_view.Text(kIdcUserCwFast);
+    return fields;
 }
 
-bool CPropertyPanel::CheckValueField(int nId)
+bool CPropertyPanel::ComposeFields(PanelFields& fields, const std::string& strOldMidi)
 {
-    const std::string strValue = m_view.Text(nId);
-    if (strValue.empty())
+    PanelCheck composed = ComposePanelMessage(fields, strOldMidi);
+    if (!composed.Passed())
     {
-        FocusAndRepaint(nId);
-        platform::ShowMessageBox("Empty value!", "");
+        platform::ShowMessageBox(composed.strError, "");
         return false;
     }
-    if (strValue.size() == 1)
+    if (composed.fields.strData1 != fields.strData1)
+        m_view.SetText(kIdcUserData1, composed.fields.strData1);
+    m_view.SetText(kIdcUserMidi, composed.fields.strMidi);
+    fields = std::move(composed.fields);
+    return true;
+}
+
+bool CPropertyPanel::CheckFields(PanelFields& fields)
+{
+    PanelCheck check =
+        CheckPanelFields(fields, m_state.panel.m_strCurKind == kKindJog, m_state.map.m_bDecimalView);
+    // What the check completed goes into the fields before its message.
+    if (check.fields.strMidi != fields.strMidi)
+        m_view.SetText(kIdcUserMidi, check.fields.strMidi);
+    for (const auto& [nId, pValue] : {std::pair{kIdcUserFirstValue, &PanelFields::strFirstValue},
+                                      std::pair{kIdcUserSecondValue, &PanelFields::strSecondValue},
+                                      std::pair{kIdcUserCwSlow, &PanelFields::strCwSlow},
+                                      std::pair{kIdcUserCwFast, &PanelFields::strCwFast}})
     {
-        m_view.SetText(nId, "0" + strValue);
+        if (check.fields.*pValue == fields.*pValue)
+            continue;
+        m_view.SetText(nId, check.fields.*pValue);
         m_view.ProcessPending();
     }
-    return true;
-}
-
-bool CPropertyPanel::CheckNameStorable()
-{
-    // A map file separates its fields with "|" and stores its text as Windows-1252: a name that
-    // holds either would load back shifted or changed.
-    if (m_view.Text(kIdcUserName).find('|') != std::string::npos)
-    {
-        FocusAndRepaint(kIdcUserName);
-        platform::ShowMessageBox("The Name field cannot hold the character \"|\": map files use it to "
-                                 "separate their fields.",
-                                 "");
-        return false;
-    }
-    const std::string strCharacter = m_view.UnrepresentableCharacter(kIdcUserName);
-    if (!strCharacter.empty())
-    {
-        FocusAndRepaint(kIdcUserName);
-        platform::ShowMessageBox(
-            "The Name field holds a character that a map file cannot store (" + strCharacter + ").", "");
-        return false;
-    }
-    return true;
+    fields = std::move(check.fields);
+    if (check.Passed())
+        return true;
+    if (check.nFocusId != 0)
+        m_view.Focus(check.nFocusId);
+    platform::ShowMessageBox(check.strError, "");
+    return false;
 }
 
 bool CPropertyPanel::ValidatePanel()
 {
-    if (m_view.Text(kIdcUserName).empty())
-    {
-        FocusAndRepaint(kIdcUserName);
-        platform::ShowMessageBox("The Name field is empty!", "");
-        return false;
-    }
-    if (!CheckNameStorable())
-        return false;
-
-    std::string strMidi = m_view.Text(kIdcUserMidi);
-    if (strMidi.size() < 4)
-    {
-        FocusAndRepaint(kIdcUserMidi);
-        platform::ShowMessageBox(strMidi.empty() ? "The Midi field is empty!" : "The Midi field is invalid!",
-                                 "");
-        return false;
-    }
-    if (strMidi.find(' ') == std::string::npos)
-    {
-        if (strMidi.size() != 4)
-        {
-            FocusAndRepaint(kIdcUserMidi);
-            platform::ShowMessageBox("The Midi field is invalid!", "");
-            return false;
-        }
-        strMidi.insert(2, " ");
-        m_view.SetText(kIdcUserMidi, strMidi);
-    }
-
-    if (!CheckValueField(kIdcUserFirstValue) || !CheckValueField(kIdcUserSecondValue))
-        return false;
-    if (m_state.panel.m_strCurKind == kKindJog &&
-        (!CheckValueField(kIdcUserCwSlow) || !CheckValueField(kIdcUserCwFast)))
-        return false;
-
-    if (const std::string strError = ValidateMessageText(m_view.Text(kIdcUserMidi)); !strError.empty())
-    {
-        FocusAndRepaint(kIdcUserMidi);
-        platform::ShowMessageBox(strError, "");
-        return false;
-    }
-    for (int nId : {kIdcUserFirstValue, kIdcUserSecondValue})
-    {
-        const std::string strError = ValidateValueText(m_view.Text(nId), m_state.map.m_bDecimalView);
-        if (strError.empty())
-            continue;
-        if (strError != "Invalid decimal value!")
-            FocusAndRepaint(nId);
-        platform::ShowMessageBox(strError, "");
-        return false;
-    }
-    return true;
+    PanelFields fields = ReadFields();
+    return CheckFields(fields);
 }
 
-void CPropertyPanel::StorePanel()
+bool CPropertyPanel::ConfirmConflict(const ControlSelection& partner)
 {
-    const int nRow = ShownRow();
-    if (nRow < 0)
-        return;
-    Control& control = m_state.map.m_aControls[static_cast<std::size_t>(nRow)];
-    control.m_strUserName = m_view.Text(kIdcUserName);
-    control.m_strUserReleased = m_view.Text(kIdcUserFirstValue);
-    control.m_strUserPressed = m_view.Text(kIdcUserSecondValue);
-    if (m_state.panel.m_strCurKind == kKindJog)
-    {
-        control.m_strUserCwSlow = m_view.Text(kIdcUserCwSlow);
-        control.m_strUserCwFast = m_view.Text(kIdcUserCwFast);
-    }
-    if (m_state.map.m_bDecimalView)
-    {
-        const int nType = m_view.ListSelection(kIdcUserMsgType);
-        control.m_strUserMsgType = nType >= 0 ? m_view.ListEntry(kIdcUserMsgType, nType) : std::string();
-        control.m_strUserData1 = m_view.Text(kIdcUserData1);
-    }
-    else
-    {
-        const std::string strMidi = m_view.Text(kIdcUserMidi);
-        const int nStatus = HexByte(strMidi, 0);
-        const int nData1 = HexByte(strMidi, 3);
-        control.m_strUserMsgType = MessageTypeName(nStatus);
-        control.m_strUserData1 = Data1Text(nStatus, nData1);
-    }
+    m_markers.PromptConflict(partner);
+    if (platform::ShowMessageBox(kConflictQuestion, kConflictCaption,
+                                 platform::MessageBoxButtons::OkCancel) == platform::MessageBoxResult::Ok)
+        return true;
+    m_markers.EndConflictPrompt(partner);
+    return false;
+}
+
+bool CPropertyPanel::WriteFields(int nRow, const PanelFields& fields, const Control& before)
+{
+    CMapState& map = m_state.map;
+    const bool bUnchanged = fields.strMidi == before.m_strUserMidi;
+    if (m_pHistory)
+        m_pHistory->Begin("Apply " + ControlCaption(map, nRow), nRow);
+    if (!bUnchanged)
+        m_markers.LeaveConflictGroup();
+    // Only the messages that change go to the driver.
+    std::optional<std::uint32_t> pressed;
+    std::optional<std::uint32_t> released;
+    if (!bUnchanged || fields.strFirstValue != before.m_strUserReleased)
+        released = PackMessage(fields.strMidi, fields.strFirstValue, map.m_bDecimalView);
+    if (!bUnchanged || fields.strSecondValue != before.m_strUserPressed)
+        pressed = PackMessage(fields.strMidi, fields.strSecondValue, map.m_bDecimalView);
+    const WriteReadBackResult result =
+        WriteAndReadBack(map, m_state.device.m_strSymbolicLink, nRow, pressed, released, m_opener);
+    if (result != WriteReadBackResult::Success && result != WriteReadBackResult::NothingToWrite)
+        return false;
+    StorePanelFields(map.m_aControls[static_cast<std::size_t>(nRow)], fields,
+                     m_state.panel.m_strCurKind == kKindJog, map.m_bDecimalView);
+    return true;
 }
 
 void CPropertyPanel::OnApply()
@@ -774,52 +733,15 @@ void CPropertyPanel::OnApply()
     if (nRow < 0)
         return;
     CMapState& map = m_state.map;
-    PanelState& panel = m_state.panel;
-    MarkerState& markers = m_state.markers;
-    const std::string strKind = panel.m_strCurKind;
-    const int nNumber = panel.m_nCurNumber;
-    const Control& control = map.m_aControls[static_cast<std::size_t>(nRow)];
-
-    if (map.m_bDecimalView)
-    {
-        const int nType = m_view.ListSelection(kIdcUserMsgType);
-        const std::string strType = nType >= 0 ? m_view.ListEntry(kIdcUserMsgType, nType) : std::string();
-        const auto composed = ComposeMessageText(strType, control.m_strUserMidi, m_view.Text(kIdcUserData1));
-        if (const auto* pError = std::get_if<std::string>(&composed))
-        {
-            platform::ShowMessageBox(*pError, "");
-            return;
-        }
-        const auto& message = std::get<ComposedMessage>(composed);
-        if (message.strData1 != m_view.Text(kIdcUserData1))
-            m_view.SetText(kIdcUserData1, message.strData1);
-        m_view.SetText(kIdcUserMidi, message.strMidi);
-    }
-
-    const bool bInvalid = !ValidatePanel();
-    const std::string strMidi = m_view.Text(kIdcUserMidi);
-    const bool bUnchanged = strMidi == control.m_strUserMidi;
-    const bool bConflict = !bUnchanged && m_markers.FindMidiConflict(strMidi);
-    const std::string strConflictKind = markers.m_strConflictKind;
-    const int nConflictNumber = markers.m_nConflictNumber;
-    bool bCancelled = false;
-    if (bConflict)
-    {
-        m_picture.MarkConflictPrompt(strKind, nNumber);
-        m_picture.MarkConflictPrompt(strConflictKind, nConflictNumber);
-        bCancelled =
-            platform::ShowMessageBox(kConflictQuestion, kConflictCaption,
-                                     platform::MessageBoxButtons::OkCancel) != platform::MessageBoxResult::Ok;
-        if (bCancelled)
-        {
-            m_markers.RedrawByLists(strConflictKind, nConflictNumber);
-            // The blinking half of the same lamp is drawn on the same dot.
-            if (strKind == kKindLed && strConflictKind == kKindLed &&
-                nConflictNumber == nNumber + map.m_nLedCount / 2)
-                m_picture.MarkConflictPrompt(strKind, nNumber);
-        }
-    }
-    if (bInvalid || bCancelled)
+    const Control before = map.m_aControls[static_cast<std::size_t>(nRow)];
+    PanelFields fields = ReadFields();
+    if (map.m_bDecimalView && !ComposeFields(fields, before.m_strUserMidi))
+        return;
+    // The conflict question comes even after a refused field, whose message came first.
+    const bool bValid = CheckFields(fields);
+    const bool bUnchanged = fields.strMidi == before.m_strUserMidi;
+    const auto partner = bUnchanged ? std::nullopt : m_markers.FindMidiConflict(fields.strMidi);
+    if ((partner && !ConfirmConflict(*partner)) || !bValid)
         return;
     if (!m_state.device.m_bDeviceAttached)
     {
@@ -827,56 +749,20 @@ void CPropertyPanel::OnApply()
         platform::ShowMessageBox(DeviceNotConnectedMessage(m_state.device.m_strDeviceLabel), kCaption);
         return;
     }
-    if (m_pHistory)
-        m_pHistory->Begin("Apply " + ControlCaption(map, nRow), nRow);
-    const Control before = control;
-    if (!bUnchanged)
-        m_markers.LeaveConflictGroup();
-
-    const bool bDecimal = map.m_bDecimalView;
-    const std::string strReleased = m_view.Text(kIdcUserFirstValue);
-    const std::string strPressed = m_view.Text(kIdcUserSecondValue);
-    std::optional<std::uint32_t> pressed;
-    std::optional<std::uint32_t> released;
-    if (!bUnchanged || strReleased != control.m_strUserReleased)
-        released = PackMessage(strMidi, strReleased, bDecimal);
-    if (!bUnchanged || strPressed != control.m_strUserPressed)
-        pressed = PackMessage(strMidi, strPressed, bDecimal);
-    const WriteReadBackResult result =
-        WriteAndReadBack(map, m_state.device.m_strSymbolicLink, nRow, pressed, released, m_opener);
-    const bool bWritten =
-        result == WriteReadBackResult::Success || result == WriteReadBackResult::NothingToWrite;
-    if (bWritten)
+    if (WriteFields(nRow, fields, before))
     {
-        StorePanel();
         ShowUserHeader(map.m_aControls[static_cast<std::size_t>(nRow)]);
-        if (bConflict)
-        {
-            const int nConflictRow = map.RowOfSelection(strConflictKind, nConflictNumber);
-            if (!m_markers.IsConflictRow(nConflictRow))
-                m_markers.AddConflict(strConflictKind, nConflictNumber);
-            m_picture.MarkConflict(strConflictKind, nConflictNumber);
-            m_markers.AddConflict(strKind, nNumber);
-            m_picture.MarkConflict(strKind, nNumber);
-        }
-        else
-        {
-            m_picture.MarkModified(strKind, nNumber);
-        }
-        m_markers.AddModified();
+        m_markers.ListApplied(partner);
     }
     else
     {
         // A failed read-back is a failure too: what the driver holds is not what was typed. The
         // row shows what it holds, and the panel and the lists follow the row.
-        const Control& now = map.m_aControls[static_cast<std::size_t>(nRow)];
-        platform::ShowMessageBox(MappingFailedText(now), kCaption);
-        ListAfterFailedWrite(before, !bUnchanged);
+        platform::ShowMessageBox(MappingFailedText(map.m_aControls[static_cast<std::size_t>(nRow)]),
+                                 kCaption);
+        m_markers.ListAfterFailedWrite(before, !bUnchanged);
         OnCancelEdit();
-        if (m_markers.IsConflictRow(nRow))
-            m_picture.MarkConflict(strKind, nNumber);
-        if (bConflict)
-            m_markers.RedrawByLists(strConflictKind, nConflictNumber);
+        m_markers.ShowAfterFailedWrite(partner);
     }
     SetApplyEnabled(false);
     map.m_bModified = true;
@@ -884,35 +770,6 @@ void CPropertyPanel::OnApply()
         m_shell.SetTitle("Sorvantine - " + map.m_strMapName + "*");
     if (m_pHistory)
         m_pHistory->Commit();
-}
-
-void CPropertyPanel::ListAfterFailedWrite(const Control& before, bool bLeftGroup)
-{
-    CMapState& map = m_state.map;
-    const int nRow = ShownRow();
-    Control& control = map.m_aControls[static_cast<std::size_t>(nRow)];
-    if (control.m_bMappingUnknown && !bLeftGroup)
-    {
-        // A row whose message is unknown shares it with nobody: it leaves its group by the
-        // message it had.
-        Control unknown = control;
-        control = before;
-        m_markers.LeaveConflictGroup();
-        control = std::move(unknown);
-    }
-    if (control.m_bMappingUnknown || control.m_strUserMidi != before.m_strUserMidi ||
-        control.m_strUserReleased != before.m_strUserReleased ||
-        control.m_strUserPressed != before.m_strUserPressed)
-        m_markers.AddModified();
-    // The row left its group before the write; the message the driver holds now may be shared.
-    if (!bLeftGroup || control.m_bMappingUnknown || !m_markers.FindMidiConflict(control.m_strUserMidi))
-        return;
-    const std::string strPartnerKind = m_state.markers.m_strConflictKind;
-    const int nPartnerNumber = m_state.markers.m_nConflictNumber;
-    if (!m_markers.IsConflictRow(map.RowOfSelection(strPartnerKind, nPartnerNumber)))
-        m_markers.AddConflict(strPartnerKind, nPartnerNumber);
-    m_picture.MarkConflict(strPartnerKind, nPartnerNumber);
-    m_markers.AddConflict(m_state.panel.m_strCurKind, m_state.panel.m_nCurNumber);
 }
 
 void CPropertyPanel::OnCancelEdit()
@@ -926,7 +783,6 @@ void CPropertyPanel::OnCancelEdit()
     else
         m_picture.MarkSelected(panel.m_strCurKind, panel.m_nCurNumber);
     SetApplyEnabled(false);
-    m_state.markers.m_nConflictNumber = -1;
 }
 
 void CPropertyPanel::ConvertValues(std::string (*convert)(const std::string&))
@@ -980,10 +836,9 @@ void CPropertyPanel::OnDecView()
     }
     const std::string strMidi = m_view.Text(kIdcUserMidi);
     m_view.Show(kIdcUserMidi, false);
-    const int nStatus = HexByte(strMidi, 0);
-    const int nData1 = HexByte(strMidi, 3);
-    m_view.SetListSelection(kIdcUserMsgType, MessageTypeIndex(MessageTypeName(nStatus)));
-    m_view.SetText(kIdcUserData1, Data1Text(nStatus, nData1));
+    const MessageTypeAndData1 message = TypeAndData1Of(strMidi);
+    m_view.SetListSelection(kIdcUserMsgType, MessageTypeIndex(message.strMsgType));
+    m_view.SetText(kIdcUserData1, message.strData1);
     m_view.Show(kIdcUserData1, true);
     m_view.Show(kIdcUserMsgType, true);
     ClearLearntTexts();
@@ -1001,24 +856,13 @@ void CPropertyPanel::OnHexView()
         return;
     panel.m_bUpdatingPanel = true;
     const bool bApplyWasEnabled = ApplyEnabled();
+    PanelFields fields = ReadFields();
+    if (!ComposeFields(fields, map.m_aControls[static_cast<std::size_t>(nRow)].m_strUserMidi))
     {
-        const int nType = m_view.ListSelection(kIdcUserMsgType);
-        const std::string strType = nType >= 0 ? m_view.ListEntry(kIdcUserMsgType, nType) : std::string();
-        const auto composed =
-            ComposeMessageText(strType, map.m_aControls[static_cast<std::size_t>(nRow)].m_strUserMidi,
-                               m_view.Text(kIdcUserData1));
-        if (const auto* pError = std::get_if<std::string>(&composed))
-        {
-            platform::ShowMessageBox(*pError, "");
-            panel.m_bUpdatingPanel = false;
-            return;
-        }
-        const auto& message = std::get<ComposedMessage>(composed);
-        if (message.strData1 != m_view.Text(kIdcUserData1))
-            m_view.SetText(kIdcUserData1, message.strData1);
-        m_view.SetText(kIdcUserMidi, message.strMidi);
+        panel.m_bUpdatingPanel = false;
+        return;
     }
-    if (!ValidatePanel())
+    if (!CheckFields(fields))
     {
         panel.m_bUpdatingPanel = false;
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/MarkerLists.h"
+#include "editor/PanelFields.h"
 #include "editor/PanelView.h"
 #include "editor/PictureView.h"
 #include "editor/Shell.h"
@@ -59,10 +60,9 @@ public:
     // A value field gained the focus: a learnt value goes into it.
     void OnValueFocus(int nId);
 
+    // Reads the Your Settings fields, checks them, asks about a conflict, writes the row and
+    // reads it back, then lists and draws the control by what the driver holds.
     void OnApply();
-    // False, after its message, when a field may not be applied.
-    bool ValidatePanel();
-    void StorePanel();
     void OnCancelEdit();
     void OnDecView();
     void OnHexView();
@@ -75,16 +75,21 @@ private:
     void ShowMessageWidgets();
     // "Your Settings" above the user column, marked while the row's mapping is unknown.
     void ShowUserHeader(const Control& control);
-    // After a failed write of the shown row, whose record before it was before: the lists take
-    // the row as the driver holds it now. bLeftGroup: the row left its conflict group for the write.
-    void ListAfterFailedWrite(const Control& before, bool bLeftGroup);
+    PanelFields ReadFields() const;
+    // Decimal view: puts the message composed of the type and data-1 fields into the fields and
+    // the view; false after its message when it cannot be composed.
+    bool ComposeFields(PanelFields& fields, const std::string& strOldMidi);
+    // Checks the fields and puts what the check completed into them and the view; false after
+    // the message, its field focused, when a field may not be applied.
+    bool CheckFields(PanelFields& fields);
+    bool ValidatePanel();
+    // Asks the conflict question with the two controls marked; false when cancelled.
+    bool ConfirmConflict(const ControlSelection& partner);
+    // The act of Apply: records the change, writes the changed messages of row nRow (whose
+    // record was before) and reads it back; on success stores the fields into the row.
+    bool WriteFields(int nRow, const PanelFields& fields, const Control& before);
     void SetApplyEnabled(bool bEnabled);
     bool ApplyEnabled() const;
-    // Applies the one-character rule of a value field; false after "Empty value!".
-    bool CheckValueField(int nId);
-    // The name refusal of the map file: a "|" or a character a Windows-1252 file cannot hold.
-    bool CheckNameStorable();
-    void FocusAndRepaint(int nId);
     void RedrawViewHalf(int nTab, bool bByLists);
     void RedrawNonLeds(bool bByLists);
     void LeaveView();

@@ -233,6 +233,13 @@ std::string Data1Text(int nStatus, int nData1)
     return std::to_string(nData1);
 }
 
+MessageTypeAndData1 TypeAndData1Of(const std::string& strMidi)
+{
+    const int nStatus = std::max(0, HexByte(strMidi, 0));
+    const int nData1 = std::max(0, HexByte(strMidi, 3));
+    return {MessageTypeName(nStatus), Data1Text(nStatus, nData1)};
+}
+
 std::string ValueText(int nValue, bool bDecimalView)
 {
     return bDecimalView ? DecimalValueText(nValue) : TwoHexDigits(nValue);

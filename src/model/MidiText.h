@@ -22,6 +22,15 @@ const std::array<const char*, 8>& MessageTypeListTexts();
 // No value for an empty text; -1 when no type name occurs in it.
 std::optional<int> MatchMessageTypeUpper(const std::string& strText);
 std::string Data1Text(int nStatus, int nData1);
+
+struct MessageTypeAndData1
+{
+    std::string strMsgType; // long name
+    std::string strData1;
+};
+// The type and data-1 texts of a hex message text ("90 3c"): the bytes at characters 0 and 3; a
+// byte whose digits are missing or not hex counts as 0.
+MessageTypeAndData1 TypeAndData1Of(const std::string& strMidi);
 std::string ValueText(int nValue, bool bDecimalView);
 int FindNoteNumber(const std::string& strText);
 

@@ -58,9 +58,6 @@ struct MarkerState
     // message text the row had when it was listed.
     std::vector<int> m_aConflicts;
     std::vector<std::string> m_aConflictMidi;
-    // The control found by the last conflict search; m_nConflictNumber is -1 when none.
-    std::string m_strConflictKind;
-    int m_nConflictNumber = -1;
 };
 
 // Learning mode.

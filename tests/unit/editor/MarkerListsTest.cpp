@@ -166,10 +166,10 @@ TEST(MarkerLists, FindMidiConflictSearchesOnlyOtherRowsOfTheShownFamily)
     {
         MarkerFixture f(EditedMap());
         f.Show(c.pszKind, c.nNumber);
-        EXPECT_EQ(f.lists.FindMidiConflict(c.pszText), c.bFound)
-            << c.pszKind << c.nNumber << " " << c.pszText;
-        EXPECT_EQ(f.markers.m_strConflictKind, c.pszConflictKind) << c.pszKind << c.nNumber;
-        EXPECT_EQ(f.markers.m_nConflictNumber, c.nConflictNumber) << c.pszKind << c.nNumber;
+        const auto partner = f.lists.FindMidiConflict(c.pszText);
+        EXPECT_EQ(partner.has_value(), c.bFound) << c.pszKind << c.nNumber << " " << c.pszText;
+        EXPECT_EQ(partner ? partner->strKind : "", c.pszConflictKind) << c.pszKind << c.nNumber;
+        EXPECT_EQ(partner ? partner->nNumber : -1, c.nConflictNumber) << c.pszKind << c.nNumber;
     }
 }
 
