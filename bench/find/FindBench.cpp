@@ -75,7 +75,7 @@ int main(int argc, char** argv)
                 aTyped.push_back(Milliseconds(Clock::now() - start));
 
                 const auto searchStart = Clock::now();
-                const auto aRows = FindControls(dlg.State().map, dlg.State().markers, {strSoFar});
+                const auto aRows = FindControls(dlg.State().map, dlg.Editor()->Markers().Lists(), {strSoFar});
                 aSearch.push_back(Milliseconds(Clock::now() - searchStart));
                 if (static_cast<int>(aRows.size()) != pSelector->count())
                 {

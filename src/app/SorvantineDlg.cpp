@@ -221,7 +221,8 @@ bool CSorvantineDlg::OnInitDialog()
     m_pNamesPicture = std::make_unique<CNamesPicture>();
     m_pPictureExport = std::make_unique<CPictureExport>(m_state, *m_pPicture, *m_pPicture, *m_pNamesPicture);
     m_pCheatSheetPdf = std::make_unique<CCheatSheetPdf>();
-    m_pCheatSheetExport = std::make_unique<CCheatSheetExport>(m_state, *m_pCheatSheetPdf);
+    m_pCheatSheetExport = std::make_unique<CCheatSheetExport>(m_state.map, m_state.panel,
+                                                              m_pEditor->Markers(), *m_pCheatSheetPdf);
     m_pMidiInputs = platform::CreateMidiInputService();
     m_pLearnWindows = std::make_unique<CLearnWindows>(this);
     m_pLearn = std::make_unique<CLearnController>(m_state.map, m_state.learn, *m_pMidiInputs, *m_pUiThread,

@@ -11,14 +11,15 @@ std::string CheatSheetWriteError(const std::string& strPath)
     return "The cheat sheet could not be written to \"" + strPath + "\".";
 }
 
-CCheatSheetExport::CCheatSheetExport(const CSorvantineState& state, ICheatSheetView& view)
-    : m_state(state), m_view(view)
+CCheatSheetExport::CCheatSheetExport(const CMapState& map, const PanelState& panel,
+                                     const CMarkerLists& markers, ICheatSheetView& view)
+    : m_map(map), m_panel(panel), m_markers(markers), m_view(view)
 {
 }
 
 void CCheatSheetExport::Export()
 {
-    const CMapState& map = m_state.map;
+    const CMapState& map = m_map;
     if (!map.m_bMapOpen || (map.m_nModel != 0 && map.m_nModel != 1))
         return;
     platform::FileDialogRequest request;
@@ -40,10 +41,10 @@ void CCheatSheetExport::Export()
 
 platform::FileWriteResult CCheatSheetExport::ExportTo(const std::filesystem::path& path)
 {
-    const CMapState& map = m_state.map;
+    const CMapState& map = m_map;
     if (map.m_nModel != 0 && map.m_nModel != 1)
         return platform::FileWriteResult::Failed;
-    const std::vector<std::uint8_t> aPdf =
-        m_view.DrawCheatSheet(CheatSheetLayout(m_state, m_view.Paper(), m_view));
+    const std::vector<std::uint8_t> aPdf = m_view.DrawCheatSheet(
+        CheatSheetLayout(m_map, m_markers.Lists(), m_panel.m_nViewTab, m_view.Paper(), m_view));
     return aPdf.empty() ? platform::FileWriteResult::Failed : platform::WriteFileReplacing(path, aPdf);
 }

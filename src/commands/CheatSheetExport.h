@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/CheatSheetView.h"
+#include "editor/MarkerLists.h"
 #include "formats/CheatSheetLayout.h"
 #include "model/SorvantineState.h"
 #include "platform/FileIo.h"
@@ -19,12 +20,14 @@ inline constexpr const char* kCheatSheetDialogTitle = "Export Cheat Sheet";
 // The message shown when the sheet cannot be written to strPath.
 std::string CheatSheetWriteError(const std::string& strPath);
 
-// The command on the main window's state. The state and the view must outlive this object.
+// The command on the open map, its view tab and its marker lists, which must outlive this object
+// as the view must.
 // User-interface thread only.
 class CCheatSheetExport
 {
 public:
-    CCheatSheetExport(const CSorvantineState& state, ICheatSheetView& view);
+    CCheatSheetExport(const CMapState& map, const PanelState& panel, const CMarkerLists& markers,
+                      ICheatSheetView& view);
     CCheatSheetExport(const CCheatSheetExport&) = delete;
     CCheatSheetExport& operator=(const CCheatSheetExport&) = delete;
 
@@ -38,6 +41,8 @@ public:
     platform::FileWriteResult ExportTo(const std::filesystem::path& path);
 
 private:
-    const CSorvantineState& m_state;
+    const CMapState& m_map;
+    const PanelState& m_panel;
+    const CMarkerLists& m_markers;
     ICheatSheetView& m_view;
 };

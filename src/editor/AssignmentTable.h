@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/AssignmentsView.h"
+#include "model/MarkerState.h"
 #include "model/SorvantineState.h"
 
 #include <array>

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "model/SorvantineState.h"
+#include "model/MapState.h"
+#include "model/MarkerState.h"
 
 #include <string>
 #include <vector>

@@ -9,10 +9,10 @@
 CEditor::CEditor(CSorvantineState& state, IPictureView& picture, IPanelView& panel, IDeviceProperties& device,
                  IShell& shell, DeviceIoOpener opener)
     : m_state(state), m_picture(picture), m_panel(panel), m_device(device),
-      m_markers(state.map, state.panel, state.markers, picture),
+      m_markers(state.map, state.panel, picture),
       m_properties(state, panel, picture, m_markers, shell, opener),
       m_history(state, m_markers, shell, std::move(opener)),
-      m_assignments(state.map, state.markers, state.panel)
+      m_assignments(state.map, m_markers.Lists(), state.panel)
 {
     m_properties.SetHistory(&m_history);
     // The panel shows the restored records of its control; a step cut short leaves none shown.
@@ -107,7 +107,7 @@ void CEditor::RefreshFind()
     const PanelState& panel = m_state.panel;
     m_picture.ClearFound();
     const bool bEverything = m_findQuery.IsEmpty();
-    m_aFound = bEverything ? std::vector<int>() : FindControls(map, m_state.markers, m_findQuery);
+    m_aFound = bEverything ? std::vector<int>() : FindControls(map, m_markers.Lists(), m_findQuery);
     const std::vector<std::string> aAll = map.SelectorTexts();
     std::vector<std::string> aEntries;
     if (bEverything)

@@ -61,7 +61,7 @@ void CMappingHistory::Begin(std::string strName, std::optional<int> nOnlyRow)
         {
             snapshot.aControls = map.m_aControls;
         }
-        snapshot.markers = m_state.markers;
+        snapshot.markers = m_markers.Lists();
         snapshot.bModified = map.m_bModified;
         snapshot.strName = map.m_strMapName;
         snapshot.strPath = map.m_strMapPath;
@@ -97,7 +97,7 @@ void CMappingHistory::Commit()
     step.strName = std::move(before.strStepName);
     step.bDecimalView = before.bDecimalView;
     step.markersBefore = std::move(before.markers);
-    step.markersAfter = m_state.markers;
+    step.markersAfter = m_markers.Lists();
     step.bModifiedBefore = before.bModified;
     step.bModifiedAfter = map.m_bModified;
     step.strNameBefore = std::move(before.strName);
@@ -230,8 +230,9 @@ CMappingHistory::Result CMappingHistory::Move(std::vector<MappingStep>& from, st
         step.bDecimalView = map.m_bDecimalView;
     }
 
-    std::vector<int> aRedraw = m_state.markers.m_aModified;
-    aRedraw.insert(aRedraw.end(), m_state.markers.m_aConflicts.begin(), m_state.markers.m_aConflicts.end());
+    std::vector<int> aRedraw = m_markers.Lists().m_aModified;
+    aRedraw.insert(aRedraw.end(), m_markers.Lists().m_aConflicts.begin(),
+                   m_markers.Lists().m_aConflicts.end());
     std::size_t nDone = 0;
     for (; nDone < step.aRows.size(); ++nDone)
     {
@@ -245,7 +246,7 @@ CMappingHistory::Result CMappingHistory::Move(std::vector<MappingStep>& from, st
     const int nFailedRow = nDone < step.aRows.size() ? step.aRows[nDone].nRow : -1;
     if (nDone == step.aRows.size())
     {
-        m_state.markers = bUndo ? step.markersBefore : step.markersAfter;
+        m_markers.Restore(bUndo ? step.markersBefore : step.markersAfter);
         map.m_bModified = bUndo ? step.bModifiedBefore : step.bModifiedAfter;
         map.m_strMapName = bUndo ? step.strNameBefore : step.strNameAfter;
         map.m_strMapPath = bUndo ? step.strPathBefore : step.strPathAfter;
@@ -271,7 +272,7 @@ CMappingHistory::Result CMappingHistory::Move(std::vector<MappingStep>& from, st
         // written are at the side the move went to, the rest at the side it came from.
         const auto takeNow = [&](MappingStep& part, bool bBefore)
         {
-            (bBefore ? part.markersBefore : part.markersAfter) = m_state.markers;
+            (bBefore ? part.markersBefore : part.markersAfter) = m_markers.Lists();
             (bBefore ? part.bModifiedBefore : part.bModifiedAfter) = true;
             (bBefore ? part.strNameBefore : part.strNameAfter) = map.m_strMapName;
             (bBefore ? part.strPathBefore : part.strPathAfter) = map.m_strMapPath;
@@ -284,8 +285,9 @@ CMappingHistory::Result CMappingHistory::Move(std::vector<MappingStep>& from, st
         result = Result::Failed;
     }
 
-    aRedraw.insert(aRedraw.end(), m_state.markers.m_aModified.begin(), m_state.markers.m_aModified.end());
-    aRedraw.insert(aRedraw.end(), m_state.markers.m_aConflicts.begin(), m_state.markers.m_aConflicts.end());
+    aRedraw.insert(aRedraw.end(), m_markers.Lists().m_aModified.begin(), m_markers.Lists().m_aModified.end());
+    aRedraw.insert(aRedraw.end(), m_markers.Lists().m_aConflicts.begin(),
+                   m_markers.Lists().m_aConflicts.end());
     Redraw(aRedraw);
     UpdateTitle();
     if (m_restored)

@@ -3,6 +3,7 @@
 #include "editor/MarkerLists.h"
 #include "editor/Shell.h"
 #include "model/MappingChannel.h"
+#include "model/MarkerState.h"
 #include "model/SorvantineState.h"
 
 #include <functional>

@@ -5,9 +5,8 @@
 #include <algorithm>
 #include <cstddef>
 
-CMarkerLists::CMarkerLists(const CMapState& state, PanelState& selection, MarkerState& lists,
-                           IMarkPainter& painter)
-    : m_state(state), m_selection(selection), m_lists(lists), m_painter(painter)
+CMarkerLists::CMarkerLists(const CMapState& state, PanelState& selection, IMarkPainter& painter)
+    : m_state(state), m_selection(selection), m_painter(painter)
 {
 }
 

@@ -1,24 +1,26 @@
 #pragma once
 
 #include "editor/MarkPainter.h"
+#include "model/MarkerState.h"
 #include "model/SorvantineState.h"
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The modified list and the conflict list of the open map, and the rules that keep them and the
 // picture's looks in step. Two controls conflict when they are in the same message family (LED
 // rows form one family, every other row the other) and their user message texts are equal.
 //
-// Works on the main window's map, panel and marker state, which must outlive it; the shown
+// Owns the two lists; works on the main window's map and panel state, which must outlive it; the shown
 // control is (m_strCurKind, m_nCurNumber) of the panel. Rows are only ever looked up below
 // both m_nControlCount and the size of m_aControls, so a table cut short by a failed build is
 // safe. User-interface thread only.
 class CMarkerLists
 {
 public:
-    CMarkerLists(const CMapState& state, PanelState& selection, MarkerState& lists, IMarkPainter& painter);
+    CMarkerLists(const CMapState& state, PanelState& selection, IMarkPainter& painter);
     CMarkerLists(const CMarkerLists&) = delete;
     CMarkerLists& operator=(const CMarkerLists&) = delete;
 
@@ -59,6 +61,10 @@ public:
     // Empties both lists (the table is being rebuilt).
     void Clear();
 
+    // The lists as they are, and a copy of them put back (undo and redo); Restore draws nothing.
+    const MarkerState& Lists() const { return m_lists; }
+    void Restore(MarkerState lists) { m_lists = std::move(lists); }
+
     bool IsConflictRow(int nRow) const;
     bool IsModifiedRow(int nRow) const;
 
@@ -75,6 +81,6 @@ private:
 
     const CMapState& m_state;
     PanelState& m_selection;
-    MarkerState& m_lists;
+    MarkerState m_lists;
     IMarkPainter& m_painter;
 };

@@ -57,7 +57,8 @@ PanelCheck CheckPanelFields(PanelFields fields, bool bJog, bool bDecimalView)
 
     if (fields.strMidi.size() < 4)
     {
-        std::string strError = fields.strMidi.empty() ? "The Midi field is empty!" : "The Midi field is invalid!";
+        std::string strError =
+            fields.strMidi.empty() ? "The Midi field is empty!" : "The Midi field is invalid!";
         return Refused(std::move(strError), kIdcUserMidi, std::move(fields));
     }
     if (fields.strMidi.find(' ') == std::string::npos)

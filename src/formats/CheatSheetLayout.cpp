@@ -255,16 +255,14 @@ std::string CheatSheetTitle(const CMapState& map, int nViewTab)
     return strModel + strDash + strMap + strDash + pszView;
 }
 
-CheatSheet CheatSheetLayout(const CSorvantineState& state, SheetPaper ePaper,
+CheatSheet CheatSheetLayout(const CMapState& map, const MarkerState& lists, int nViewTab, SheetPaper ePaper,
                             const ISheetTextMeasure& measure)
 {
     CheatSheet sheet;
     sheet.ePaper = ePaper;
     sheet.size = PaperSize(ePaper);
-    const CMapState& map = state.map;
     if (map.m_nModel != 0 && map.m_nModel != 1)
         return sheet;
-    const int nViewTab = state.panel.m_nViewTab;
     const SheetRect rcContent = {kMargin, kMargin, sheet.size.dWidth - 2 * kMargin,
                                  sheet.size.dHeight - 2 * kMargin};
     CPlacer placer(rcContent);
@@ -358,9 +356,9 @@ CheatSheet CheatSheetLayout(const CSorvantineState& state, SheetPaper ePaper,
         const std::optional<AnchorPoint> anchor = NamesAnchor(map, *selection);
         if (!strText || !anchor)
             continue;
-        const SheetInk eInk = Contains(state.markers.m_aConflicts, nRow)  ? SheetInk::Conflict
-                              : Contains(state.markers.m_aModified, nRow) ? SheetInk::Modified
-                                                                          : SheetInk::Name;
+        const SheetInk eInk = Contains(lists.m_aConflicts, nRow)  ? SheetInk::Conflict
+                              : Contains(lists.m_aModified, nRow) ? SheetInk::Modified
+                                                                  : SheetInk::Name;
         std::vector<SheetText> aLines;
         const std::vector<std::string> aTexts = Lines(*strText);
         for (std::size_t i = 0; i < aTexts.size(); ++i)

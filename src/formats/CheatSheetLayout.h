@@ -1,6 +1,7 @@
 #pragma once
 
-#include "model/SorvantineState.h"
+#include "model/MapState.h"
+#include "model/MarkerState.h"
 
 #include <string>
 #include <vector>
@@ -120,8 +121,8 @@ SheetSize PaperSize(SheetPaper ePaper);
 // new map) and the view tab.
 std::string CheatSheetTitle(const CMapState& map, int nViewTab);
 
-// The sheet of the state's map in its view tab. Empty texts and shapes for a model other than
-// 0 and 1. Every text lies inside the page's margins and clear of every other text; a message
-// that has no room beneath its name goes beside or above it.
-CheatSheet CheatSheetLayout(const CSorvantineState& state, SheetPaper ePaper,
+// The sheet of a map in view tab nViewTab, its controls inked by the marker lists. Empty texts
+// and shapes for a model other than 0 and 1. Every text lies inside the page's margins and clear of every
+// other text; a message that has no room beneath its name goes beside or above it.
+CheatSheet CheatSheetLayout(const CMapState& map, const MarkerState& lists, int nViewTab, SheetPaper ePaper,
                             const ISheetTextMeasure& measure);

@@ -49,17 +49,6 @@ struct PanelState
     }
 };
 
-// The modified list and the conflict list that the picture's looks follow.
-struct MarkerState
-{
-    // Rows applied or found to differ from their factory settings; a row may occur more than once.
-    std::vector<int> m_aModified;
-    // Rows that share their message with another row of their family, and beside each the
-    // message text the row had when it was listed.
-    std::vector<int> m_aConflicts;
-    std::vector<std::string> m_aConflictMidi;
-};
-
 // Learning mode.
 struct LearnState
 {
@@ -84,6 +73,5 @@ struct CSorvantineState
     CMapState map;
     DeviceState device;
     PanelState panel;
-    MarkerState markers;
     LearnState learn;
 };

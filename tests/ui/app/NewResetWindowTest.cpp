@@ -288,7 +288,7 @@ TEST_F(NewResetWindowTest, FactoryQuestionNoListsTheChangedRowsYesResetsEveryCon
     EXPECT_EQ(shown[0].buttons, MessageBoxButtons::YesNo);
     const int nButtonRow = dlg.State().map.RowOfSelection("Button", 7);
     const int nPotRow = dlg.State().map.RowOfSelection("P", 1);
-    const auto& aModified = dlg.State().markers.m_aModified;
+    const auto& aModified = dlg.Editor()->Markers().Lists().m_aModified;
     EXPECT_NE(std::find(aModified.begin(), aModified.end(), nButtonRow), aModified.end());
     EXPECT_NE(std::find(aModified.begin(), aModified.end(), nPotRow), aModified.end());
     EXPECT_EQ(aModified.size(), 2u);
@@ -302,7 +302,7 @@ TEST_F(NewResetWindowTest, FactoryQuestionNoListsTheChangedRowsYesResetsEveryCon
     ASSERT_EQ(shown.size(), 1u); // Reset does not ask again
     EXPECT_EQ(shown[0].strText, kFactoryQuestion);
     EXPECT_EQ(ResetRequests(1), 94);
-    EXPECT_TRUE(dlg.State().markers.m_aModified.empty());
+    EXPECT_TRUE(dlg.Editor()->Markers().Lists().m_aModified.empty());
     EXPECT_EQ(dlg.State().map.m_aControls[static_cast<std::size_t>(nButtonRow)].m_strUserMidi,
               dlg.State().map.m_aControls[static_cast<std::size_t>(nButtonRow)].m_strMidi);
     EXPECT_EQ(dlg.Picture()->CurrentLook("P", 1), 0);

@@ -294,8 +294,10 @@ TEST_F(CheatSheetWindowTest, HexViewAndTheLooksOfModifiedAndConflictingNamesAsTh
     const int nModified = state.map.RowOfSelection(kKindButton, 1);
     const int nConflict = state.map.RowOfSelection(kKindButton, 2);
     const int nPlain = state.map.RowOfSelection(kKindButton, 3);
-    state.markers.m_aModified = {nModified, nConflict};
-    state.markers.m_aConflicts = {nConflict};
+    CMarkerLists& markers = m_pDlg->Editor()->Markers();
+    markers.Restore({{nModified, nConflict},
+                     {nConflict},
+                     {state.map.m_aControls[static_cast<std::size_t>(nConflict)].m_strUserMidi}});
     const fs::path path = Export("sheet-looks");
     ASSERT_TRUE(fs::exists(path));
 
@@ -307,7 +309,8 @@ TEST_F(CheatSheetWindowTest, HexViewAndTheLooksOfModifiedAndConflictingNamesAsTh
 
     // Where the sheet put the first line of each name and each legend entry.
     CCheatSheetPdf pdf;
-    const CheatSheet sheet = CheatSheetLayout(state, pdf.Paper(), pdf);
+    const CheatSheet sheet =
+        CheatSheetLayout(state.map, markers.Lists(), state.panel.m_nViewTab, pdf.Paper(), pdf);
     const auto BoxOf = [&sheet](SheetInk eInk, const std::string& strStart)
     {
         for (const SheetText& text : sheet.aTexts)

@@ -366,7 +366,7 @@ TEST_F(DriverFaultsWindowTest, AConflictStaysMarkedWhenTheDriverRefusesTheMessag
     m_pBoxes->Answer(MessageBoxResult::Ok); // applied anyway
     ApplyMessage(3, "b1 07");
     ASSERT_EQ(Texts().size(), 1u);
-    const auto& conflicts = Dlg().State().markers.m_aConflicts;
+    const auto& conflicts = Dlg().Editor()->Markers().Lists().m_aConflicts;
     ASSERT_EQ(std::set<int>(conflicts.begin(), conflicts.end()), (std::set<int>{1, 2}));
 
     // Button 3 is to leave the group, but the driver keeps its shared message.

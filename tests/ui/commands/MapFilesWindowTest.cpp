@@ -236,8 +236,8 @@ TEST_F(MapFilesWindowTest, SaveResetLoadRestoresTheDriversTableAndTheMarks)
     Dlg().OnCommand(kIdcApply);
     ASSERT_EQ(Texts().size(), 1u); // the conflict question
     const std::string strEdited = Table(m_console);
-    const auto aModified = Rows(Dlg().State().markers.m_aModified);
-    const auto aConflicts = Rows(Dlg().State().markers.m_aConflicts);
+    const auto aModified = Rows(Dlg().Editor()->Markers().Lists().m_aModified);
+    const auto aConflicts = Rows(Dlg().Editor()->Markers().Lists().m_aConflicts);
     ASSERT_EQ(aConflicts, (std::set<int>{1, 2}));
     const std::string strSaved = SaveAs("round.ms");
 
@@ -250,8 +250,8 @@ TEST_F(MapFilesWindowTest, SaveResetLoadRestoresTheDriversTableAndTheMarks)
     Load(strSaved, "round.ms");
     EXPECT_TRUE(Texts().empty());
     EXPECT_EQ(Table(m_console), strEdited);
-    EXPECT_EQ(Rows(Dlg().State().markers.m_aModified), aModified);
-    EXPECT_EQ(Rows(Dlg().State().markers.m_aConflicts), aConflicts);
+    EXPECT_EQ(Rows(Dlg().Editor()->Markers().Lists().m_aModified), aModified);
+    EXPECT_EQ(Rows(Dlg().Editor()->Markers().Lists().m_aConflicts), aConflicts);
     EXPECT_EQ(Dlg().Picture()->CurrentLook("Button", 2), kConflict);
     EXPECT_EQ(Dlg().Picture()->CurrentLook("Button", 3), kConflict);
     EXPECT_EQ(Dlg().Picture()->CurrentLook("P", 1), kModified);
@@ -331,7 +331,7 @@ TEST_F(MapFilesWindowTest, LoadFollowsTheLineRules)
     EXPECT_EQ(aControls[0].m_strUserData1, "F#0");
     EXPECT_EQ(aControls[1].m_strUserName, "Kill Treble DA");
     EXPECT_EQ(aControls[2].m_strUserName, "Long Line");
-    EXPECT_EQ(Rows(Dlg().State().markers.m_aConflicts), (std::set<int>{3, 4}));
+    EXPECT_EQ(Rows(Dlg().Editor()->Markers().Lists().m_aConflicts), (std::set<int>{3, 4}));
     EXPECT_EQ(Dlg().Picture()->CurrentLook("Button", 4), kConflict);
     EXPECT_EQ(Dlg().Picture()->CurrentLook("Button", 5), kConflict);
     EXPECT_EQ(Dlg().Picture()->CurrentLook("Button", 1), kModified);

@@ -231,8 +231,8 @@ TEST_F(AssignmentsWindowTest, RowsFollowApplyUndoLoadResetTheViewAndATouchOneByO
     std::ofstream(strPath, std::ios::binary) << strMap;
     m_pDialogs->Answer(strPath);
     Dlg().OnCommand(kCmdFileLoad);
-    ASSERT_EQ(Dlg().State().markers.m_aModified.size(), 1u);
-    const int nLoaded = Dlg().State().markers.m_aModified.front();
+    ASSERT_EQ(Dlg().Editor()->Markers().Lists().m_aModified.size(), 1u);
+    const int nLoaded = Dlg().Editor()->Markers().Lists().m_aModified.front();
     EXPECT_EQ(changedRows(), (std::vector<std::pair<int, int>>{{nLoaded, nLoaded}}));
     EXPECT_TRUE(Cell(nLoaded, C::UserValues).startsWith("05 / "));
     // The Edit menu shows the file's "&" as it is, not as the mark of a key.

@@ -320,7 +320,7 @@ TEST_F(PanelWindowTest, AConflictAsksAndCancelWritesNothingWhileOkListsBoth)
     EXPECT_EQ(aShown[0].strCaption, "Midi Mapping Conflict");
     EXPECT_EQ(aShown[0].buttons, MessageBoxButtons::OkCancel);
     EXPECT_EQ(Writes(), nWrites);
-    EXPECT_TRUE(Dlg().State().markers.m_aConflicts.empty());
+    EXPECT_TRUE(Dlg().Editor()->Markers().Lists().m_aConflicts.empty());
     EXPECT_EQ(Dlg().Picture()->CurrentLook("Button", 7), 0);
     EXPECT_TRUE(Enabled(kApply));
 
@@ -328,7 +328,7 @@ TEST_F(PanelWindowTest, AConflictAsksAndCancelWritesNothingWhileOkListsBoth)
     Dlg().OnCommand(kApply);
     EXPECT_EQ(m_pBoxes->TakeShown().size(), 1u);
     EXPECT_EQ(Writes(), nWrites + 1);
-    EXPECT_EQ(Dlg().State().markers.m_aConflicts, (std::vector<int>{6, 7}));
+    EXPECT_EQ(Dlg().Editor()->Markers().Lists().m_aConflicts, (std::vector<int>{6, 7}));
     EXPECT_EQ(Dlg().Picture()->CurrentLook("Button", 7), 3);
     EXPECT_EQ(Dlg().Picture()->CurrentLook("Button", 8), 3);
 }
@@ -455,7 +455,7 @@ TEST_F(PanelWindowTest, ConflictGroupsOfTwoAndThreeAndAnLedBesideAButton)
         const auto aShown = m_pBoxes->TakeShown();
         EXPECT_EQ(aShown.size(), answer ? 1u : 0u) << pszMidi;
     };
-    const auto& markers = Dlg().State().markers;
+    const auto& markers = Dlg().Editor()->Markers().Lists();
     apply(kIdcButtonHotSpotFirst + 1, "b0 50", std::nullopt);
     apply(kIdcButtonHotSpotFirst + 2, "b0 50", MessageBoxResult::Ok); // button 3 joins button 2
     EXPECT_EQ(markers.m_aConflicts, (std::vector<int>{1, 2}));
@@ -569,7 +569,7 @@ TEST_F(PanelWindowTest, ResetAllAsksAndRestoresTheFactorySettings)
     Dlg().OnCommand(kIdcResetAll);
     EXPECT_EQ(m_pBoxes->TakeShown().size(), 1u);
     EXPECT_EQ(Table().find("user b0 44"), std::string::npos);
-    EXPECT_TRUE(Dlg().State().markers.m_aModified.empty());
+    EXPECT_TRUE(Dlg().Editor()->Markers().Lists().m_aModified.empty());
     EXPECT_FALSE(Visible(kIdcUserName)); // the panel is hidden
 }
 

@@ -82,7 +82,7 @@ protected:
     const CMapState& Map() { return m_pDlg->State().map; }
     std::set<int> Modified() { return {Lists().m_aModified.begin(), Lists().m_aModified.end()}; }
     std::set<int> Conflicts() { return {Lists().m_aConflicts.begin(), Lists().m_aConflicts.end()}; }
-    const MarkerState& Lists() { return m_pDlg->State().markers; }
+    const MarkerState& Lists() { return m_pDlg->Editor()->Markers().Lists(); }
     int LookOfButton(int nNumber) { return Dlg().Picture()->CurrentLook("Button", nNumber); }
 
     std::string Table()

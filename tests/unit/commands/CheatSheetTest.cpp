@@ -21,6 +21,16 @@
 namespace
 {
 
+class CNoMarks final : public IMarkPainter
+{
+public:
+    void MarkNormal(const std::string&, int) override {}
+    void MarkModified(const std::string&, int) override {}
+    void MarkSelected(const std::string&, int) override {}
+    void MarkConflict(const std::string&, int) override {}
+    void MarkConflictPrompt(const std::string&, int) override {}
+};
+
 // Widths of a proportional font, roughly: a little more for capitals and bold.
 class CFakeMeasure final : public ISheetTextMeasure
 {
@@ -62,6 +72,13 @@ CSorvantineState FactoryState(int nModel, int nViewTab, bool bDecimalView)
     }
     state.panel.m_nViewTab = nViewTab;
     return state;
+}
+
+// The sheet of a state's map in its view tab, inked by lists.
+CheatSheet LayoutOf(const CSorvantineState& state, SheetPaper ePaper, const ISheetTextMeasure& measure,
+                    const MarkerState& lists = {})
+{
+    return CheatSheetLayout(state.map, lists, state.panel.m_nViewTab, ePaper, measure);
 }
 
 std::vector<const SheetText*> TextsOf(const CheatSheet& sheet, SheetInk eInk)
@@ -121,7 +138,7 @@ TEST_P(CheatSheetLayoutTest, EveryNameAndMessageOnThePageReadableAndApart)
     const LayoutCase& c = GetParam();
     const CSorvantineState state = FactoryState(c.nModel, c.nViewTab, c.nViewTab != 2);
     const CFakeMeasure measure;
-    const CheatSheet sheet = CheatSheetLayout(state, c.ePaper, measure);
+    const CheatSheet sheet = LayoutOf(state, c.ePaper, measure);
     EXPECT_EQ(sheet.ePaper, c.ePaper);
     EXPECT_DOUBLE_EQ(sheet.size.dWidth, PaperSize(c.ePaper).dWidth);
 
@@ -201,14 +218,15 @@ TEST(CheatSheetTest, LooksAndNotationFollowTheMap)
 {
     CSorvantineState state = FactoryState(0, 1, false);
     // Row 0 modified, row 1 in conflict (and modified: the conflict wins), row 2 plain.
-    state.markers.m_aModified = {0, 1};
-    state.markers.m_aConflicts = {1};
+    MarkerState lists;
+    lists.m_aModified = {0, 1};
+    lists.m_aConflicts = {1};
     // One-line names.
     state.map.m_aControls[0].m_strUserName = "Alpha";
     state.map.m_aControls[1].m_strUserName = "Bravo";
     state.map.m_aControls[2].m_strUserName = "Charlie";
     const CFakeMeasure measure;
-    const CheatSheet hex = CheatSheetLayout(state, SheetPaper::A4, measure);
+    const CheatSheet hex = LayoutOf(state, SheetPaper::A4, measure, lists);
     const auto InkOf = [](const CheatSheet& sheet, const std::string& strName)
     {
         const auto it = std::find_if(sheet.aTexts.begin(), sheet.aTexts.end(),
@@ -225,7 +243,7 @@ TEST(CheatSheetTest, LooksAndNotationFollowTheMap)
     EXPECT_TRUE(HasText(hex, aControls[2].m_strUserMidi));
 
     state.map.m_bDecimalView = true;
-    const CheatSheet decimal = CheatSheetLayout(state, SheetPaper::A4, measure);
+    const CheatSheet decimal = LayoutOf(state, SheetPaper::A4, measure, lists);
     EXPECT_FALSE(HasText(decimal, aControls[2].m_strUserMidi));
     EXPECT_TRUE(
         HasText(decimal, std::string(MessageTypeAbbrev("Note On")) + " " + aControls[2].m_strUserData1));
@@ -238,7 +256,7 @@ TEST(CheatSheetTest, LongNamesAndALongTitleStayApartOnThePage)
     state.map.m_strMapName = std::string(120, 'M') + ".ms";
     for (Control& control : state.map.m_aControls)
         control.m_strUserName = "Extremely long control name " + control.m_strUserName;
-    const CheatSheet sheet = CheatSheetLayout(state, SheetPaper::Letter, CFakeMeasure());
+    const CheatSheet sheet = LayoutOf(state, SheetPaper::Letter, CFakeMeasure());
     const SheetRect rcPrintable = {18, 18, sheet.size.dWidth - 36, sheet.size.dHeight - 36};
     const CFakeMeasure measure;
     // The title shortened at its end, the model's name whole.
@@ -265,19 +283,19 @@ TEST(CheatSheetTest, PotsNamedApartCarryTheirReferenceAtKnobAndName)
         return std::count_if(sheet.aTexts.begin(), sheet.aTexts.end(),
                              [&](const SheetText& text) { return text.strText == strText; });
     };
-    const CheatSheet belvik = CheatSheetLayout(FactoryState(1, 1, true), SheetPaper::A4, measure);
+    const CheatSheet belvik = LayoutOf(FactoryState(1, 1, true), SheetPaper::A4, measure);
     EXPECT_EQ(Count(belvik, "P12"), 2);
     EXPECT_EQ(Count(belvik, "P13"), 2);
     EXPECT_EQ(Count(belvik, "P07"), 0);
     // The LED views draw no pot names.
-    EXPECT_EQ(Count(CheatSheetLayout(FactoryState(1, 2, true), SheetPaper::A4, measure), "P12"), 0);
-    EXPECT_EQ(Count(CheatSheetLayout(FactoryState(0, 1, true), SheetPaper::A4, measure), "P06"), 0);
+    EXPECT_EQ(Count(LayoutOf(FactoryState(1, 2, true), SheetPaper::A4, measure), "P12"), 0);
+    EXPECT_EQ(Count(LayoutOf(FactoryState(0, 1, true), SheetPaper::A4, measure), "P06"), 0);
 }
 
 TEST(CheatSheetTest, NoModelNoSheet)
 {
     CSorvantineState state;
-    const CheatSheet sheet = CheatSheetLayout(state, SheetPaper::A4, CFakeMeasure());
+    const CheatSheet sheet = LayoutOf(state, SheetPaper::A4, CFakeMeasure());
     EXPECT_TRUE(sheet.aTexts.empty());
     EXPECT_TRUE(sheet.aShapes.empty());
 }
@@ -320,9 +338,11 @@ TEST(CheatSheetTest, ExportReplacesTheFileOnlyWithAWholePdf)
     const std::filesystem::path path = folder / "sheet.pdf";
     std::ofstream(path) << "old";
 
-    const CSorvantineState state = FactoryState(1, 1, true);
+    CSorvantineState state = FactoryState(1, 1, true);
     CFixedPdf view;
-    CCheatSheetExport exporter(state, view);
+    CNoMarks painter;
+    const CMarkerLists markers(state.map, state.panel, painter);
+    CCheatSheetExport exporter(state.map, state.panel, markers, view);
     // No PDF: the old file stays.
     EXPECT_EQ(exporter.ExportTo(path), platform::FileWriteResult::Failed);
     EXPECT_EQ(FileText(path), "old");

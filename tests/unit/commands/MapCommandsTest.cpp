@@ -470,7 +470,7 @@ TEST_P(MapCommandsViewTest, LoadWritesOnlyTheMessagesThatDiffer)
     EXPECT_EQ(aControls[3].m_strUserData1, "64");
     EXPECT_EQ(aControls[3].m_strUserReleased, bDecimalView ? "16" : "10");
     EXPECT_EQ(aControls[3].m_strUserPressed, bDecimalView ? "32" : "20");
-    EXPECT_EQ(rig.all.markers.m_aModified, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(rig.editor.Markers().Lists().m_aModified, (std::vector<int>{1, 2, 3}));
 
     EXPECT_EQ(rig.window.m_aTitles.back(), "Sorvantine - load.ms");
     EXPECT_EQ(rig.map.m_strMapName, "load.ms");
@@ -484,7 +484,7 @@ TEST_P(MapCommandsViewTest, LoadWritesOnlyTheMessagesThatDiffer)
     rig.discovery.Driver(0).ClearLog();
     Load(rig, ReadFile(m_folder.File("load.ms")), "again.ms");
     EXPECT_TRUE(Writes(rig.discovery.Driver(0)).empty());
-    EXPECT_EQ(rig.all.markers.m_aModified, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(rig.editor.Markers().Lists().m_aModified, (std::vector<int>{1, 2, 3}));
     m_pBoxes->Answer(MessageBoxResult::No);
     rig.commands.Reset();
     EXPECT_EQ(Texts(), (std::vector<std::string>{"Are you sure you want to reset to factory settings?"}));
@@ -499,8 +499,8 @@ TEST_F(MapCommandsTest, ALoadedFactoryMapLeavesNoControlMarked)
     EXPECT_TRUE(Texts().empty());
     EXPECT_TRUE(Writes(rig.discovery.Driver(0)).empty());
     EXPECT_EQ(rig.map.m_aControls[93].m_strUserName, "Pitch Bend - DA ");
-    EXPECT_TRUE(rig.all.markers.m_aModified.empty());
-    EXPECT_TRUE(rig.all.markers.m_aConflicts.empty());
+    EXPECT_TRUE(rig.editor.Markers().Lists().m_aModified.empty());
+    EXPECT_TRUE(rig.editor.Markers().Lists().m_aConflicts.empty());
 }
 
 TEST_F(MapCommandsTest, AModelMismatchWithoutAnEditorLeavesNoDeviceInUse)
@@ -612,7 +612,7 @@ TEST_F(MapCommandsTest, ALineThatStopsTheLoadKeepsTheLinesBeforeAndMarksTheMapMo
     EXPECT_EQ(aWrites[0].nDriverIndex, 18u);
     EXPECT_EQ(rig.map.m_aControls[0].m_strUserName, "First");
     EXPECT_EQ(rig.map.m_aControls[1].m_strUserName, "Kill Treble DA");
-    EXPECT_EQ(rig.all.markers.m_aModified, (std::vector<int>{0}));
+    EXPECT_EQ(rig.editor.Markers().Lists().m_aModified, (std::vector<int>{0}));
     // The file named in the title is still the current one, and it no longer holds this table.
     EXPECT_EQ(rig.map.m_strMapName, "before.ms");
     EXPECT_EQ(rig.map.m_strMapPath, m_folder.File("before.ms"));

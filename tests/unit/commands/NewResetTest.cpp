@@ -132,7 +132,7 @@ TEST_P(NewResetModelTest, NewOnAFactoryConsoleAsksNothing)
     EXPECT_TRUE(m_device.m_bInterfaceCreated && m_state.m_bMapOpen && m_device.m_bDeviceAttached);
     EXPECT_FALSE(m_state.m_bConsoleChanged);
     EXPECT_TRUE(m_state.m_strMapName.empty());
-    EXPECT_TRUE(m_rig.all.markers.m_aModified.empty());
+    EXPECT_TRUE(m_rig.editor.Markers().Lists().m_aModified.empty());
     EXPECT_TRUE(Requests(m_discovery.Driver(0), kResetControlMapping).empty());
     EXPECT_TRUE(Requests(m_discovery.Driver(0), kWriteControlMapping).empty());
 }
@@ -166,8 +166,8 @@ TEST_P(NewResetModelTest, YesToTheFactoryQuestionResetsEveryDriverNumberInOrder)
     EXPECT_EQ(row.m_strUserMidi, row.m_strMidi);
     EXPECT_EQ(m_state.m_aControls.size(), GetModelTable(nModel).aRows.size());
     EXPECT_FALSE(m_state.m_bConsoleChanged);
-    EXPECT_TRUE(m_rig.all.markers.m_aModified.empty());
-    EXPECT_TRUE(m_rig.all.markers.m_aConflicts.empty());
+    EXPECT_TRUE(m_rig.editor.Markers().Lists().m_aModified.empty());
+    EXPECT_TRUE(m_rig.editor.Markers().Lists().m_aConflicts.empty());
     EXPECT_EQ(m_host.m_aTitles.back(), "Sorvantine - Map.ms*");
     EXPECT_TRUE(m_state.m_bMapOpen);
 }
@@ -187,8 +187,8 @@ TEST_F(NewResetTest, NoToTheFactoryQuestionKeepsTheConsoleAndListsTheChangedRows
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(m_discovery.Driver(0).Table(), aBefore);
     EXPECT_TRUE(Requests(m_discovery.Driver(0), kResetControlMapping).empty());
-    EXPECT_EQ(m_rig.all.markers.m_aModified, (std::vector<int>{1, 4, 45}));
-    EXPECT_EQ(m_rig.all.markers.m_aConflicts, (std::vector<int>{1, 4}));
+    EXPECT_EQ(m_rig.editor.Markers().Lists().m_aModified, (std::vector<int>{1, 4, 45}));
+    EXPECT_EQ(m_rig.editor.Markers().Lists().m_aConflicts, (std::vector<int>{1, 4}));
     EXPECT_EQ(m_host.m_aMarks,
               (std::vector<std::string>{"Conflict Button 2", "Conflict Button 5", "Modified P 1"}));
     EXPECT_FALSE(m_state.m_bConsoleChanged);
@@ -204,7 +204,7 @@ TEST_F(NewResetTest, ResetAsksWithNoAsDefaultAndNoChangesNothing)
     Boxes();
     Calls();
     const auto aControls = m_state.m_aControls;
-    const auto aModified = m_rig.all.markers.m_aModified;
+    const auto aModified = m_rig.editor.Markers().Lists().m_aModified;
     const auto aTable = m_discovery.Driver(0).Table();
     m_discovery.Driver(0).ClearLog();
 
@@ -218,7 +218,7 @@ TEST_F(NewResetTest, ResetAsksWithNoAsDefaultAndNoChangesNothing)
     EXPECT_TRUE(m_discovery.Driver(0).Log().empty());
     EXPECT_EQ(m_discovery.Driver(0).Table(), aTable);
     EXPECT_TRUE(Calls().empty());
-    EXPECT_EQ(m_rig.all.markers.m_aModified, aModified);
+    EXPECT_EQ(m_rig.editor.Markers().Lists().m_aModified, aModified);
     EXPECT_EQ(m_state.m_aControls.size(), aControls.size());
     EXPECT_EQ(m_state.m_aControls[0].m_strUserMidi, "b0 55");
 
@@ -233,7 +233,7 @@ TEST_F(NewResetTest, ResetAsksWithNoAsDefaultAndNoChangesNothing)
     EXPECT_EQ(Calls(), (std::vector<std::string>{"ResetMarks"}));
     EXPECT_FALSE(m_rig.all.panel.HasControl());
     EXPECT_FALSE(m_rig.panel.IsShown(kIdcApply));
-    EXPECT_TRUE(m_rig.all.markers.m_aModified.empty());
+    EXPECT_TRUE(m_rig.editor.Markers().Lists().m_aModified.empty());
     EXPECT_EQ(m_state.m_aControls.size(), 186u);
     EXPECT_EQ(m_state.m_aControls[0].m_strUserMidi, m_state.m_aControls[0].m_strMidi);
     EXPECT_FALSE(m_state.m_bModified);

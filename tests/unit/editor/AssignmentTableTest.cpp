@@ -61,7 +61,8 @@ protected:
 
     CDriverHost m_host{kBelvik};
     CSorvantineState m_all;
-    CAssignmentTable m_table{m_all.map, m_all.markers, m_all.panel};
+    MarkerState m_markers;
+    CAssignmentTable m_table{m_all.map, m_markers, m_all.panel};
     CRecordedView m_view;
 };
 
@@ -88,7 +89,7 @@ TEST_F(AssignmentTableTest, EachKindOfRowReadsAsThePictureAndThePanelName)
     {
         SCOPED_TRACE(c.nRow);
         const Control& control = Record(c.nRow);
-        const AssignmentRow row = MakeAssignmentRow(Map(), m_all.markers, c.nRow);
+        const AssignmentRow row = MakeAssignmentRow(Map(), m_markers, c.nRow);
         EXPECT_EQ(row.Cell(AssignmentColumn::Caption), c.pszCaption ? c.pszCaption : control.m_strReference);
         EXPECT_EQ(row.Cell(AssignmentColumn::Kind), c.pszKind);
         EXPECT_EQ(row.Cell(AssignmentColumn::Reference), control.m_strReference);
@@ -98,27 +99,27 @@ TEST_F(AssignmentTableTest, EachKindOfRowReadsAsThePictureAndThePanelName)
                   control.m_strMsgType + " " + control.m_strData1);
         EXPECT_EQ(row.Cell(AssignmentColumn::Modified), "");
     }
-    EXPECT_EQ(MakeAssignmentRow(Map(), m_all.markers, 11).Cell(AssignmentColumn::UserName), "My Cue");
+    EXPECT_EQ(MakeAssignmentRow(Map(), m_markers, 11).Cell(AssignmentColumn::UserName), "My Cue");
     EXPECT_EQ(ControlCaption(Map(), 186), "");
 
     // A push button's values and a jog wheel's four, in both notations.
-    const AssignmentRow button = MakeAssignmentRow(Map(), m_all.markers, 11);
+    const AssignmentRow button = MakeAssignmentRow(Map(), m_markers, 11);
     EXPECT_EQ(button.Cell(AssignmentColumn::FactoryValues), "00 / 127");
-    const AssignmentRow jog = MakeAssignmentRow(Map(), m_all.markers, 86);
+    const AssignmentRow jog = MakeAssignmentRow(Map(), m_markers, 86);
     EXPECT_EQ(jog.Cell(AssignmentColumn::UserValues),
               Record(86).m_strUserReleased + " / " + Record(86).m_strUserPressed + ", 01 / 63");
     SwitchToHex();
-    const AssignmentRow hexButton = MakeAssignmentRow(Map(), m_all.markers, 11);
+    const AssignmentRow hexButton = MakeAssignmentRow(Map(), m_markers, 11);
     EXPECT_EQ(hexButton.Cell(AssignmentColumn::FactoryValues), "00 / 7f");
     EXPECT_EQ(hexButton.Cell(AssignmentColumn::UserMessage), Record(11).m_strUserMidi);
     EXPECT_EQ(hexButton.aUserValues, button.aUserValues) << "the sort keys are the numbers in both views";
     const std::string strJogValues =
-        MakeAssignmentRow(Map(), m_all.markers, 86).Cell(AssignmentColumn::FactoryValues);
+        MakeAssignmentRow(Map(), m_markers, 86).Cell(AssignmentColumn::FactoryValues);
     EXPECT_TRUE(strJogValues.ends_with(", 01 / 3f")) << strJogValues;
 
-    m_all.markers.m_aModified = {11, 11};
-    m_all.markers.m_aConflicts = {11};
-    const AssignmentRow marked = MakeAssignmentRow(Map(), m_all.markers, 11);
+    m_markers.m_aModified = {11, 11};
+    m_markers.m_aConflicts = {11};
+    const AssignmentRow marked = MakeAssignmentRow(Map(), m_markers, 11);
     EXPECT_EQ(marked.Cell(AssignmentColumn::Modified), "Yes");
     EXPECT_EQ(marked.Cell(AssignmentColumn::Conflict), "Yes");
 }
@@ -144,7 +145,7 @@ TEST_F(AssignmentTableTest, ARefreshTellsTheViewOnlyTheRowsThatChanged)
     // Runs of rows are told once each; the lists count as changes of their rows.
     Record(3).m_strUserMidi = "b0 10";
     Record(4).m_strUserReleased = "05";
-    m_all.markers.m_aModified.push_back(7);
+    m_markers.m_aModified.push_back(7);
     m_table.Refresh(nullptr);
     EXPECT_EQ(m_view.Take(), (std::vector<std::string>{"rows 3-4", "rows 7-7"}));
 

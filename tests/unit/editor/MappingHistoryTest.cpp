@@ -98,7 +98,7 @@ protected:
     CSorvantineState m_all;
     CNoMarks m_painter;
     CTitles m_shell;
-    CMarkerLists m_markers{m_all.map, m_all.panel, m_all.markers, m_painter};
+    CMarkerLists m_markers{m_all.map, m_all.panel, m_painter};
     CMappingHistory m_history{m_all, m_markers, m_shell};
 };
 

@@ -87,9 +87,8 @@ struct MarkerFixture
 
     CMapState state;
     PanelState selection;
-    MarkerState markers;
     CRecordingPainter painter;
-    CMarkerLists lists{state, selection, markers, painter};
+    CMarkerLists lists{state, selection, painter};
 
     void Show(const char* pszKind, int nNumber)
     {
@@ -116,9 +115,9 @@ TEST(MarkerLists, RecomputeListsDifferingRowsAndGroupsAndMarksOnlyTheView)
         f.Show("Fader", 1);
         f.lists.RecomputeMarkers();
 
-        EXPECT_EQ(f.markers.m_aModified, (std::vector<int>{0, 1, 3, 5, 6, 7, 8})) << c.nViewTab;
-        EXPECT_EQ(f.markers.m_aConflicts, (std::vector<int>{0, 3, 6, 7, 8})) << c.nViewTab;
-        EXPECT_EQ(f.markers.m_aConflictMidi,
+        EXPECT_EQ(f.lists.Lists().m_aModified, (std::vector<int>{0, 1, 3, 5, 6, 7, 8})) << c.nViewTab;
+        EXPECT_EQ(f.lists.Lists().m_aConflicts, (std::vector<int>{0, 3, 6, 7, 8})) << c.nViewTab;
+        EXPECT_EQ(f.lists.Lists().m_aConflictMidi,
                   (std::vector<std::string>{"b0 20", "b0 20", "95 05", "95 05", "95 05"}));
         EXPECT_EQ(f.painter.m_aCalls, c.aMarks) << c.nViewTab;
         EXPECT_EQ(f.selection.m_strCurKind, "");
@@ -131,7 +130,7 @@ TEST(MarkerLists, RecomputeOnAnEmptyOrShortTableLeavesNoControlShown)
     MarkerFixture empty{CMapState()};
     empty.Show("Button", 2);
     empty.lists.RecomputeMarkers();
-    EXPECT_TRUE(empty.markers.m_aModified.empty());
+    EXPECT_TRUE(empty.lists.Lists().m_aModified.empty());
     EXPECT_EQ(empty.selection.m_strCurKind, "");
     EXPECT_EQ(empty.selection.m_nCurNumber, -1);
 
@@ -140,8 +139,8 @@ TEST(MarkerLists, RecomputeOnAnEmptyOrShortTableLeavesNoControlShown)
     shortMap.m_aControls.resize(4);
     MarkerFixture cut{std::move(shortMap)};
     cut.lists.RecomputeMarkers();
-    EXPECT_EQ(cut.markers.m_aModified, (std::vector<int>{0, 1, 3}));
-    EXPECT_EQ(cut.markers.m_aConflicts, (std::vector<int>{0, 3}));
+    EXPECT_EQ(cut.lists.Lists().m_aModified, (std::vector<int>{0, 1, 3}));
+    EXPECT_EQ(cut.lists.Lists().m_aConflicts, (std::vector<int>{0, 3}));
 }
 
 TEST(MarkerLists, FindMidiConflictSearchesOnlyOtherRowsOfTheShownFamily)
@@ -181,8 +180,8 @@ TEST(MarkerLists, LeavingAPairDissolvesItAndRedrawsThePartner)
 
     f.Show("Button", 1);
     f.lists.LeaveConflictGroup();
-    EXPECT_EQ(f.markers.m_aConflicts, (std::vector<int>{6, 7, 8}));
-    EXPECT_EQ(f.markers.m_aConflictMidi, (std::vector<std::string>{"95 05", "95 05", "95 05"}));
+    EXPECT_EQ(f.lists.Lists().m_aConflicts, (std::vector<int>{6, 7, 8}));
+    EXPECT_EQ(f.lists.Lists().m_aConflictMidi, (std::vector<std::string>{"95 05", "95 05", "95 05"}));
     EXPECT_EQ(f.painter.m_aCalls, (std::vector<std::string>{"Modified P 1"}));
 }
 
@@ -194,13 +193,13 @@ TEST(MarkerLists, LeavingATripleKeepsTheOtherTwo)
 
     f.Show("LED", 3);
     f.lists.LeaveConflictGroup();
-    EXPECT_EQ(f.markers.m_aConflicts, (std::vector<int>{0, 3, 6, 8}));
+    EXPECT_EQ(f.lists.Lists().m_aConflicts, (std::vector<int>{0, 3, 6, 8}));
     EXPECT_TRUE(f.painter.m_aCalls.empty());
 
     // The second to leave leaves the last one alone.
     f.Show("LED", 2);
     f.lists.LeaveConflictGroup();
-    EXPECT_EQ(f.markers.m_aConflicts, (std::vector<int>{0, 3}));
+    EXPECT_EQ(f.lists.Lists().m_aConflicts, (std::vector<int>{0, 3}));
     EXPECT_EQ(f.painter.m_aCalls, (std::vector<std::string>{"Modified LED 4"}));
 }
 
@@ -212,7 +211,7 @@ TEST(MarkerLists, AGroupOfOneFamilyIgnoresTheSameTextInTheOther)
     f.state.m_aControls[1].m_strUserMidi = "90 02";
     f.lists.AddConflict("Button", 3);
     f.lists.AddConflict("Button", 2);
-    ASSERT_EQ(f.markers.m_aConflicts.back(), 1);
+    ASSERT_EQ(f.lists.Lists().m_aConflicts.back(), 1);
     // LED 1 with the same text in the list must not keep the pair alive.
     f.Show("LED", 1);
     f.lists.AddConflict("LED", 1);
@@ -229,9 +228,7 @@ TEST(MarkerLists, AGroupOfOneFamilyIgnoresTheSameTextInTheOther)
 TEST(MarkerLists, RedrawByListsPrefersConflictThenModified)
 {
     MarkerFixture f(SmallMap());
-    f.markers.m_aModified = {0, 1};
-    f.markers.m_aConflicts = {1};
-    f.markers.m_aConflictMidi = {"90 01"};
+    f.lists.Restore({{0, 1}, {1}, {"90 01"}});
     f.lists.RedrawByLists("Button", 2);
     f.lists.RedrawByLists("Button", 1);
     f.lists.RedrawByLists("Button", 3);
