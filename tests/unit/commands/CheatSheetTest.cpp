@@ -7,6 +7,7 @@
 #include "formats/NameBreaks.h"
 #include "model/MidiText.h"
 #include "model/ModelTables.h"
+#include "support/NoMarks.h"
 
 #include <gtest/gtest.h>
 
@@ -20,16 +21,6 @@
 
 namespace
 {
-
-class CNoMarks final : public IMarkPainter
-{
-public:
-    void MarkNormal(const std::string&, int) override {}
-    void MarkModified(const std::string&, int) override {}
-    void MarkSelected(const std::string&, int) override {}
-    void MarkConflict(const std::string&, int) override {}
-    void MarkConflictPrompt(const std::string&, int) override {}
-};
 
 // Widths of a proportional font, roughly: a little more for capitals and bold.
 class CFakeMeasure final : public ISheetTextMeasure

@@ -7,6 +7,7 @@
 #include "model/MidiText.h"
 #include "platform/ScriptedMessageBox.h"
 #include "support/DriverFixture.h"
+#include "support/NoMarks.h"
 #include "support/ScriptedHooks.h"
 
 #include <gtest/gtest.h>
@@ -20,16 +21,6 @@ namespace
 
 constexpr int kBelvik = 1;
 constexpr int kRow = 1;
-
-class CNoMarks final : public IMarkPainter
-{
-public:
-    void MarkNormal(const std::string&, int) override {}
-    void MarkModified(const std::string&, int) override {}
-    void MarkSelected(const std::string&, int) override {}
-    void MarkConflict(const std::string&, int) override {}
-    void MarkConflictPrompt(const std::string&, int) override {}
-};
 
 class CTitles final : public IShell
 {
