@@ -201,7 +201,8 @@ bool CSorvantineDlg::OnInitDialog()
     m_pPicture = std::make_unique<CControllerPicture>(*Client(), m_state.map);
     connect(m_pPicture.get(), &CControllerPicture::CommandClicked, this, [this](int nId) { OnCommand(nId); });
     m_pPanelWidgets = std::make_unique<CPanelWidgets>(*this);
-    m_pEditor = std::make_unique<CEditor>(m_state, *m_pPicture, *m_pPanelWidgets, *m_pDevice, *this);
+    m_pEditor = std::make_unique<CEditor>(m_state.map, m_state.panel, m_state.device, m_state.learn,
+                                          *m_pPicture, *m_pPanelWidgets, *m_pDevice, *this);
     m_pPanelWidgets->Connect(m_pEditor->Panel());
     m_pDevice->SetLiveEventHandler(
         [this](std::uint32_t wParam, std::uint32_t lParam)
@@ -214,12 +215,14 @@ bool CSorvantineDlg::OnInitDialog()
     m_pDeviceSelection = std::make_unique<CDetectDeviceSelection>(this);
     m_pChooser =
         std::make_unique<CDeviceChooser>(m_state.map, m_state.device, *m_pDevice, *m_pDeviceSelection);
-    m_pMapCommands = std::make_unique<CMapCommands>(m_state, *m_pDevice, *m_pChooser, *m_pEditor, *this);
-    m_pMapFileCommands =
-        std::make_unique<CMapFileCommands>(m_state, *m_pDevice, *m_pChooser, *m_pEditor, *this);
+    m_pMapCommands = std::make_unique<CMapCommands>(m_state.map, m_state.device, *m_pDevice, *m_pChooser,
+                                                    *m_pEditor, *this);
+    m_pMapFileCommands = std::make_unique<CMapFileCommands>(m_state.map, m_state.device, *m_pDevice,
+                                                            *m_pChooser, *m_pEditor, *this);
     m_pMapCommands->SetSaveCommand([this] { OnFileSave(); });
     m_pNamesPicture = std::make_unique<CNamesPicture>();
-    m_pPictureExport = std::make_unique<CPictureExport>(m_state, *m_pPicture, *m_pPicture, *m_pNamesPicture);
+    m_pPictureExport = std::make_unique<CPictureExport>(m_state.map, m_state.panel, *m_pPicture, *m_pPicture,
+                                                        *m_pNamesPicture);
     m_pCheatSheetPdf = std::make_unique<CCheatSheetPdf>();
     m_pCheatSheetExport = std::make_unique<CCheatSheetExport>(m_state.map, m_state.panel,
                                                               m_pEditor->Markers(), *m_pCheatSheetPdf);

@@ -5,25 +5,25 @@
 
 #include <utility>
 
-DeviceInUse DeviceInUse::Of(const CSorvantineState& state)
+DeviceInUse DeviceInUse::Of(const CMapState& map, const DeviceState& device)
 {
-    return {state.map.m_nModel,       state.map.m_nPrevModel,         state.map.m_nDeviceIndex,
-            state.map.m_nDeviceCount, state.device.m_strSymbolicLink, state.device.m_strDeviceLabel};
+    return {map.m_nModel,       map.m_nPrevModel,         map.m_nDeviceIndex,
+            map.m_nDeviceCount, device.m_strSymbolicLink, device.m_strDeviceLabel};
 }
 
-void DeviceInUse::RestoreInto(CSorvantineState& state) const
+void DeviceInUse::RestoreInto(CMapState& map, DeviceState& device) const
 {
-    state.map.m_nModel = nModel;
-    state.map.m_nPrevModel = nPrevModel;
-    state.map.m_nDeviceIndex = nDeviceIndex;
-    state.map.m_nDeviceCount = nDeviceCount;
-    state.device.m_strSymbolicLink = strLink;
-    state.device.m_strDeviceLabel = strLabel;
+    map.m_nModel = nModel;
+    map.m_nPrevModel = nPrevModel;
+    map.m_nDeviceIndex = nDeviceIndex;
+    map.m_nDeviceCount = nDeviceCount;
+    device.m_strSymbolicLink = strLink;
+    device.m_strDeviceLabel = strLabel;
 }
 
-CDeviceTable::CDeviceTable(CSorvantineState& state, IDeviceDiscovery& discovery, CEditor& editor,
+CDeviceTable::CDeviceTable(CMapState& map, DeviceState& device, IDeviceDiscovery& discovery, CEditor& editor,
                            IShell& shell, DeviceIoOpener opener)
-    : m_map(state.map), m_device(state.device), m_discovery(discovery), m_editor(editor), m_shell(shell),
+    : m_map(map), m_device(device), m_discovery(discovery), m_editor(editor), m_shell(shell),
       m_opener(std::move(opener))
 {
 }

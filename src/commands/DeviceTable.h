@@ -25,19 +25,19 @@ struct DeviceInUse
     std::string strLink;
     std::string strLabel;
 
-    static DeviceInUse Of(const CSorvantineState& state);
-    void RestoreInto(CSorvantineState& state) const;
+    static DeviceInUse Of(const CMapState& map, const DeviceState& device);
+    void RestoreInto(CMapState& map, DeviceState& device) const;
 };
 
 // The steps that New, Reset and Load share: opening the device in use, making a built editor
 // ready for a fresh table, and reading the table from the driver with the messages of a build
-// that stops. The state, the discovery, the editor and the shell must outlive this object.
+// that stops. The map and device state, the discovery, the editor and the shell must outlive this object.
 // User-interface thread only.
 class CDeviceTable
 {
 public:
-    CDeviceTable(CSorvantineState& state, IDeviceDiscovery& discovery, CEditor& editor, IShell& shell,
-                 DeviceIoOpener opener);
+    CDeviceTable(CMapState& map, DeviceState& device, IDeviceDiscovery& discovery, CEditor& editor,
+                 IShell& shell, DeviceIoOpener opener);
     CDeviceTable(const CDeviceTable&) = delete;
     CDeviceTable& operator=(const CDeviceTable&) = delete;
 

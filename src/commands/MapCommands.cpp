@@ -25,10 +25,10 @@ bool AskYes(const char* pszText, int nDefaultButton = 0)
 
 } // namespace
 
-CMapCommands::CMapCommands(CSorvantineState& state, IDeviceDiscovery& discovery, CDeviceChooser& chooser,
-                           CEditor& editor, IShell& shell, DeviceIoOpener opener)
-    : m_state(state), m_map(state.map), m_device(state.device), m_discovery(discovery), m_chooser(chooser),
-      m_editor(editor), m_shell(shell), m_table(state, discovery, editor, shell, std::move(opener))
+CMapCommands::CMapCommands(CMapState& map, DeviceState& device, IDeviceDiscovery& discovery,
+                           CDeviceChooser& chooser, CEditor& editor, IShell& shell, DeviceIoOpener opener)
+    : m_map(map), m_device(device), m_discovery(discovery), m_chooser(chooser), m_editor(editor),
+      m_shell(shell), m_table(map, device, discovery, editor, shell, std::move(opener))
 {
 }
 
@@ -58,13 +58,13 @@ bool CMapCommands::OpenDeviceForNew()
 
 void CMapCommands::New()
 {
-    const DeviceInUse inUse = DeviceInUse::Of(m_state);
+    const DeviceInUse inUse = DeviceInUse::Of(m_map, m_device);
     if (!OpenDeviceForNew())
     {
         // The open map stays the map of its own model and device, so that Reset and Save keep
         // working on the table it shows.
         if (m_map.m_bMapOpen)
-            inUse.RestoreInto(m_state);
+            inUse.RestoreInto(m_map, m_device);
         return;
     }
     // The device was just opened: it is present for the requests that follow, the factory

@@ -13,14 +13,15 @@
 // Window title of an untitled map.
 inline constexpr const char* kUntitledMapTitle = "Sorvantine - Map.ms*";
 
-// File > New, File > Reset and the factory question, run on the main window's state. Every
-// driver request goes to the symbolic link of the device in use and only there. The state, the
+// File > New, File > Reset and the factory question, run on the open map and the device in use. Every
+// driver request goes to the symbolic link of the device in use and only there. The map and
+// device state, the
 // discovery, the chooser, the editor and the shell must outlive this object. User-interface
 // thread only.
 class CMapCommands
 {
 public:
-    CMapCommands(CSorvantineState& state, IDeviceDiscovery& discovery, CDeviceChooser& chooser,
+    CMapCommands(CMapState& map, DeviceState& device, IDeviceDiscovery& discovery, CDeviceChooser& chooser,
                  CEditor& editor, IShell& shell, DeviceIoOpener opener = DefaultDeviceIoOpener());
     CMapCommands(const CMapCommands&) = delete;
     CMapCommands& operator=(const CMapCommands&) = delete;
@@ -46,7 +47,6 @@ private:
     bool OpenDeviceForNew();
     void SetUntitled();
 
-    CSorvantineState& m_state;
     CMapState& m_map;
     DeviceState& m_device;
     IDeviceDiscovery& m_discovery;

@@ -125,11 +125,11 @@ std::string FileNameOfPath(const std::string& strPath)
     return nSeparator == std::string::npos ? strPath : strPath.substr(nSeparator + 1);
 }
 
-CMapFileCommands::CMapFileCommands(CSorvantineState& state, IDeviceDiscovery& discovery,
+CMapFileCommands::CMapFileCommands(CMapState& map, DeviceState& device, IDeviceDiscovery& discovery,
                                    CDeviceChooser& chooser, CEditor& editor, IShell& shell,
                                    DeviceIoOpener opener)
-    : m_state(state), m_map(state.map), m_device(state.device), m_discovery(discovery), m_chooser(chooser),
-      m_editor(editor), m_shell(shell), m_table(state, discovery, editor, shell, std::move(opener))
+    : m_map(map), m_device(device), m_discovery(discovery), m_chooser(chooser), m_editor(editor),
+      m_shell(shell), m_table(map, device, discovery, editor, shell, std::move(opener))
 {
 }
 
@@ -222,12 +222,12 @@ void CMapFileCommands::Load()
     const int nMapModel = MapFileHeaderModel(*fileBytes);
 
     const bool bWasModified = m_map.m_bModified;
-    const DeviceInUse inUse = DeviceInUse::Of(m_state);
+    const DeviceInUse inUse = DeviceInUse::Of(m_map, m_device);
     if (!OpenDeviceForLoad(nMapModel) || !ModelMatches(nMapModel))
     {
         // An open map stays the map of its own model and device; without one, no device is in use.
         if (m_map.m_bMapOpen)
-            inUse.RestoreInto(m_state);
+            inUse.RestoreInto(m_map, m_device);
         return;
     }
     // A file with no line for a control of the model changes nothing: the table, the title and
@@ -240,7 +240,7 @@ void CMapFileCommands::Load()
         const std::string strNothing =
             strName + " holds no control of a " + MapModelName(m_map.m_nModel) + " map: nothing was loaded.";
         if (m_map.m_bMapOpen)
-            inUse.RestoreInto(m_state);
+            inUse.RestoreInto(m_map, m_device);
         else
         {
             m_map.m_nDeviceIndex = -1;

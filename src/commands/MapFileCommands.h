@@ -39,16 +39,17 @@ std::vector<std::string> MapPlaces();
 // The file name of a path: what follows its last "/" or "\".
 std::string FileNameOfPath(const std::string& strPath);
 
-// File > Save, Save As and Load on the main window's state. Save writes the table of the open
+// File > Save, Save As and Load on the open map and the device in use. Save writes the table of the open
 // map through a temporary file that replaces the old one only once complete; Load reads a map
-// file and writes what differs into the driver of the device in use, and only there. The state,
-// the discovery, the chooser, the editor and the shell must outlive this object.
+// file and writes what differs into the driver of the device in use, and only there. The map and
+// device state, the discovery, the chooser, the editor and the shell must outlive this object.
 // User-interface thread only.
 class CMapFileCommands
 {
 public:
-    CMapFileCommands(CSorvantineState& state, IDeviceDiscovery& discovery, CDeviceChooser& chooser,
-                     CEditor& editor, IShell& shell, DeviceIoOpener opener = DefaultDeviceIoOpener());
+    CMapFileCommands(CMapState& map, DeviceState& device, IDeviceDiscovery& discovery,
+                     CDeviceChooser& chooser, CEditor& editor, IShell& shell,
+                     DeviceIoOpener opener = DefaultDeviceIoOpener());
     CMapFileCommands(const CMapFileCommands&) = delete;
     CMapFileCommands& operator=(const CMapFileCommands&) = delete;
 
@@ -106,7 +107,6 @@ private:
     // The box after a load whose lines the driver did not all take.
     std::string NotWrittenText(const LoadStop& stop, const std::string& strName) const;
 
-    CSorvantineState& m_state;
     CMapState& m_map;
     DeviceState& m_device;
     IDeviceDiscovery& m_discovery;

@@ -38,15 +38,15 @@ bool StartsHidden(const ModelLayout& layout, int nButton)
 
 } // namespace
 
-CPictureExport::CPictureExport(const CSorvantineState& state, IPictureView& picture,
+CPictureExport::CPictureExport(const CMapState& map, const PanelState& panel, IPictureView& picture,
                                IPictureExportView& captions, INamesPictureView& names)
-    : m_state(state), m_picture(picture), m_captions(captions), m_names(names)
+    : m_map(map), m_panel(panel), m_picture(picture), m_captions(captions), m_names(names)
 {
 }
 
 void CPictureExport::Print()
 {
-    const CMapState& map = m_state.map;
+    const CMapState& map = m_map;
     if (!map.m_bMapOpen || !IsModel(map.m_nModel))
         return;
     platform::FileDialogRequest request;
@@ -73,7 +73,7 @@ void CPictureExport::Print()
 
 platform::FileWriteResult CPictureExport::ExportCommandsPicture(const std::filesystem::path& path)
 {
-    if (!IsModel(m_state.map.m_nModel))
+    if (!IsModel(m_map.m_nModel))
         return platform::FileWriteResult::Failed;
     // The captions come back whatever happens while they show the messages.
     struct CRestore
@@ -92,10 +92,10 @@ platform::FileWriteResult CPictureExport::ExportCommandsPicture(const std::files
 
 platform::FileWriteResult CPictureExport::ExportNamesPicture(const std::filesystem::path& path)
 {
-    const CMapState& map = m_state.map;
+    const CMapState& map = m_map;
     if (!IsModel(map.m_nModel))
         return platform::FileWriteResult::Failed;
-    const std::vector<PlacedText> aTexts = NamesPictureTexts(map, m_state.panel.m_nViewTab);
+    const std::vector<PlacedText> aTexts = NamesPictureTexts(map, m_panel.m_nViewTab);
     const PicturePixels pixels = m_names.DrawNamesPicture(map.m_nModel, aTexts);
     return pixels.IsEmpty()
                ? platform::FileWriteResult::Failed
@@ -104,14 +104,14 @@ platform::FileWriteResult CPictureExport::ExportNamesPicture(const std::filesyst
 
 void CPictureExport::ShowMessageCaptions()
 {
-    const CMapState& map = m_state.map;
+    const CMapState& map = m_map;
     ForEachSelectableRow(map,
                          [&](const Control& control, const ControlSelection& selection)
                          {
                              m_captions.SetCaptionText(selection.strKind, selection.nNumber,
                                                        CommandCaptionText(control, map.m_bDecimalView));
                          });
-    const int nViewTab = m_state.panel.m_nViewTab;
+    const int nViewTab = m_panel.m_nViewTab;
     if (nViewTab != 2 && nViewTab != 3)
     {
         // Hidden members of the shift pairs, state twins and encoder pairs included.
@@ -131,7 +131,7 @@ void CPictureExport::ShowMessageCaptions()
 
 void CPictureExport::RestoreCaptions()
 {
-    const CMapState& map = m_state.map;
+    const CMapState& map = m_map;
     const int nModel = map.m_nModel;
     const ModelLayout& layout = GetModelLayout(nModel);
     for (const char* pszKind : kHotSpotKinds)

@@ -24,13 +24,14 @@ inline constexpr int kCommandsPictureHeight = 485;
 // Both pictures are written with 24 bits per pixel.
 inline constexpr int kPictureBitDepth = 24;
 
-// Print on the main window's state. The state and the views must outlive this object.
+// Print on the open map in the panel's view tab. The map, the panel state and the views must
+// outlive this object.
 // User-interface thread only.
 class CPictureExport
 {
 public:
-    CPictureExport(const CSorvantineState& state, IPictureView& picture, IPictureExportView& captions,
-                   INamesPictureView& names);
+    CPictureExport(const CMapState& map, const PanelState& panel, IPictureView& picture,
+                   IPictureExportView& captions, INamesPictureView& names);
     CPictureExport(const CPictureExport&) = delete;
     CPictureExport& operator=(const CPictureExport&) = delete;
 
@@ -51,7 +52,8 @@ private:
     // Texts back to the references, visibility back to the picture's layers.
     void RestoreCaptions();
 
-    const CSorvantineState& m_state;
+    const CMapState& m_map;
+    const PanelState& m_panel;
     IPictureView& m_picture;
     IPictureExportView& m_captions;
     INamesPictureView& m_names;

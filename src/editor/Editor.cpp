@@ -6,20 +6,21 @@
 #include "model/ModelTables.h"
 #include "res/ResourceIds.h"
 
-CEditor::CEditor(CSorvantineState& state, IPictureView& picture, IPanelView& panel, IDeviceProperties& device,
-                 IShell& shell, DeviceIoOpener opener)
-    : m_state(state), m_picture(picture), m_panel(panel), m_device(device),
-      m_markers(state.map, state.panel, picture),
-      m_properties(state, panel, picture, m_markers, shell, opener),
-      m_history(state, m_markers, shell, std::move(opener)),
-      m_assignments(state.map, m_markers.Lists(), state.panel)
+CEditor::CEditor(CMapState& map, PanelState& panelState, const DeviceState& deviceState, LearnState& learn,
+                 IPictureView& picture, IPanelView& panel, IDeviceProperties& device, IShell& shell,
+                 DeviceIoOpener opener)
+    : m_map(map), m_panelState(panelState), m_picture(picture), m_panel(panel), m_device(device),
+      m_markers(map, panelState, picture),
+      m_properties(map, panelState, deviceState, learn, panel, picture, m_markers, shell, opener),
+      m_history(map, panelState, deviceState, m_markers, shell, std::move(opener)),
+      m_assignments(map, m_markers.Lists(), panelState)
 {
     m_properties.SetHistory(&m_history);
     // The panel shows the restored records of its control; a step cut short leaves none shown.
     m_history.SetRestoredHandler(
         [this]
         {
-            if (m_state.panel.HasControl())
+            if (m_panelState.HasControl())
                 m_properties.OnCancelEdit();
             else
                 m_properties.HidePanel();
@@ -28,7 +29,7 @@ CEditor::CEditor(CSorvantineState& state, IPictureView& picture, IPanelView& pan
 
 void CEditor::BuildEditor()
 {
-    CMapState& map = m_state.map;
+    CMapState& map = m_map;
     if (map.m_nModel != 0 && map.m_nModel != 1)
         return;
     m_picture.BuildEditor();
@@ -43,7 +44,7 @@ void CEditor::ReadDeviceLayers()
         [this](const PropertyRecord& record)
         {
             const auto readValue = [&] { return GetPropertyValueInStr(record, m_device); };
-            switch (OnEnumProperty(record, m_state.map, readValue))
+            switch (OnEnumProperty(record, m_map, readValue))
             {
             case LayerChange::ShiftA:
                 m_picture.ShowShiftLayer(Deck::A);
@@ -75,12 +76,12 @@ void CEditor::Empty()
     ClearSelection();
     HidePanel();
     ClearMarkerLists();
-    m_state.map.ClearLists();
+    m_map.ClearLists();
     EmptyControlSelector();
     m_picture.DestroyHotSpots();
     m_picture.ShowStartPicture();
-    m_state.map.m_nPrevModel = -1;
-    m_state.map.m_bMapOpen = false;
+    m_map.m_nPrevModel = -1;
+    m_map.m_bMapOpen = false;
     m_history.Clear();
 }
 
@@ -91,7 +92,7 @@ void CEditor::EmptyControlSelector()
 
 void CEditor::FillControlSelector()
 {
-    m_panel.SetListEntries(kIdcControlSelector, m_state.map.SelectorTexts());
+    m_panel.SetListEntries(kIdcControlSelector, m_map.SelectorTexts());
     m_panel.SetListSelection(kIdcControlSelector, 0);
 }
 
@@ -103,8 +104,8 @@ void CEditor::Find(const FindQuery& query)
 
 void CEditor::RefreshFind()
 {
-    const CMapState& map = m_state.map;
-    const PanelState& panel = m_state.panel;
+    const CMapState& map = m_map;
+    const PanelState& panel = m_panelState;
     m_picture.ClearFound();
     const bool bEverything = m_findQuery.IsEmpty();
     m_aFound = bEverything ? std::vector<int>() : FindControls(map, m_markers.Lists(), m_findQuery);
@@ -151,7 +152,7 @@ void CEditor::RefreshAssignments()
 
 bool CEditor::SelectFirstFound()
 {
-    if (m_aFound.empty() || !m_state.map.SelectionOfRow(m_aFound.front()))
+    if (m_aFound.empty() || !m_map.SelectionOfRow(m_aFound.front()))
         return false;
     SelectRow(m_aFound.front());
     RefreshFind();
@@ -160,12 +161,12 @@ bool CEditor::SelectFirstFound()
 
 void CEditor::SelectRow(int nRow)
 {
-    const auto control = m_state.map.SelectionOfRow(nRow);
+    const auto control = m_map.SelectionOfRow(nRow);
     if (!control)
         return;
     if (control->strKind != kKindLed)
         m_properties.OnViewButtons();
-    else if (control->nNumber > m_state.map.m_nLedCount / 2)
+    else if (control->nNumber > m_map.m_nLedCount / 2)
         m_properties.OnViewBlinkingLeds();
     else
         m_properties.OnViewLeds();

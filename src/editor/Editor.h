@@ -15,14 +15,16 @@
 #include <string>
 
 // The mapping editor: the controller picture with its marks and layers, the property panel and
-// the marker lists, over the main window's state. The rules live here; the widgets are behind
-// the picture and panel views. The state, the views and the device must outlive it.
+// the marker lists, over the open map, the panel's, the device's and learning's members. The
+// rules live here; the widgets are behind the picture and panel views. Those members, the views
+// and the device must outlive it.
 // User-interface thread only.
 class CEditor final : public ILiveControlView
 {
 public:
-    CEditor(CSorvantineState& state, IPictureView& picture, IPanelView& panel, IDeviceProperties& device,
-            IShell& shell, DeviceIoOpener opener = DefaultDeviceIoOpener());
+    CEditor(CMapState& map, PanelState& panelState, const DeviceState& deviceState, LearnState& learn,
+            IPictureView& picture, IPanelView& panel, IDeviceProperties& device, IShell& shell,
+            DeviceIoOpener opener = DefaultDeviceIoOpener());
     CEditor(const CEditor&) = delete;
     CEditor& operator=(const CEditor&) = delete;
 
@@ -40,7 +42,7 @@ public:
     void Empty();
 
     // Leaves no control shown in the property panel.
-    void ClearSelection() { m_state.panel.Clear(); }
+    void ClearSelection() { m_panelState.Clear(); }
     void HidePanel() { m_properties.HidePanel(); }
     // Empties the control selector of the property panel.
     void EmptyControlSelector();
@@ -85,7 +87,8 @@ public:
 private:
     void ReadDeviceLayers();
 
-    CSorvantineState& m_state;
+    CMapState& m_map;
+    PanelState& m_panelState;
     IPictureView& m_picture;
     IPanelView& m_panel;
     IDeviceProperties& m_device;

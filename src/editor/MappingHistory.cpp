@@ -35,22 +35,23 @@ HeldEntries HeldUserEntries(const Control& control)
             bOwnMessage || control.m_strUserReleased != control.m_strReleased};
 }
 
-CMappingHistory::CMappingHistory(CSorvantineState& state, CMarkerLists& markers, IShell& shell,
-                                 DeviceIoOpener opener)
-    : m_state(state), m_markers(markers), m_shell(shell), m_opener(std::move(opener))
+CMappingHistory::CMappingHistory(CMapState& map, PanelState& panel, const DeviceState& device,
+                                 CMarkerLists& markers, IShell& shell, DeviceIoOpener opener)
+    : m_map(map), m_panelState(panel), m_deviceState(device), m_markers(markers), m_shell(shell),
+      m_opener(std::move(opener))
 {
 }
 
 void CMappingHistory::Begin(std::string strName, std::optional<int> nOnlyRow)
 {
-    const CMapState& map = m_state.map;
+    const CMapState& map = m_map;
     Snapshot snapshot;
     snapshot.strStepName = std::move(strName);
     // A map that is not open yet has no table to go back to: its Commit clears the stacks.
     if (map.m_bMapOpen && !map.m_aControls.empty())
     {
         snapshot.nModel = map.m_nModel;
-        snapshot.strLink = m_state.device.m_strSymbolicLink;
+        snapshot.strLink = m_deviceState.m_strSymbolicLink;
         snapshot.nRowCount = map.m_aControls.size();
         if (nOnlyRow && *nOnlyRow >= 0 && static_cast<std::size_t>(*nOnlyRow) < map.m_aControls.size())
         {
@@ -76,9 +77,9 @@ void CMappingHistory::Commit()
         return;
     Snapshot before = std::move(*m_pending);
     m_pending.reset();
-    const CMapState& map = m_state.map;
+    const CMapState& map = m_map;
     if (before.nModel < 0 || before.nModel != map.m_nModel ||
-        before.strLink != m_state.device.m_strSymbolicLink || before.nRowCount != map.m_aControls.size() ||
+        before.strLink != m_deviceState.m_strSymbolicLink || before.nRowCount != map.m_aControls.size() ||
         before.bDecimalView != map.m_bDecimalView || !map.m_bMapOpen)
     {
         Clear();
@@ -147,11 +148,11 @@ CMappingHistory::Result CMappingHistory::Redo()
 
 bool CMappingHistory::WriteRow(int nRow, const Control& target)
 {
-    CMapState& map = m_state.map;
+    CMapState& map = m_map;
     if (nRow < 0 || static_cast<std::size_t>(nRow) >= map.m_aControls.size() ||
         static_cast<std::size_t>(nRow) >= map.m_aDriverIndices.size())
         return false;
-    const std::string& strLink = m_state.device.m_strSymbolicLink;
+    const std::string& strLink = m_deviceState.m_strSymbolicLink;
     // A mapping that could not be read cannot be written back: the row is read again instead.
     if (target.m_bMappingUnknown)
     {
@@ -193,8 +194,8 @@ bool CMappingHistory::WriteRow(int nRow, const Control& target)
 
 bool CMappingHistory::ShowsUserSideOf(int nRow, const Control& target)
 {
-    CMapState& map = m_state.map;
-    if (!ReadRowBack(map, m_state.device.m_strSymbolicLink, nRow, m_opener))
+    CMapState& map = m_map;
+    if (!ReadRowBack(map, m_deviceState.m_strSymbolicLink, nRow, m_opener))
         return false;
     const Control& read = map.m_aControls[static_cast<std::size_t>(nRow)];
     return read.m_strUserMidi == target.m_strUserMidi && read.m_strUserReleased == target.m_strUserReleased &&
@@ -206,13 +207,13 @@ CMappingHistory::Result CMappingHistory::Move(std::vector<MappingStep>& from, st
 {
     if (from.empty())
         return Result::Nothing;
-    if (!m_state.device.m_bDeviceAttached)
+    if (!m_deviceState.m_bDeviceAttached)
     {
         // Nothing may reach another device; the step stays for when it is back.
-        platform::ShowMessageBox(DeviceNotConnectedMessage(m_state.device.m_strDeviceLabel), kCaption);
+        platform::ShowMessageBox(DeviceNotConnectedMessage(m_deviceState.m_strDeviceLabel), kCaption);
         return Result::NotConnected;
     }
-    CMapState& map = m_state.map;
+    CMapState& map = m_map;
     MappingStep step = std::move(from.back());
     from.pop_back();
 
@@ -257,13 +258,13 @@ CMappingHistory::Result CMappingHistory::Move(std::vector<MappingStep>& from, st
         // The driver holds the rows written and the others as they were: the rows written move
         // to the other stack as a step of their own, the rest stays, and the lists are
         // recomputed from the records, which no longer match either side.
-        const std::string strShownKind = m_state.panel.m_strCurKind;
-        const int nShownNumber = m_state.panel.m_nCurNumber;
+        const std::string strShownKind = m_panelState.m_strCurKind;
+        const int nShownNumber = m_panelState.m_nCurNumber;
         m_markers.Clear();
         m_markers.RecomputeMarkers();
         // The shown control stays shown, with what its row holds now.
-        m_state.panel.m_strCurKind = strShownKind;
-        m_state.panel.m_nCurNumber = nShownNumber;
+        m_panelState.m_strCurKind = strShownKind;
+        m_panelState.m_nCurNumber = nShownNumber;
         map.m_bModified = true;
         MappingStep done = step;
         done.aRows.assign(step.aRows.begin(), step.aRows.begin() + static_cast<std::ptrdiff_t>(nDone));
@@ -309,8 +310,8 @@ void CMappingHistory::Redraw(const std::vector<int>& aRows)
     std::vector<int> aSorted = aRows;
     std::sort(aSorted.begin(), aSorted.end());
     aSorted.erase(std::unique(aSorted.begin(), aSorted.end()), aSorted.end());
-    const CMapState& map = m_state.map;
-    const int nTab = m_state.panel.m_nViewTab;
+    const CMapState& map = m_map;
+    const int nTab = m_panelState.m_nViewTab;
     for (int nRow : aSorted)
     {
         const auto selection = map.SelectionOfRow(nRow);
@@ -325,7 +326,7 @@ void CMappingHistory::Redraw(const std::vector<int>& aRows)
 
 void CMappingHistory::UpdateTitle()
 {
-    const CMapState& map = m_state.map;
+    const CMapState& map = m_map;
     if (map.m_strMapName.empty())
         m_shell.SetTitle(kUntitledTitle);
     else

@@ -48,8 +48,9 @@ HeldEntries HeldUserEntries(const Control& control);
 
 // The undo and redo stacks of the driver's mapping. Apply, Load and Reset bracket their changes
 // with Begin and Commit; Undo and Redo write the rows of a step back with the same requests and
-// restore the records, the lists, the marks and the title. Works on the main window's state; the
-// state, the marker lists, the painter and the shell must outlive it. User-interface thread only.
+// restore the records, the lists, the marks and the title. Works on the open map and the shown
+// control, writing to the device in use; those, the marker lists, the painter and the shell must outlive it.
+// User-interface thread only.
 class CMappingHistory
 {
 public:
@@ -61,8 +62,8 @@ public:
         Failed,       // a write failed: the rows written form the step moved, the rest stays
     };
 
-    CMappingHistory(CSorvantineState& state, CMarkerLists& markers, IShell& shell,
-                    DeviceIoOpener opener = DefaultDeviceIoOpener());
+    CMappingHistory(CMapState& map, PanelState& panel, const DeviceState& device, CMarkerLists& markers,
+                    IShell& shell, DeviceIoOpener opener = DefaultDeviceIoOpener());
     CMappingHistory(const CMappingHistory&) = delete;
     CMappingHistory& operator=(const CMappingHistory&) = delete;
 
@@ -121,7 +122,9 @@ private:
     void UpdateTitle();
     void Changed() const;
 
-    CSorvantineState& m_state;
+    CMapState& m_map;
+    PanelState& m_panelState;
+    const DeviceState& m_deviceState;
     CMarkerLists& m_markers;
     IShell& m_shell;
     DeviceIoOpener m_opener;

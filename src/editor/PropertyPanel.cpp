@@ -106,16 +106,17 @@ bool Contains(const std::string& strText, const std::string& strPart)
 
 } // namespace
 
-CPropertyPanel::CPropertyPanel(CSorvantineState& state, IPanelView& view, IPictureView& picture,
+CPropertyPanel::CPropertyPanel(CMapState& map, PanelState& panel, const DeviceState& device,
+                               LearnState& learn, IPanelView& view, IPictureView& picture,
                                CMarkerLists& markers, IShell& shell, DeviceIoOpener opener)
-    : m_state(state), m_view(view), m_picture(picture), m_markers(markers), m_shell(shell),
-      m_opener(std::move(opener))
+    : m_map(map), m_panelState(panel), m_deviceState(device), m_learn(learn), m_view(view),
+      m_picture(picture), m_markers(markers), m_shell(shell), m_opener(std::move(opener))
 {
 }
 
 void CPropertyPanel::PrepareForMap()
 {
-    m_view.SetListEntries(kIdcControlSelector, m_state.map.SelectorTexts());
+    m_view.SetListEntries(kIdcControlSelector, m_map.SelectorTexts());
     m_view.SetListSelection(kIdcControlSelector, 0);
     std::vector<std::string> aTypes;
     for (const char* pszType : MessageTypeListTexts())
@@ -125,22 +126,22 @@ void CPropertyPanel::PrepareForMap()
     m_view.SetLimit(kIdcUserMidi, kMessageLimit);
     m_view.SetLimit(kIdcUserData1, kDataLimit);
     for (int nId : kValueFields)
-        m_view.SetLimit(nId, m_state.map.m_bDecimalView ? kDecimalValueLimit : kHexValueLimit);
-    m_state.panel.m_nViewTab = 1;
+        m_view.SetLimit(nId, m_map.m_bDecimalView ? kDecimalValueLimit : kHexValueLimit);
+    m_panelState.m_nViewTab = 1;
 }
 
 int CPropertyPanel::ShownRow() const
 {
-    const PanelState& panel = m_state.panel;
+    const PanelState& panel = m_panelState;
     if (!panel.HasControl())
         return -1;
-    const int nRow = m_state.map.RowOfSelection(panel.m_strCurKind, panel.m_nCurNumber);
-    return nRow >= 0 && nRow < static_cast<int>(m_state.map.m_aControls.size()) ? nRow : -1;
+    const int nRow = m_map.RowOfSelection(panel.m_strCurKind, panel.m_nCurNumber);
+    return nRow >= 0 && nRow < static_cast<int>(m_map.m_aControls.size()) ? nRow : -1;
 }
 
 bool CPropertyPanel::IsLocked(const std::string& strKind, int nNumber) const
 {
-    if (m_state.map.m_nModel != 1)
+    if (m_map.m_nModel != 1)
         return false;
     if (strKind == kKindButton)
         return nNumber == 1 || nNumber == 4 || nNumber == 5;
@@ -162,9 +163,9 @@ bool CPropertyPanel::ApplyEnabled() const
 
 void CPropertyPanel::SelectControl(const std::string& strKind, int nNumber)
 {
-    PanelState& panel = m_state.panel;
-    CMapState& map = m_state.map;
-    if (!m_state.device.m_bDeviceAttached)
+    PanelState& panel = m_panelState;
+    CMapState& map = m_map;
+    if (!m_deviceState.m_bDeviceAttached)
         return;
     if (strKind == kKindButton && (panel.m_nViewTab == 2 || panel.m_nViewTab == 3))
     {
@@ -203,7 +204,7 @@ void CPropertyPanel::SelectControl(const std::string& strKind, int nNumber)
         panel.m_nCurNumber = nNumber;
     }
 
-    LearnState& learn = m_state.learn;
+    LearnState& learn = m_learn;
     if (learn.m_bLearnPending)
     {
         if (learn.m_bLearning && learn.m_bHasPopup && !learn.m_strMidiText.empty())
@@ -238,15 +239,15 @@ void CPropertyPanel::SelectControl(const std::string& strKind, int nNumber)
 
 void CPropertyPanel::FillFactoryColumn(const std::string& strKind, int nNumber, bool bValuesOnly)
 {
-    const int nRow = m_state.map.RowOfSelection(strKind, nNumber);
-    if (nRow < 0 || nRow >= static_cast<int>(m_state.map.m_aControls.size()))
+    const int nRow = m_map.RowOfSelection(strKind, nNumber);
+    if (nRow < 0 || nRow >= static_cast<int>(m_map.m_aControls.size()))
         return;
-    const Control& control = m_state.map.m_aControls[static_cast<std::size_t>(nRow)];
+    const Control& control = m_map.m_aControls[static_cast<std::size_t>(nRow)];
     for (int nId : {kIdcDecView, kIdcHexView})
         if (!m_view.IsShown(nId))
             m_view.Show(nId, true);
 
-    if (strKind != m_state.panel.m_strCurKind)
+    if (strKind != m_panelState.m_strCurKind)
     {
         m_view.SetText(kIdcHeaderFactory, LoadResString(kIdsFactorySettings));
         m_view.SetText(kIdcHeaderUser, LoadResString(kIdsYourSettings));
@@ -277,9 +278,8 @@ void CPropertyPanel::FillFactoryColumn(const std::string& strKind, int nNumber, 
         m_view.SetText(kIdcFactoryDirection, control.m_strDirection);
         m_view.SetText(kIdcUserDirection, control.m_strDirection);
     }
-    m_view.SetText(kIdcFactoryMidi, m_state.map.m_bDecimalView
-                                        ? control.m_strMsgType + " " + control.m_strData1
-                                        : control.m_strMidi);
+    m_view.SetText(kIdcFactoryMidi, m_map.m_bDecimalView ? control.m_strMsgType + " " + control.m_strData1
+                                                         : control.m_strMidi);
     m_view.SetText(kIdcFactoryFirstValue, control.m_strReleased);
     m_view.SetText(kIdcFactorySecondValue, control.m_strPressed);
     if (strKind == kKindJog)
@@ -291,11 +291,11 @@ void CPropertyPanel::FillFactoryColumn(const std::string& strKind, int nNumber, 
 
 void CPropertyPanel::FillUserColumn(const std::string& strKind, int nNumber)
 {
-    const int nRow = m_state.map.RowOfSelection(strKind, nNumber);
-    if (nRow < 0 || nRow >= static_cast<int>(m_state.map.m_aControls.size()))
+    const int nRow = m_map.RowOfSelection(strKind, nNumber);
+    if (nRow < 0 || nRow >= static_cast<int>(m_map.m_aControls.size()))
         return;
-    const Control& control = m_state.map.m_aControls[static_cast<std::size_t>(nRow)];
-    m_state.panel.m_bSuppressEditNotify = true;
+    const Control& control = m_map.m_aControls[static_cast<std::size_t>(nRow)];
+    m_panelState.m_bSuppressEditNotify = true;
 
     const bool bValuesFixed = strKind == kKindPot || strKind == kKindFader || strKind == kKindJog;
     const bool bLocked = IsLocked(strKind, nNumber);
@@ -307,7 +307,7 @@ void CPropertyPanel::FillUserColumn(const std::string& strKind, int nNumber)
 
     ShowUserHeader(control);
     m_view.SetText(kIdcUserName, control.m_strUserName);
-    if (m_state.map.m_bDecimalView)
+    if (m_map.m_bDecimalView)
     {
         m_view.Show(kIdcUserMidi, false);
         m_view.SetText(kIdcUserData1, control.m_strUserData1);
@@ -335,7 +335,7 @@ void CPropertyPanel::ShowUserHeader(const Control& control)
 
 void CPropertyPanel::ShowMessageWidgets()
 {
-    const bool bDecimal = m_state.map.m_bDecimalView;
+    const bool bDecimal = m_map.m_bDecimalView;
     m_view.Show(kIdcUserMidi, !bDecimal);
     m_view.Show(kIdcUserMsgType, bDecimal);
     m_view.Show(kIdcUserData1, bDecimal);
@@ -373,7 +373,7 @@ void CPropertyPanel::HidePanel()
 
 void CPropertyPanel::SyncControlSelector(const std::string& strKind, int nNumber)
 {
-    const CMapState& map = m_state.map;
+    const CMapState& map = m_map;
     const int nCount = m_view.ListCount(kIdcControlSelector);
     for (int i = 0; i < nCount; ++i)
     {
@@ -415,7 +415,7 @@ void CPropertyPanel::OnControlSelectorChange()
     if (nSelected < 0)
         return;
     const std::string strEntry = m_view.ListEntry(kIdcControlSelector, nSelected);
-    const CMapState& map = m_state.map;
+    const CMapState& map = m_map;
     const int n = map.m_nDeviceCount == 1 ? EntryNumber(strEntry, 2, 1) : EntryNumber(strEntry, 6, 5);
     if (n < 0)
         return;
@@ -460,7 +460,7 @@ int CPropertyPanel::FindLedRow(int n) const
 {
     char szText[16];
     std::snprintf(szText, sizeof(szText), "LED %02d", n);
-    const CMapState& map = m_state.map;
+    const CMapState& map = m_map;
     for (int nRow = map.m_nFirstLed; nRow < static_cast<int>(map.m_aControls.size()); ++nRow)
         if (Contains(map.m_aControls[static_cast<std::size_t>(nRow)].m_strReference, szText))
             return nRow - map.m_nFirstLed + 1;
@@ -469,7 +469,7 @@ int CPropertyPanel::FindLedRow(int n) const
 
 void CPropertyPanel::RedrawNonLeds(bool bByLists)
 {
-    const CMapState& map = m_state.map;
+    const CMapState& map = m_map;
     const struct
     {
         const char* pszKind;
@@ -498,12 +498,12 @@ void CPropertyPanel::RedrawNonLeds(bool bByLists)
 
 void CPropertyPanel::RedrawViewHalf(int nTab, bool bByLists)
 {
-    const int nHalf = m_state.map.m_nLedCount / 2;
+    const int nHalf = m_map.m_nLedCount / 2;
     const int nFirst = nTab == 2 ? 1 : nHalf + 1;
-    const int nLast = nTab == 2 ? nHalf : m_state.map.m_nLedCount;
+    const int nLast = nTab == 2 ? nHalf : m_map.m_nLedCount;
     for (int n = nFirst; n <= nLast; ++n)
     {
-        const int nRow = m_state.map.RowOfSelection(kKindLed, n);
+        const int nRow = m_map.RowOfSelection(kKindLed, n);
         if (!bByLists)
             m_picture.MarkNormal(kKindLed, n);
         else if (m_markers.IsConflictRow(nRow))
@@ -515,14 +515,14 @@ void CPropertyPanel::RedrawViewHalf(int nTab, bool bByLists)
 
 void CPropertyPanel::LeaveView()
 {
-    m_state.panel.Clear();
-    m_state.map.m_strLastEvent.clear();
+    m_panelState.Clear();
+    m_map.m_strLastEvent.clear();
     HidePanel();
 }
 
 void CPropertyPanel::OnViewButtons()
 {
-    PanelState& panel = m_state.panel;
+    PanelState& panel = m_panelState;
     if (panel.m_nViewTab == 1)
         return;
     m_picture.ShowViewTab(1);
@@ -534,7 +534,7 @@ void CPropertyPanel::OnViewButtons()
 
 void CPropertyPanel::OnViewLeds()
 {
-    PanelState& panel = m_state.panel;
+    PanelState& panel = m_panelState;
     if (panel.m_nViewTab == 2)
         return;
     m_picture.ShowViewTab(2);
@@ -549,7 +549,7 @@ void CPropertyPanel::OnViewLeds()
 
 void CPropertyPanel::OnViewBlinkingLeds()
 {
-    PanelState& panel = m_state.panel;
+    PanelState& panel = m_panelState;
     if (panel.m_nViewTab == 3)
         return;
     m_picture.ShowViewTab(3);
@@ -585,13 +585,13 @@ void CPropertyPanel::OnMsgTypeChange()
         if (nNote >= 0)
             m_view.SetText(kIdcUserData1, std::to_string(nNote));
     }
-    if (!m_state.panel.m_bUpdatingPanel && !ApplyEnabled())
+    if (!m_panelState.m_bUpdatingPanel && !ApplyEnabled())
         SetApplyEnabled(true);
 }
 
 void CPropertyPanel::OnEditUpdate(int nId)
 {
-    PanelState& panel = m_state.panel;
+    PanelState& panel = m_panelState;
     if (nId == kIdcUserName)
     {
         if (panel.m_bSuppressEditNotify)
@@ -617,7 +617,7 @@ void CPropertyPanel::OnEditUpdate(int nId)
 
 void CPropertyPanel::OnValueFocus(int nId)
 {
-    const LearnState& learn = m_state.learn;
+    const LearnState& learn = m_learn;
     if (nId != kIdcUserFirstValue && nId != kIdcUserSecondValue)
         return;
     if (!learn.m_bLearning || !learn.m_bHasPopup || learn.m_strValueText.empty())
@@ -663,8 +663,7 @@ bool CPropertyPanel::ComposeFields(PanelFields& fields, const std::string& strOl
 
 bool CPropertyPanel::CheckFields(PanelFields& fields)
 {
-    PanelCheck check =
-        CheckPanelFields(fields, m_state.panel.m_strCurKind == kKindJog, m_state.map.m_bDecimalView);
+    PanelCheck check = CheckPanelFields(fields, m_panelState.m_strCurKind == kKindJog, m_map.m_bDecimalView);
     // What the check completed goes into the fields before its message.
     if (check.fields.strMidi != fields.strMidi)
         m_view.SetText(kIdcUserMidi, check.fields.strMidi);
@@ -705,7 +704,7 @@ bool CPropertyPanel::ConfirmConflict(const ControlSelection& partner)
 
 bool CPropertyPanel::WriteFields(int nRow, const PanelFields& fields, const Control& before)
 {
-    CMapState& map = m_state.map;
+    CMapState& map = m_map;
     const bool bUnchanged = fields.strMidi == before.m_strUserMidi;
     if (m_pHistory)
         m_pHistory->Begin("Apply " + ControlCaption(map, nRow), nRow);
@@ -719,11 +718,11 @@ bool CPropertyPanel::WriteFields(int nRow, const PanelFields& fields, const Cont
     if (!bUnchanged || fields.strSecondValue != before.m_strUserPressed)
         pressed = PackMessage(fields.strMidi, fields.strSecondValue, map.m_bDecimalView);
     const WriteReadBackResult result =
-        WriteAndReadBack(map, m_state.device.m_strSymbolicLink, nRow, pressed, released, m_opener);
+        WriteAndReadBack(map, m_deviceState.m_strSymbolicLink, nRow, pressed, released, m_opener);
     if (result != WriteReadBackResult::Success && result != WriteReadBackResult::NothingToWrite)
         return false;
     StorePanelFields(map.m_aControls[static_cast<std::size_t>(nRow)], fields,
-                     m_state.panel.m_strCurKind == kKindJog, map.m_bDecimalView);
+                     m_panelState.m_strCurKind == kKindJog, map.m_bDecimalView);
     return true;
 }
 
@@ -732,7 +731,7 @@ void CPropertyPanel::OnApply()
     const int nRow = ShownRow();
     if (nRow < 0)
         return;
-    CMapState& map = m_state.map;
+    CMapState& map = m_map;
     const Control before = map.m_aControls[static_cast<std::size_t>(nRow)];
     PanelFields fields = ReadFields();
     if (map.m_bDecimalView && !ComposeFields(fields, before.m_strUserMidi))
@@ -743,10 +742,10 @@ void CPropertyPanel::OnApply()
     const auto partner = bUnchanged ? std::nullopt : m_markers.FindMidiConflict(fields.strMidi);
     if ((partner && !ConfirmConflict(*partner)) || !bValid)
         return;
-    if (!m_state.device.m_bDeviceAttached)
+    if (!m_deviceState.m_bDeviceAttached)
     {
         // Nothing may reach another device; the fields stay for an Apply once it is back.
-        platform::ShowMessageBox(DeviceNotConnectedMessage(m_state.device.m_strDeviceLabel), kCaption);
+        platform::ShowMessageBox(DeviceNotConnectedMessage(m_deviceState.m_strDeviceLabel), kCaption);
         return;
     }
     if (WriteFields(nRow, fields, before))
@@ -774,7 +773,7 @@ void CPropertyPanel::OnApply()
 
 void CPropertyPanel::OnCancelEdit()
 {
-    const PanelState& panel = m_state.panel;
+    const PanelState& panel = m_panelState;
     if (!panel.HasControl())
         return;
     FillUserColumn(panel.m_strCurKind, panel.m_nCurNumber);
@@ -787,15 +786,15 @@ void CPropertyPanel::OnCancelEdit()
 
 void CPropertyPanel::ConvertValues(std::string (*convert)(const std::string&))
 {
-    for (Control& control : m_state.map.m_aControls)
+    for (Control& control : m_map.m_aControls)
         ConvertValueTexts(control, convert);
-    const PanelState& panel = m_state.panel;
+    const PanelState& panel = m_panelState;
     FillFactoryColumn(panel.m_strCurKind, panel.m_nCurNumber, true);
 }
 
 void CPropertyPanel::ClearLearntTexts()
 {
-    LearnState& learn = m_state.learn;
+    LearnState& learn = m_learn;
     if (!learn.m_bLearning || !learn.m_bHasPopup)
         return;
     learn.m_strMidiText.clear();
@@ -809,8 +808,8 @@ void CPropertyPanel::ClearLearntTexts()
 
 void CPropertyPanel::OnDecView()
 {
-    CMapState& map = m_state.map;
-    PanelState& panel = m_state.panel;
+    CMapState& map = m_map;
+    PanelState& panel = m_panelState;
     // The view buttons show only with a control in the panel, whose fields the switch checks.
     if (map.m_bDecimalView || ShownRow() < 0)
         return;
@@ -849,8 +848,8 @@ void CPropertyPanel::OnDecView()
 
 void CPropertyPanel::OnHexView()
 {
-    CMapState& map = m_state.map;
-    PanelState& panel = m_state.panel;
+    CMapState& map = m_map;
+    PanelState& panel = m_panelState;
     const int nRow = ShownRow();
     if (!map.m_bDecimalView || nRow < 0)
         return;

@@ -16,13 +16,14 @@ class CMappingHistory;
 // The property panel and what its buttons do: the shown control's factory and user settings,
 // the enabling of its fields, the control selector, the view tabs, Apply with its checks and the
 // conflict question, Cancel and the Dec/Hex views. The rules are here; the widgets are behind
-// the panel view, the looks behind the picture view. The state, the views, the marker lists and
-// the shell must outlive it. User-interface thread only.
+// the panel view, the looks behind the picture view. The map, panel, device and learning
+// members, the views, the marker lists and the shell must outlive it. User-interface thread only.
 class CPropertyPanel
 {
 public:
-    CPropertyPanel(CSorvantineState& state, IPanelView& view, IPictureView& picture, CMarkerLists& markers,
-                   IShell& shell, DeviceIoOpener opener = DefaultDeviceIoOpener());
+    CPropertyPanel(CMapState& map, PanelState& panel, const DeviceState& device, LearnState& learn,
+                   IPanelView& view, IPictureView& picture, CMarkerLists& markers, IShell& shell,
+                   DeviceIoOpener opener = DefaultDeviceIoOpener());
     CPropertyPanel(const CPropertyPanel&) = delete;
     CPropertyPanel& operator=(const CPropertyPanel&) = delete;
 
@@ -97,7 +98,10 @@ private:
     void ClearLearntTexts();
     bool IsLocked(const std::string& strKind, int nNumber) const;
 
-    CSorvantineState& m_state;
+    CMapState& m_map;
+    PanelState& m_panelState;
+    const DeviceState& m_deviceState;
+    LearnState& m_learn;
     IPanelView& m_view;
     IPictureView& m_picture;
     CMarkerLists& m_markers;

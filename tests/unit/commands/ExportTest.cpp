@@ -241,7 +241,7 @@ protected:
     CSorvantineState m_state;
     CFakePicture m_picture{m_state.map};
     CFakeNames m_names;
-    CPictureExport m_export{m_state, m_picture, m_picture, m_names};
+    CPictureExport m_export{m_state.map, m_state.panel, m_picture, m_picture, m_names};
     std::shared_ptr<platform::CScriptedFileDialogs> m_pDialogs =
         std::make_shared<platform::CScriptedFileDialogs>();
     platform::CFileDialogPresenterScope m_scope{m_pDialogs};

@@ -69,8 +69,8 @@ FileDialogRequest MapFileDialog(FileDialogKind kind)
 struct CFileRig
 {
     explicit CFileRig(DeviceIoOpener opener = DefaultDeviceIoOpener())
-        : commands(all, discovery, chooser, editor, window, opener),
-          files(all, discovery, chooser, editor, window, opener)
+        : commands(all.map, all.device, discovery, chooser, editor, window, opener),
+          files(all.map, all.device, discovery, chooser, editor, window, opener)
     {
         commands.SetSaveCommand([this] { files.Save(); });
     }
@@ -80,7 +80,7 @@ struct CFileRig
     CFakeDiscovery discovery{all.map, all.device};
     CRecordingWindow window{all.map};
     CMemoryPanelView panel;
-    CEditor editor{all, window, panel, discovery, window};
+    CEditor editor{all.map, all.panel, all.device, all.learn, window, panel, discovery, window};
     CDeviceChooser chooser{all.map, all.device, discovery, window};
     CMapCommands commands;
     CMapFileCommands files;

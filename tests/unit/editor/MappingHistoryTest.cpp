@@ -90,7 +90,7 @@ protected:
     CNoMarks m_painter;
     CTitles m_shell;
     CMarkerLists m_markers{m_all.map, m_all.panel, m_painter};
-    CMappingHistory m_history{m_all, m_markers, m_shell};
+    CMappingHistory m_history{m_all.map, m_all.panel, m_all.device, m_markers, m_shell};
 };
 
 TEST_F(MappingHistoryTest, AStepWritesBackOnlyTheEntriesTheDriverHeld)
