@@ -201,8 +201,8 @@ bool CSorvantineDlg::OnInitDialog()
     m_pPicture = std::make_unique<CControllerPicture>(*Client(), m_state.map);
     connect(m_pPicture.get(), &CControllerPicture::CommandClicked, this, [this](int nId) { OnCommand(nId); });
     m_pPanelWidgets = std::make_unique<CPanelWidgets>(*this);
-    m_pEditor = std::make_unique<CEditor>(m_state.map, m_state.panel, m_state.device, m_state.learn,
-                                          *m_pPicture, *m_pPanelWidgets, *m_pDevice, *this);
+    m_pEditor = std::make_unique<CEditor>(m_state.map, m_state.panel, m_state.device, *m_pPicture,
+                                          *m_pPanelWidgets, *m_pDevice, *this);
     m_pPanelWidgets->Connect(m_pEditor->Panel());
     m_pDevice->SetLiveEventHandler(
         [this](std::uint32_t wParam, std::uint32_t lParam)
@@ -228,9 +228,9 @@ bool CSorvantineDlg::OnInitDialog()
                                                               m_pEditor->Markers(), *m_pCheatSheetPdf);
     m_pMidiInputs = platform::CreateMidiInputService();
     m_pLearnWindows = std::make_unique<CLearnWindows>(this);
-    m_pLearn = std::make_unique<CLearnController>(m_state.map, m_state.learn, *m_pMidiInputs, *m_pUiThread,
-                                                  *m_pLearnWindows);
-    m_pEditor->Panel().SetLearnTextsClearedHandler([this] { m_pLearn->OnLearnTextsCleared(); });
+    m_pLearn =
+        std::make_unique<CLearnController>(m_state.map, *m_pMidiInputs, *m_pUiThread, *m_pLearnWindows);
+    m_pEditor->Panel().SetLearntMessages(m_pLearn.get());
     // The window itself holds the focus until the user moves it: Escape closes, and the find
     // field's cursor does not blink in a window not yet touched.
     FocusWindow();

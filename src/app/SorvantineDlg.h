@@ -75,6 +75,7 @@ public:
     CEditor* Editor() const { return m_pEditor.get(); }
     CFindBar* FindBar() const { return m_pFindBar; }
     CLearnWindows* LearnWindows() const { return m_pLearnWindows.get(); }
+    CLearnController* Learn() const { return m_pLearn.get(); }
     // The window of View > Assignments; nullptr until it was first opened.
     CAssignmentsWindow* AssignmentsWindow() const { return m_pAssignments.get(); }
 

@@ -6,12 +6,12 @@
 #include "model/ModelTables.h"
 #include "res/ResourceIds.h"
 
-CEditor::CEditor(CMapState& map, PanelState& panelState, const DeviceState& deviceState, LearnState& learn,
+CEditor::CEditor(CMapState& map, PanelState& panelState, const DeviceState& deviceState,
                  IPictureView& picture, IPanelView& panel, IDeviceProperties& device, IShell& shell,
                  DeviceIoOpener opener)
     : m_map(map), m_panelState(panelState), m_picture(picture), m_panel(panel), m_device(device),
       m_markers(map, panelState, picture),
-      m_properties(map, panelState, deviceState, learn, panel, picture, m_markers, shell, opener),
+      m_properties(map, panelState, deviceState, panel, picture, m_markers, shell, opener),
       m_history(map, panelState, deviceState, m_markers, shell, std::move(opener)),
       m_assignments(map, m_markers.Lists(), panelState)
 {

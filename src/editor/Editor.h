@@ -15,15 +15,15 @@
 #include <string>
 
 // The mapping editor: the controller picture with its marks and layers, the property panel and
-// the marker lists, over the open map, the panel's, the device's and learning's members. The
+// the marker lists, over the open map, the panel's and the device's members. The
 // rules live here; the widgets are behind the picture and panel views. Those members, the views
 // and the device must outlive it.
 // User-interface thread only.
 class CEditor final : public ILiveControlView
 {
 public:
-    CEditor(CMapState& map, PanelState& panelState, const DeviceState& deviceState, LearnState& learn,
-            IPictureView& picture, IPanelView& panel, IDeviceProperties& device, IShell& shell,
+    CEditor(CMapState& map, PanelState& panelState, const DeviceState& deviceState, IPictureView& picture,
+            IPanelView& panel, IDeviceProperties& device, IShell& shell,
             DeviceIoOpener opener = DefaultDeviceIoOpener());
     CEditor(const CEditor&) = delete;
     CEditor& operator=(const CEditor&) = delete;

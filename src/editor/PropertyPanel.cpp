@@ -106,11 +106,11 @@ bool Contains(const std::string& strText, const std::string& strPart)
 
 } // namespace
 
-CPropertyPanel::CPropertyPanel(CMapState& map, PanelState& panel, const DeviceState& device,
-                               LearnState& learn, IPanelView& view, IPictureView& picture,
-                               CMarkerLists& markers, IShell& shell, DeviceIoOpener opener)
-    : m_map(map), m_panelState(panel), m_deviceState(device), m_learn(learn), m_view(view),
-      m_picture(picture), m_markers(markers), m_shell(shell), m_opener(std::move(opener))
+CPropertyPanel::CPropertyPanel(CMapState& map, PanelState& panel, const DeviceState& device, IPanelView& view,
+                               IPictureView& picture, CMarkerLists& markers, IShell& shell,
+                               DeviceIoOpener opener)
+    : m_map(map), m_panelState(panel), m_deviceState(device), m_view(view), m_picture(picture),
+      m_markers(markers), m_shell(shell), m_opener(std::move(opener))
 {
 }
 
@@ -204,34 +204,27 @@ void CPropertyPanel::SelectControl(const std::string& strKind, int nNumber)
         panel.m_nCurNumber = nNumber;
     }
 
-    LearnState& learn = m_learn;
-    if (learn.m_bLearnPending)
+    if (const auto learnt = m_pLearnt ? m_pLearnt->TakeLearntMessage() : std::nullopt)
     {
-        if (learn.m_bLearning && learn.m_bHasPopup && !learn.m_strMidiText.empty())
+        // A press and its release fill the press's message and both values.
+        const std::string& strMidi = learnt->strMidi;
+        if (map.m_bDecimalView)
         {
-            // A press and its release fill the press's message and both values.
-            const bool bPressRelease = !learn.m_strPressMidiText.empty();
-            const std::string& strMidi = bPressRelease ? learn.m_strPressMidiText : learn.m_strMidiText;
-            if (map.m_bDecimalView)
-            {
-                const auto type = MatchMessageTypeUpper(strMidi);
-                m_view.SetListSelection(kIdcUserMsgType, type ? *type : -1);
-                const std::size_t nBlank = strMidi.rfind(' ');
-                m_view.SetText(kIdcUserData1,
-                               nBlank == std::string::npos ? strMidi : strMidi.substr(nBlank + 1));
-            }
-            else
-            {
-                m_view.SetText(kIdcUserMidi, Lower(strMidi));
-            }
-            if (bPressRelease)
-            {
-                m_view.SetText(kIdcUserFirstValue, Lower(learn.m_strReleasedText));
-                m_view.SetText(kIdcUserSecondValue, Lower(learn.m_strPressedText));
-            }
-            SetApplyEnabled(true);
+            const auto type = MatchMessageTypeUpper(strMidi);
+            m_view.SetListSelection(kIdcUserMsgType, type ? *type : -1);
+            const std::size_t nBlank = strMidi.rfind(' ');
+            m_view.SetText(kIdcUserData1, nBlank == std::string::npos ? strMidi : strMidi.substr(nBlank + 1));
         }
-        learn.m_bLearnPending = false;
+        else
+        {
+            m_view.SetText(kIdcUserMidi, Lower(strMidi));
+        }
+        if (learnt->bPressRelease)
+        {
+            m_view.SetText(kIdcUserFirstValue, Lower(learnt->strReleased));
+            m_view.SetText(kIdcUserSecondValue, Lower(learnt->strPressed));
+        }
+        SetApplyEnabled(true);
     }
     panel.m_bUpdatingPanel = false;
     map.m_strLastEvent.clear();
@@ -617,15 +610,11 @@ void CPropertyPanel::OnEditUpdate(int nId)
 
 void CPropertyPanel::OnValueFocus(int nId)
 {
-    const LearnState& learn = m_learn;
-    if (nId != kIdcUserFirstValue && nId != kIdcUserSecondValue)
+    if ((nId != kIdcUserFirstValue && nId != kIdcUserSecondValue) || !m_pLearnt)
         return;
-    if (!learn.m_bLearning || !learn.m_bHasPopup || learn.m_strValueText.empty())
+    const std::string strValue = m_pLearnt->LearntValue(nId == kIdcUserFirstValue);
+    if (strValue.empty())
         return;
-    // A learnt press and release gives each field its own value.
-    const std::string& strValue = learn.m_strPressMidiText.empty() ? learn.m_strValueText
-                                  : nId == kIdcUserFirstValue      ? learn.m_strReleasedText
-                                                                   : learn.m_strPressedText;
     m_view.SetText(nId, Lower(strValue));
     SetApplyEnabled(true);
 }
@@ -794,16 +783,8 @@ void CPropertyPanel::ConvertValues(std::string (*convert)(const std::string&))
 
 void CPropertyPanel::ClearLearntTexts()
 {
-    LearnState& learn = m_learn;
-    if (!learn.m_bLearning || !learn.m_bHasPopup)
-        return;
-    learn.m_strMidiText.clear();
-    learn.m_strValueText.clear();
-    learn.m_strPressMidiText.clear();
-    learn.m_strPressedText.clear();
-    learn.m_strReleasedText.clear();
-    if (m_learnTextsCleared)
-        m_learnTextsCleared();
+    if (m_pLearnt)
+        m_pLearnt->ClearLearntTexts();
 }
 
 void CPropertyPanel::OnDecView()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/LearntMessage.h"
 #include "editor/MarkerLists.h"
 #include "editor/PanelFields.h"
 #include "editor/PanelView.h"
@@ -16,22 +17,20 @@ class CMappingHistory;
 // The property panel and what its buttons do: the shown control's factory and user settings,
 // the enabling of its fields, the control selector, the view tabs, Apply with its checks and the
 // conflict question, Cancel and the Dec/Hex views. The rules are here; the widgets are behind
-// the panel view, the looks behind the picture view. The map, panel, device and learning
-// members, the views, the marker lists and the shell must outlive it. User-interface thread only.
+// the panel view, the looks behind the picture view. The map, panel and device members,
+// the views, the marker lists and the shell must outlive it. User-interface thread only.
 class CPropertyPanel
 {
 public:
-    CPropertyPanel(CMapState& map, PanelState& panel, const DeviceState& device, LearnState& learn,
-                   IPanelView& view, IPictureView& picture, CMarkerLists& markers, IShell& shell,
+    CPropertyPanel(CMapState& map, PanelState& panel, const DeviceState& device, IPanelView& view,
+                   IPictureView& picture, CMarkerLists& markers, IShell& shell,
                    DeviceIoOpener opener = DefaultDeviceIoOpener());
     CPropertyPanel(const CPropertyPanel&) = delete;
     CPropertyPanel& operator=(const CPropertyPanel&) = delete;
 
-    // Run when the popup's texts are emptied by a view switch, so that it shows them empty.
-    void SetLearnTextsClearedHandler(std::function<void()> handler)
-    {
-        m_learnTextsCleared = std::move(handler);
-    }
+    // Where a selection and a focused value field take learnt messages from; none by default.
+    // It must outlive the panel, or be set back to none first.
+    void SetLearntMessages(ILearntMessages* pLearnt) { m_pLearnt = pLearnt; }
     // Where Apply records its change to the driver's mapping; none by default.
     void SetHistory(CMappingHistory* pHistory) { m_pHistory = pHistory; }
 
@@ -101,12 +100,11 @@ private:
     CMapState& m_map;
     PanelState& m_panelState;
     const DeviceState& m_deviceState;
-    LearnState& m_learn;
     IPanelView& m_view;
     IPictureView& m_picture;
     CMarkerLists& m_markers;
     IShell& m_shell;
     DeviceIoOpener m_opener;
-    std::function<void()> m_learnTextsCleared;
+    ILearntMessages* m_pLearnt = nullptr;
     CMappingHistory* m_pHistory = nullptr;
 };

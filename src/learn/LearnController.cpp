@@ -38,10 +38,9 @@ struct CLearnController::Inbox
     }
 };
 
-CLearnController::CLearnController(const CMapState& map, LearnState& learn,
-                                   platform::IMidiInputService& service, platform::IUiThread& uiThread,
-                                   ILearnWindows& windows)
-    : m_map(map), m_learn(learn), m_service(service), m_uiThread(uiThread), m_windows(windows)
+CLearnController::CLearnController(const CMapState& map, platform::IMidiInputService& service,
+                                   platform::IUiThread& uiThread, ILearnWindows& windows)
+    : m_map(map), m_service(service), m_uiThread(uiThread), m_windows(windows)
 {
 }
 
@@ -146,10 +145,32 @@ bool CLearnController::OnPopupCancel()
     return true;
 }
 
-void CLearnController::OnLearnTextsCleared()
+std::optional<LearntMessage> CLearnController::TakeLearntMessage()
 {
-    if (!m_learn.m_bHasPopup)
+    const bool bPending = m_learn.m_bLearnPending;
+    m_learn.m_bLearnPending = false;
+    if (!bPending || !m_learn.m_bLearning || !m_learn.m_bHasPopup || m_learn.m_strMidiText.empty())
+        return std::nullopt;
+    const bool bPressRelease = !m_learn.m_strPressMidiText.empty();
+    return LearntMessage{bPressRelease ? m_learn.m_strPressMidiText : m_learn.m_strMidiText, bPressRelease,
+                         m_learn.m_strReleasedText, m_learn.m_strPressedText};
+}
+
+std::string CLearnController::LearntValue(bool bFirst) const
+{
+    if (!m_learn.m_bLearning || !m_learn.m_bHasPopup || m_learn.m_strValueText.empty())
+        return {};
+    // A learnt press and release gives each field its own value.
+    if (m_learn.m_strPressMidiText.empty())
+        return m_learn.m_strValueText;
+    return bFirst ? m_learn.m_strReleasedText : m_learn.m_strPressedText;
+}
+
+void CLearnController::ClearLearntTexts()
+{
+    if (!m_learn.m_bLearning || !m_learn.m_bHasPopup)
         return;
+    ClearTexts();
     m_windows.ShowPopupTexts(m_learn.m_strMidiText, m_learn.m_strValueText);
     m_windows.ShowPopupPressRelease(
         PressReleaseText(m_learn.m_strPressMidiText, m_learn.m_strPressedText, m_learn.m_strReleasedText));
@@ -237,12 +258,17 @@ void CLearnController::CloseInput()
     m_presses.Clear();
 }
 
-void CLearnController::ClearLearntMessage()
+void CLearnController::ClearTexts()
 {
     m_learn.m_strMidiText.clear();
     m_learn.m_strValueText.clear();
     m_learn.m_strPressMidiText.clear();
     m_learn.m_strPressedText.clear();
     m_learn.m_strReleasedText.clear();
+}
+
+void CLearnController::ClearLearntMessage()
+{
+    ClearTexts();
     m_learn.m_bLearnPending = false;
 }

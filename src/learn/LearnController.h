@@ -1,10 +1,10 @@
 #pragma once
 
+#include "editor/LearntMessage.h"
 #include "learn/LearntPress.h"
 #include "learn/MidiHistory.h"
 #include "learn/MidiInbox.h"
 #include "model/MapState.h"
-#include "model/SorvantineState.h"
 #include "platform/MidiInput.h"
 #include "platform/UiThread.h"
 
@@ -75,8 +75,25 @@ protected:
     ILearnWindows() = default;
 };
 
+// The members of learning mode.
+struct LearnState
+{
+    bool m_bLearning = false;          // a MIDI input port is open and the popup is shown
+    bool m_bLearnPending = false;      // a learnt message waits for the next selection
+    bool m_bLearningDlgClosed = false; // the user closed the popup
+    bool m_bHasPopup = false;          // the popup exists (shown or hidden)
+    // The popup's texts of the last message received, in the notation of the panel.
+    std::string m_strMidiText;
+    std::string m_strValueText;
+    // A learnt press and its release: the press's Midi text and the two values, in the same
+    // notation. Empty when the learnt message is a single one.
+    std::string m_strPressMidiText;
+    std::string m_strPressedText;
+    std::string m_strReleasedText;
+};
+
 // Learning mode: the Learn command, the MIDI input port it opens, the popup showing the last
-// message received, and the learning state the property panel copies from.
+// message received, and the learnt message that the property panel asks for.
 //
 // Threads: the port's callback runs on the MIDI service's thread and touches nothing but a
 // hand-over queue of its own (CMidiInbox): it queues the message and posts one call to the
@@ -90,11 +107,11 @@ protected:
 // A press followed by its release (CPressTracker) is learnt as the press's message with both
 // values; the popup's texts still show the last message received.
 //
-// map, learn, service, uiThread and windows must outlive the controller.
-class CLearnController final : public ILearnDialogHost, public ILearningPopupHost
+// map, service, uiThread and windows must outlive the controller.
+class CLearnController final : public ILearnDialogHost, public ILearningPopupHost, public ILearntMessages
 {
 public:
-    CLearnController(const CMapState& map, LearnState& learn, platform::IMidiInputService& service,
+    CLearnController(const CMapState& map, platform::IMidiInputService& service,
                      platform::IUiThread& uiThread, ILearnWindows& windows);
     // Closes the port; posted messages still on their way are dropped.
     ~CLearnController() override;
@@ -108,8 +125,10 @@ public:
     bool IsLearning() const override { return m_learn.m_bLearning; }
     // Asks whether to quit; on Yes learning ends, the port is closed and the popup is to be hidden.
     bool OnPopupCancel() override;
-    // The panel emptied the learnt texts (a Dec/Hex switch): the popup shows them empty.
-    void OnLearnTextsCleared();
+    std::optional<LearntMessage> TakeLearntMessage() override;
+    std::string LearntValue(bool bFirst) const override;
+    void ClearLearntTexts() override;
+    const LearnState& Learning() const { return m_learn; }
 
     const CMidiHistory& History() const override { return m_history; }
     std::string HistoryLineText(const MidiHistoryEntry& entry) const override;
@@ -130,10 +149,11 @@ private:
                const std::optional<PressRelease>& pair);
     // Resets and closes the open port, if any.
     void CloseInput();
+    void ClearTexts();
     void ClearLearntMessage();
 
     const CMapState& m_map;
-    LearnState& m_learn;
+    LearnState m_learn;
     platform::IMidiInputService& m_service;
     platform::IUiThread& m_uiThread;
     ILearnWindows& m_windows;

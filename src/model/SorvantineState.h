@@ -49,23 +49,6 @@ struct PanelState
     }
 };
 
-// Learning mode.
-struct LearnState
-{
-    bool m_bLearning = false;          // a MIDI input port is open and the popup is shown
-    bool m_bLearnPending = false;      // a learnt message waits for the next selection
-    bool m_bLearningDlgClosed = false; // the user closed the popup
-    bool m_bHasPopup = false;          // the popup exists (shown or hidden)
-    // The popup's texts of the last message received, in the notation of the panel.
-    std::string m_strMidiText;
-    std::string m_strValueText;
-    // A learnt press and its release: the press's Midi text and the two values, in the same
-    // notation. Empty when the learnt message is a single one.
-    std::string m_strPressMidiText;
-    std::string m_strPressedText;
-    std::string m_strReleasedText;
-};
-
 // Everything the main window's subsystems share. The window owns the one instance; each
 // subsystem is given the groups it works on. User-interface thread only.
 struct CSorvantineState
@@ -73,5 +56,4 @@ struct CSorvantineState
     CMapState map;
     DeviceState device;
     PanelState panel;
-    LearnState learn;
 };

@@ -90,7 +90,7 @@ protected:
         ASSERT_TRUE(Dlg().State().map.m_bMapOpen);
     }
     CSorvantineDlg& Dlg() { return *m_pDlg; }
-    const LearnState& Learning() { return Dlg().State().learn; }
+    const LearnState& Learning() { return Dlg().Learn()->Learning(); }
     CLearningDlg* Popup() { return Dlg().LearnWindows()->Popup(); }
 
     // Keeps a picture of a window in the artifacts folder (the user manual shows some).

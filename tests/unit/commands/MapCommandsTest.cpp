@@ -80,7 +80,7 @@ struct CFileRig
     CFakeDiscovery discovery{all.map, all.device};
     CRecordingWindow window{all.map};
     CMemoryPanelView panel;
-    CEditor editor{all.map, all.panel, all.device, all.learn, window, panel, discovery, window};
+    CEditor editor{all.map, all.panel, all.device, window, panel, discovery, window};
     CDeviceChooser chooser{all.map, all.device, discovery, window};
     CMapCommands commands;
     CMapFileCommands files;

@@ -47,7 +47,7 @@ struct CNewResetRig
     CFakeDiscovery discovery{all.map, all.device};
     CRecordingWindow window{all.map};
     CMemoryPanelView panel;
-    CEditor editor{all.map, all.panel, all.device, all.learn, window, panel, discovery, window};
+    CEditor editor{all.map, all.panel, all.device, window, panel, discovery, window};
     CDeviceChooser chooser{all.map, all.device, discovery, window};
     CMapCommands commands{all.map, all.device, discovery, chooser, editor, window};
 };

@@ -116,9 +116,8 @@ protected:
         {std::nullopt, "Keys", "sorvantine-console:Velmaran Mixdeck Belvik (1)"}};
     platform::CPumpedUiThread m_ui;
     CMapState m_map;
-    LearnState m_state;
     CFakeLearnWindows m_windows;
-    CLearnController m_learn{m_map, m_state, m_service, m_ui, m_windows};
+    CLearnController m_learn{m_map, m_service, m_ui, m_windows};
 };
 
 TEST_F(LearnControllerTest, WithoutAMapOnlyTheMessageIsShown)
@@ -142,10 +141,10 @@ TEST_F(LearnControllerTest, TheChosenLineOpensItsOwnDeviceAndShowsThePopup)
     EXPECT_EQ(m_windows.aDialogLines,
               (std::vector<std::string>{"Keys", "sorvantine-console:Velmaran Mixdeck Belvik (1) MIDI"}));
     EXPECT_EQ(m_service.Calls(), (std::vector<std::string>{"open 2", "start 2"}));
-    EXPECT_TRUE(m_state.m_bLearning);
-    EXPECT_TRUE(m_state.m_bHasPopup);
+    EXPECT_TRUE(m_learn.Learning().m_bLearning);
+    EXPECT_TRUE(m_learn.Learning().m_bHasPopup);
     EXPECT_EQ(m_windows.nCreated, 1);
-    EXPECT_FALSE(m_state.m_bLearnPending);
+    EXPECT_FALSE(m_learn.Learning().m_bLearnPending);
 }
 
 TEST_F(LearnControllerTest, AMessageSetsTheTextsInTheViewOfThePanelAndThePendingFlag)
@@ -153,22 +152,22 @@ TEST_F(LearnControllerTest, AMessageSetsTheTextsInTheViewOfThePanelAndThePending
     Learn(0);
     ASSERT_TRUE(Push(1, {0x92, 0x3C, 0x64}));
     // Nothing on the MIDI thread touches the state: the texts wait for the user-interface thread.
-    EXPECT_TRUE(m_state.m_strMidiText.empty());
-    EXPECT_FALSE(m_state.m_bLearnPending);
+    EXPECT_TRUE(m_learn.Learning().m_strMidiText.empty());
+    EXPECT_FALSE(m_learn.Learning().m_bLearnPending);
     m_ui.Pump();
-    EXPECT_EQ(m_state.m_strMidiText, "92 3C");
-    EXPECT_EQ(m_state.m_strValueText, "64");
+    EXPECT_EQ(m_learn.Learning().m_strMidiText, "92 3C");
+    EXPECT_EQ(m_learn.Learning().m_strValueText, "64");
     EXPECT_EQ(m_windows.strMidi, "92 3C");
     EXPECT_EQ(m_windows.strValue, "64");
-    EXPECT_TRUE(m_state.m_bLearnPending);
+    EXPECT_TRUE(m_learn.Learning().m_bLearnPending);
 
     m_map.m_bDecimalView = true;
-    m_state.m_bLearnPending = false;
+    m_learn.TakeLearntMessage();
     ASSERT_TRUE(Push(1, {0x92, 0x3C, 0x05}));
     m_ui.Pump();
     EXPECT_EQ(m_windows.strMidi, "Note On C4");
     EXPECT_EQ(m_windows.strValue, "05");
-    EXPECT_TRUE(m_state.m_bLearnPending);
+    EXPECT_TRUE(m_learn.Learning().m_bLearnPending);
 }
 
 // A flood posts one call at a time; the call shows the newest message.
@@ -241,9 +240,9 @@ TEST_F(LearnControllerTest, EveryMessageReachesTheMonitorAndWhatIsNotShownIsCoun
     EXPECT_EQ(m_windows.strMidi, "B1 08");
     EXPECT_EQ(m_windows.strValue, "02");
     // A line of messages not shown is nothing to learn.
-    m_state.m_bLearnPending = false;
+    m_learn.TakeLearntMessage();
     m_learn.OnHistoryLineChosen(aEntries[0]);
-    EXPECT_FALSE(m_state.m_bLearnPending);
+    EXPECT_FALSE(m_learn.Learning().m_bLearnPending);
 }
 
 // A press and its release within the time are learnt as the press's message with both values;
@@ -254,22 +253,22 @@ TEST_F(LearnControllerTest, APressAndItsReleaseAreLearntWithBothValues)
     Learn(0);
     ASSERT_TRUE(Push(1, {0x90, 0x24, 0x7F}, 1000));
     m_ui.Pump();
-    EXPECT_EQ(m_state.m_strPressMidiText, "");
+    EXPECT_EQ(m_learn.Learning().m_strPressMidiText, "");
     EXPECT_EQ(m_windows.strPressRelease, "");
     ASSERT_TRUE(Push(1, {0x80, 0x24, 0x00}, 1180));
     m_ui.Pump();
     EXPECT_EQ(m_windows.strMidi, "80 24");
     EXPECT_EQ(m_windows.strValue, "00");
-    EXPECT_EQ(m_state.m_strMidiText, "80 24");
-    EXPECT_EQ(m_state.m_strPressMidiText, "90 24");
-    EXPECT_EQ(m_state.m_strPressedText, "7F");
-    EXPECT_EQ(m_state.m_strReleasedText, "00");
+    EXPECT_EQ(m_learn.Learning().m_strMidiText, "80 24");
+    EXPECT_EQ(m_learn.Learning().m_strPressMidiText, "90 24");
+    EXPECT_EQ(m_learn.Learning().m_strPressedText, "7F");
+    EXPECT_EQ(m_learn.Learning().m_strReleasedText, "00");
     EXPECT_EQ(m_windows.strPressRelease, "Press and release of 90 24: Pressed 7F, Released 00");
-    EXPECT_TRUE(m_state.m_bLearnPending);
+    EXPECT_TRUE(m_learn.Learning().m_bLearnPending);
 
     ASSERT_TRUE(Push(1, {0xB0, 0x07, 0x10}, 1200));
     m_ui.Pump();
-    EXPECT_EQ(m_state.m_strPressMidiText, "");
+    EXPECT_EQ(m_learn.Learning().m_strPressMidiText, "");
     EXPECT_EQ(m_windows.strPressRelease, "");
 
     // In Dec View, a controller at its maximum and then 0, taken in one call.
@@ -286,7 +285,7 @@ TEST_F(LearnControllerTest, APressAndItsReleaseAreLearntWithBothValues)
     ASSERT_TRUE(Push(1, {0x91, 0x30, 0x00}, 2000 + CPressTracker::kReleaseWithinMs + 1));
     m_ui.Pump();
     EXPECT_EQ(m_windows.strValue, "00");
-    EXPECT_EQ(m_state.m_strPressMidiText, "");
+    EXPECT_EQ(m_learn.Learning().m_strPressMidiText, "");
     EXPECT_EQ(m_windows.strPressRelease, "");
 }
 
@@ -299,20 +298,20 @@ TEST_F(LearnControllerTest, APortThatCannotOpenLeavesTheStateWithNoPort)
     ASSERT_EQ(aShown.size(), 1u);
     EXPECT_EQ(aShown[0].strText, "Can't open the device.The device may be in use");
     EXPECT_EQ(aShown[0].strCaption, "Sorvantine");
-    EXPECT_FALSE(m_state.m_bLearning);
+    EXPECT_FALSE(m_learn.Learning().m_bLearning);
     EXPECT_EQ(m_windows.nCreated, 0);
     EXPECT_FALSE(m_learn.IsPortOpen());
 
     // While learning, a failed swap closes the old port and keeps the popup.
     Learn(0);
-    ASSERT_TRUE(m_state.m_bLearning);
+    ASSERT_TRUE(m_learn.Learning().m_bLearning);
     m_service.FailNextOpen(platform::MidiInputStatus::BadDevice);
     m_pBoxes->Answer(MessageBoxResult::Ok);
     Learn(1);
     EXPECT_EQ(m_pBoxes->TakeShown().size(), 1u);
     EXPECT_FALSE(m_service.IsOpen(1));
     EXPECT_FALSE(m_learn.IsPortOpen());
-    EXPECT_TRUE(m_state.m_bLearning);
+    EXPECT_TRUE(m_learn.Learning().m_bLearning);
     EXPECT_EQ(m_windows.nCreated, 1);
 }
 
@@ -321,7 +320,7 @@ TEST_F(LearnControllerTest, CancellingTheDialogChangesNothing)
     Learn(0);
     Learn(-1);
     EXPECT_EQ(m_service.Calls(), (std::vector<std::string>{"open 1", "start 1"}));
-    EXPECT_TRUE(m_state.m_bLearning);
+    EXPECT_TRUE(m_learn.Learning().m_bLearning);
     EXPECT_TRUE(m_service.IsOpen(1));
 }
 
@@ -357,7 +356,7 @@ TEST_F(LearnControllerTest, ClosingThePopupAsksAndYesEndsLearning)
     EXPECT_EQ(aShown[0].strCaption, "Sorvantine");
     EXPECT_EQ(aShown[0].buttons, MessageBoxButtons::YesNo);
     EXPECT_FALSE(m_windows.bHidden);
-    EXPECT_TRUE(m_state.m_bLearning);
+    EXPECT_TRUE(m_learn.Learning().m_bLearning);
     EXPECT_TRUE(Push(1, {0x90, 0x01, 0x02}));
     m_ui.Pump();
     EXPECT_EQ(m_windows.strMidi, "90 01");
@@ -367,20 +366,20 @@ TEST_F(LearnControllerTest, ClosingThePopupAsksAndYesEndsLearning)
     m_windows.ClosePopup();
     m_ui.Pump();
     EXPECT_TRUE(m_windows.bHidden);
-    EXPECT_FALSE(m_state.m_bLearning);
-    EXPECT_TRUE(m_state.m_bLearningDlgClosed);
+    EXPECT_FALSE(m_learn.Learning().m_bLearning);
+    EXPECT_TRUE(m_learn.Learning().m_bLearningDlgClosed);
     EXPECT_FALSE(m_service.IsOpen(1));
     EXPECT_FALSE(Push(1, {0x90, 0x05, 0x06}));
     EXPECT_EQ(m_windows.strMidi, "90 01");
 
     // The next Learn deletes the hidden popup and makes a new one with empty texts.
     Learn(0);
-    EXPECT_FALSE(m_state.m_bLearningDlgClosed);
+    EXPECT_FALSE(m_learn.Learning().m_bLearningDlgClosed);
     EXPECT_EQ(m_windows.nDeleted, 1);
     EXPECT_EQ(m_windows.nCreated, 2);
-    EXPECT_TRUE(m_state.m_strMidiText.empty());
-    EXPECT_FALSE(m_state.m_bLearnPending);
-    EXPECT_TRUE(m_state.m_bLearning);
+    EXPECT_TRUE(m_learn.Learning().m_strMidiText.empty());
+    EXPECT_FALSE(m_learn.Learning().m_bLearnPending);
+    EXPECT_TRUE(m_learn.Learning().m_bLearning);
 }
 
 // "Stop Learning" in the port dialog: the port closes and the popup goes; the dialog stays
@@ -400,8 +399,8 @@ TEST_F(LearnControllerTest, StopLearningInTheDialogDeletesThePopupAndMayStartAga
     m_learn.OnLearn();
     EXPECT_EQ(m_windows.nDeleted, 1);
     EXPECT_EQ(m_windows.nCreated, 2);
-    EXPECT_TRUE(m_state.m_strMidiText.empty());
-    EXPECT_TRUE(m_state.m_bLearning);
+    EXPECT_TRUE(m_learn.Learning().m_strMidiText.empty());
+    EXPECT_TRUE(m_learn.Learning().m_bLearning);
     EXPECT_EQ(m_service.Calls(),
               (std::vector<std::string>{"open 1", "start 1", "reset 1", "close 1", "open 2", "start 2"}));
 }
@@ -429,12 +428,12 @@ TEST_F(LearnControllerTest, TheMonitorRecordsTheMessagesAndAChosenLineIsLearnt)
     EXPECT_EQ(m_windows.nHistoryShown, 3);
     EXPECT_EQ(m_learn.HistoryLineText(m_learn.History().Entries().back()), "0 ms  90 24 7F  Note On C2 127");
 
-    m_state.m_bLearnPending = false;
+    m_learn.TakeLearntMessage();
     m_learn.OnHistoryLineChosen(m_learn.History().Entries().back());
     EXPECT_EQ(m_windows.strMidi, "90 24");
     EXPECT_EQ(m_windows.strValue, "7F");
-    EXPECT_EQ(m_state.m_strMidiText, "90 24");
-    EXPECT_TRUE(m_state.m_bLearnPending);
+    EXPECT_EQ(m_learn.Learning().m_strMidiText, "90 24");
+    EXPECT_TRUE(m_learn.Learning().m_bLearnPending);
     EXPECT_EQ(m_learn.History().Entries().size(), 3u);
 
     m_windows.onDialog = [](ILearnDialogHost& host)
@@ -451,9 +450,8 @@ TEST_F(LearnControllerTest, AViewSwitchShowsTheEmptiedTexts)
     Learn(0);
     ASSERT_TRUE(Push(1, {0x90, 0x01, 0x02}));
     m_ui.Pump();
-    m_state.m_strMidiText.clear();
-    m_state.m_strValueText.clear();
-    m_learn.OnLearnTextsCleared();
+    m_learn.ClearLearntTexts();
+    EXPECT_TRUE(m_learn.Learning().m_strMidiText.empty());
     EXPECT_EQ(m_windows.strMidi, "");
     EXPECT_EQ(m_windows.strValue, "");
 }
@@ -465,11 +463,10 @@ TEST(LearnControllerLifetime, CallsAfterTheControllerHasGoneDoNothing)
     platform::CPumpedUiThread ui;
     CMapState map;
     map.m_bMapOpen = true;
-    LearnState state;
     CFakeLearnWindows windows;
     windows.onDialog = [](ILearnDialogHost&) { return 0; };
     {
-        CLearnController learn(map, state, service, ui, windows);
+        CLearnController learn(map, service, ui, windows);
         learn.OnLearn();
         const std::uint8_t aBytes[] = {0x90, 0x01, 0x02};
         ASSERT_TRUE(service.Push(0, aBytes));
