@@ -720,10 +720,9 @@ void CPropertyPanel::OnApply()
     const int nRow = ShownRow();
     if (nRow < 0)
         return;
-    CMapState& map = m_map;
-    const Control before = map.m_aControls[static_cast<std::size_t>(nRow)];
+    const Control before = m_map.m_aControls[static_cast<std::size_t>(nRow)];
     PanelFields fields = ReadFields();
-    if (map.m_bDecimalView && !ComposeFields(fields, before.m_strUserMidi))
+    if (m_map.m_bDecimalView && !ComposeFields(fields, before.m_strUserMidi))
         return;
     // The conflict question comes even after a refused field, whose message came first.
     const bool bValid = CheckFields(fields);
@@ -737,27 +736,33 @@ void CPropertyPanel::OnApply()
         platform::ShowMessageBox(DeviceNotConnectedMessage(m_deviceState.m_strDeviceLabel), kCaption);
         return;
     }
-    if (WriteFields(nRow, fields, before))
+    ShowApplied(nRow, WriteFields(nRow, fields, before), before, !bUnchanged, partner);
+    if (m_pHistory)
+        m_pHistory->Commit();
+}
+
+void CPropertyPanel::ShowApplied(int nRow, bool bWritten, const Control& before, bool bLeftGroup,
+                                 const std::optional<ControlSelection>& partner)
+{
+    const Control& now = m_map.m_aControls[static_cast<std::size_t>(nRow)];
+    if (bWritten)
     {
-        ShowUserHeader(map.m_aControls[static_cast<std::size_t>(nRow)]);
+        ShowUserHeader(now);
         m_markers.ListApplied(partner);
     }
     else
     {
         // A failed read-back is a failure too: what the driver holds is not what was typed. The
         // row shows what it holds, and the panel and the lists follow the row.
-        platform::ShowMessageBox(MappingFailedText(map.m_aControls[static_cast<std::size_t>(nRow)]),
-                                 kCaption);
-        m_markers.ListAfterFailedWrite(before, !bUnchanged);
+        platform::ShowMessageBox(MappingFailedText(now), kCaption);
+        m_markers.ListAfterFailedWrite(before, bLeftGroup);
         OnCancelEdit();
         m_markers.ShowAfterFailedWrite(partner);
     }
     SetApplyEnabled(false);
-    map.m_bModified = true;
-    if (!map.m_strMapName.empty())
-        m_shell.SetTitle("Sorvantine - " + map.m_strMapName + "*");
-    if (m_pHistory)
-        m_pHistory->Commit();
+    m_map.m_bModified = true;
+    if (!m_map.m_strMapName.empty())
+        m_shell.SetTitle("Sorvantine - " + m_map.m_strMapName + "*");
 }
 
 void CPropertyPanel::OnCancelEdit()

@@ -88,6 +88,12 @@ private:
     // The act of Apply: records the change, writes the changed messages of row nRow (whose
     // record was before) and reads it back; on success stores the fields into the row.
     bool WriteFields(int nRow, const PanelFields& fields, const Control& before);
+    // The show of Apply: the header and the lists after a write of row nRow (bWritten: the driver
+    // holds the fields), or the failure's message and the row as the driver holds it; the map is
+    // marked modified. bLeftGroup: the row left its conflict group for the write; partner: the
+    // control of the conflict question.
+    void ShowApplied(int nRow, bool bWritten, const Control& before, bool bLeftGroup,
+                     const std::optional<ControlSelection>& partner);
     void SetApplyEnabled(bool bEnabled);
     bool ApplyEnabled() const;
     void RedrawViewHalf(int nTab, bool bByLists);
