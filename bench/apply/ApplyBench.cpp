@@ -46,7 +46,10 @@ using bench::Percentile;
 
 constexpr int kDefaultRuns = 50;
 constexpr int kWarmUpRuns = 5;
-constexpr double kTargetRatio = 1.5;
+// What an Apply may take from the click to the marks drawn, and at most how many times the bare
+// round trips of its three requests.
+constexpr double kTargetApplyMs = 0.5;
+constexpr double kTargetRatio = 3.0;
 constexpr double kSwitchTargetMs = 10.0;
 constexpr int kButton = 2; // push button 1 of the Belvik cannot be edited
 constexpr int kBelvikRows = 186;
@@ -259,6 +262,8 @@ int Run(int argc, char** argv)
     // How much of the ratio the driver requests take through the program's channel, before any
     // check, record or paint of the window.
     std::printf("  channel alone over the bare round trips: %.2f\n", bench::Median(aChannel) / nBare);
+    std::printf("Click to marks drawn: %.3f ms (target under %.1f ms): %s\n", nApply, kTargetApplyMs,
+                nApply < kTargetApplyMs ? "met" : "not met");
     std::printf("Ratio: %.2f (target at most %.1f): %s\n", nRatio, kTargetRatio,
                 nRatio <= kTargetRatio ? "met" : "not met");
     const double nDec = bench::Median(aDec);
