@@ -72,6 +72,19 @@ QImage NewImage(int nWidth, int nHeight, QColor fill)
     return image;
 }
 
+QImage NewImage(int nWidth, int nHeight, QColor fill, double dRatio)
+{
+    QImage image = NewImage(qRound(nWidth * dRatio), qRound(nHeight * dRatio), fill);
+    image.setDevicePixelRatio(dRatio);
+    return image;
+}
+
+QString ImagePath(const QString& strPattern, int nId, double dRatio)
+{
+    return strPattern.arg(dRatio > 1.0 ? QString::number(nId) + QLatin1String(kSharpSuffix)
+                                       : QString::number(nId));
+}
+
 QRectF ToRectF(const PixelRect& rc)
 {
     return QRectF(rc.nLeft, rc.nTop, rc.Width(), rc.Height());

@@ -42,6 +42,17 @@ private:
 };
 
 QImage NewImage(int nWidth, int nHeight, QColor fill = Qt::transparent);
+// An image of nWidth x nHeight pixels at pixel ratio dRatio: dRatio times the pixels each way, and
+// painted in the same coordinates as the image of ratio 1.
+QImage NewImage(int nWidth, int nHeight, QColor fill, double dRatio);
+
+// The pixel ratios every image of the windows is drawn at: 1 for the program's own pixels and 2
+// for screens at 150 % and 200 %, stored beside it under the name with kSharpSuffix
+// ("png/600@2x", "bmp/296@2x").
+inline constexpr double kPixelRatios[] = {1.0, 2.0};
+inline constexpr const char* kSharpSuffix = "@2x";
+// strPattern with "%1" replaced by nId and the suffix of dRatio ("png/%1.png" at 2: "png/600@2x.png").
+QString ImagePath(const QString& strPattern, int nId, double dRatio);
 QRectF ToRectF(const PixelRect& rc);
 QColor Argb(std::uint32_t n);
 

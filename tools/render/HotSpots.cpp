@@ -31,9 +31,9 @@ QPainterPath Outline(ImageGroup eGroup, const QRectF& rc)
 }
 
 // The look colours follow the LED dot colours, so a hot spot and its lamp tell the same.
-QImage HotSpotImage(const ImageGroupInfo& info, Look eLook)
+QImage HotSpotImage(const ImageGroupInfo& info, Look eLook, double dRatio)
 {
-    QImage image = NewImage(info.nWidth, info.nHeight);
+    QImage image = NewImage(info.nWidth, info.nHeight, Qt::transparent, dRatio);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF rc(0, 0, info.nWidth, info.nHeight);
@@ -76,9 +76,9 @@ QImage HotSpotImage(const ImageGroupInfo& info, Look eLook)
     return image;
 }
 
-QImage TabImage(const PixelRect& rcTab, const QString& strText, TabLook eLook)
+QImage TabImage(const PixelRect& rcTab, const QString& strText, TabLook eLook, double dRatio)
 {
-    QImage image = NewImage(rcTab.Width(), rcTab.Height());
+    QImage image = NewImage(rcTab.Width(), rcTab.Height(), Qt::transparent, dRatio);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF rc(0.5, 0.5, rcTab.Width() - 1, rcTab.Height() + 6);
@@ -117,9 +117,9 @@ QImage TabImage(const PixelRect& rcTab, const QString& strText, TabLook eLook)
     return image;
 }
 
-QImage OverlayImage(const OverlayLayout& overlay, bool bShiftOn)
+QImage OverlayImage(const OverlayLayout& overlay, bool bShiftOn, double dRatio)
 {
-    QImage image = NewImage(overlay.rc.Width(), overlay.rc.Height());
+    QImage image = NewImage(overlay.rc.Width(), overlay.rc.Height(), Qt::transparent, dRatio);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF rc(0.5, 0.5, overlay.rc.Width() - 1, overlay.rc.Height() - 1);
@@ -155,7 +155,9 @@ void RenderHotSpotImages(COutput& out)
         for (int l = 0; l < kLookCount; ++l)
         {
             const Look eLook = static_cast<Look>(l);
-            out.Save(HotSpotImage(info, eLook), QString("png/%1.png").arg(HotSpotPngId(info.eGroup, eLook)));
+            for (double dRatio : kPixelRatios)
+                out.Save(HotSpotImage(info, eLook, dRatio),
+                         ImagePath("png/%1.png", HotSpotPngId(info.eGroup, eLook), dRatio));
         }
     }
     const int aTabStrings[3] = {kIdsViewButtons, kIdsViewLeds, kIdsViewBlinkingLeds};
@@ -165,8 +167,9 @@ void RenderHotSpotImages(COutput& out)
         for (int l = 0; l < kTabLookCount; ++l)
         {
             const TabLook eLook = static_cast<TabLook>(l);
-            out.Save(TabImage(kViewTabRects[nTab], strText, eLook),
-                     QString("png/%1.png").arg(ViewTabPngId(nTab, eLook)));
+            for (double dRatio : kPixelRatios)
+                out.Save(TabImage(kViewTabRects[nTab], strText, eLook, dRatio),
+                         ImagePath("png/%1.png", ViewTabPngId(nTab, eLook), dRatio));
         }
     }
     const ModelLayout& layout = GetModelLayout(1);
@@ -176,7 +179,9 @@ void RenderHotSpotImages(COutput& out)
         for (const OverlayLayout& overlay : deck)
         {
             for (bool bOn : {false, true})
-                out.Save(OverlayImage(overlay, bOn), QString("png/%1.png").arg(OverlayPngId(nOverlay, bOn)));
+                for (double dRatio : kPixelRatios)
+                    out.Save(OverlayImage(overlay, bOn, dRatio),
+                             ImagePath("png/%1.png", OverlayPngId(nOverlay, bOn), dRatio));
             ++nOverlay;
         }
     }

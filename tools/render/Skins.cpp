@@ -79,9 +79,9 @@ SkinColours FaceColours(QColor base, Face eFace)
 
 // A rounded button face; the corners outside the rounding are the transparent colour. The
 // caption is drawn by the button itself. nIndicator: 0 none, 1 lit radio lamp, 2 dark radio lamp.
-QImage SkinFace(QSize size, QColor base, Face eFace, int nIndicator = 0)
+QImage SkinFace(QSize size, QColor base, Face eFace, int nIndicator, double dRatio)
 {
-    QImage image = NewImage(size.width(), size.height(), kSkinTransparent);
+    QImage image = NewImage(size.width(), size.height(), kSkinTransparent, dRatio);
     QPainter p(&image);
     // Without antialiasing, so that every pixel is either face or exactly the transparent colour.
     const QRectF rc(0, 0, size.width() - 1, size.height() - 1);
@@ -120,22 +120,26 @@ QImage SkinFace(QSize size, QColor base, Face eFace, int nIndicator = 0)
     return image;
 }
 
-void SaveBitmap(COutput& out, const QImage& image, int nId)
+// Saves bitmap nId drawn by draw at every pixel ratio.
+template <typename Draw> void SaveBitmap(COutput& out, int nId, const Draw& draw)
 {
-    out.Save(image.convertToFormat(QImage::Format_RGB32), QString("bmp/%1.bmp").arg(nId));
+    for (double dRatio : kPixelRatios)
+        out.Save(draw(dRatio).convertToFormat(QImage::Format_RGB32), ImagePath("bmp/%1.bmp", nId, dRatio));
 }
 
 void SaveSkin(COutput& out, QSize size, QColor base, int nNormal, int nPressed, int nHover, int nDisabled)
 {
-    SaveBitmap(out, SkinFace(size, base, Face::Normal), nNormal);
-    SaveBitmap(out, SkinFace(size, base, Face::Pressed), nPressed);
-    SaveBitmap(out, SkinFace(size, base, Face::Hover), nHover);
-    SaveBitmap(out, SkinFace(size, base, Face::Disabled), nDisabled);
+    const std::pair<Face, int> aFaces[] = {{Face::Normal, nNormal},
+                                           {Face::Pressed, nPressed},
+                                           {Face::Hover, nHover},
+                                           {Face::Disabled, nDisabled}};
+    for (const auto& [eFace, nId] : aFaces)
+        SaveBitmap(out, nId, [&](double dRatio) { return SkinFace(size, base, eFace, 0, dRatio); });
 }
 
 // The panel background: a frame, a header band and a well under every transparent edit field, at
 // the template's places. bJogRows adds the wells of the two jog rows.
-QImage PanelBackground(const BaseUnits& units, const DialogTemplate& dlg, bool bJogRows)
+QImage PanelBackground(const BaseUnits& units, const DialogTemplate& dlg, bool bJogRows, double dRatio)
 {
     const DialogControl* pJog = FindDialogControl(dlg, kIdcPanelJogPicture);
     const DialogControl* pShort = FindDialogControl(dlg, kIdcPanelPicture);
@@ -151,13 +155,13 @@ QImage PanelBackground(const BaseUnits& units, const DialogTemplate& dlg, bool b
                       units.Y(ctl.rc.nTop + ctl.rc.nHeight) - nOriginY - t);
     };
 
-    QImage image = NewImage(size.width(), size.height());
+    QImage image = NewImage(size.width(), size.height(), Qt::transparent, dRatio);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient bg(0, 0, 0, size.height());
     bg.setColorAt(0, QColor(0x33, 0x38, 0x40));
     bg.setColorAt(1, QColor(0x22, 0x26, 0x2c));
-    p.fillRect(image.rect(), bg);
+    p.fillRect(QRect(QPoint(0, 0), size), bg);
     // Inner card.
     const QRectF rcCard(4.5, 3.5, size.width() - 9, size.height() - 7);
     QPainterPath card;
@@ -237,15 +241,15 @@ void JogSilhouette(QPainter& p, QPointF c, double r, QColor colour)
         p.drawEllipse(c, rr, rr);
 }
 
-QImage StartPicture(QSize size)
+QImage StartPicture(QSize size, double dRatio)
 {
-    QImage image = NewImage(size.width(), size.height());
+    QImage image = NewImage(size.width(), size.height(), Qt::transparent, dRatio);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient bg(0, 0, size.width(), size.height());
     bg.setColorAt(0, QColor(0x2b, 0x30, 0x38));
     bg.setColorAt(1, QColor(0x14, 0x16, 0x1a));
-    p.fillRect(image.rect(), bg);
+    p.fillRect(QRect(QPoint(0, 0), size), bg);
     JogSilhouette(p, QPointF(150, 300), 120, QColor(255, 255, 255, 22));
     JogSilhouette(p, QPointF(size.width() - 150, 300), 120, QColor(255, 255, 255, 22));
     // Fader slots between the silhouettes.
@@ -266,15 +270,15 @@ QImage StartPicture(QSize size)
     return image;
 }
 
-QImage DialogPicture(QSize size)
+QImage DialogPicture(QSize size, double dRatio)
 {
-    QImage image = NewImage(size.width(), size.height());
+    QImage image = NewImage(size.width(), size.height(), Qt::transparent, dRatio);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient bg(0, 0, 0, size.height());
     bg.setColorAt(0, QColor(0xf4, 0xf6, 0xf8));
     bg.setColorAt(1, QColor(0xd9, 0xde, 0xe4));
-    p.fillRect(image.rect(), bg);
+    p.fillRect(QRect(QPoint(0, 0), size), bg);
     // A faint platter in the lower right corner and an accent line at the top.
     JogSilhouette(p, QPointF(size.width() - 30, size.height() - 20), 70, QColor(0x1f, 0x8f, 0xd8, 28));
     p.fillRect(QRectF(0, 0, size.width(), 3), QColor(0x1f, 0x8f, 0xd8));
@@ -335,20 +339,21 @@ void RenderSkins(COutput& out)
 
     // The view buttons show one face for every state: a lit lamp while their view is active.
     const QSize viewSize = PixelSize(units, *FindDialogControl(main, kIdcDecView));
-    SaveBitmap(out, SkinFace(viewSize, grey, Face::Normal, 1), kIdbDecViewActive);
-    SaveBitmap(out, SkinFace(viewSize, grey, Face::Normal, 2), kIdbDecViewInactive);
-    SaveBitmap(out, SkinFace(viewSize, grey, Face::Normal, 1), kIdbHexViewActive);
-    SaveBitmap(out, SkinFace(viewSize, grey, Face::Normal, 2), kIdbHexViewInactive);
+    const std::pair<int, int> aViewFaces[] = {
+        {kIdbDecViewActive, 1}, {kIdbDecViewInactive, 2}, {kIdbHexViewActive, 1}, {kIdbHexViewInactive, 2}};
+    for (const auto& [nId, nIndicator] : aViewFaces)
+        SaveBitmap(out, nId,
+                   [&](double dRatio) { return SkinFace(viewSize, grey, Face::Normal, nIndicator, dRatio); });
 
-    SaveBitmap(out, PanelBackground(units, main, true), kIdbPanel);
-    SaveBitmap(out, PanelBackground(units, main, false), kIdbPanelShort);
+    SaveBitmap(out, kIdbPanel, [&](double dRatio) { return PanelBackground(units, main, true, dRatio); });
+    SaveBitmap(out, kIdbPanelShort,
+               [&](double dRatio) { return PanelBackground(units, main, false, dRatio); });
 
     const QSize startSize = PixelSize(units, *FindDialogControl(main, kIdcStartPicture));
     const ModelLayout& layout = GetModelLayout(0);
-    SaveBitmap(out,
-               StartPicture(
-                   QSize(layout.rcPicture.Width(), std::max(startSize.height(), layout.rcPicture.Height()))),
-               kIdbStartPicture);
+    const QSize startPictureSize(layout.rcPicture.Width(),
+                                 std::max(startSize.height(), layout.rcPicture.Height()));
+    SaveBitmap(out, kIdbStartPicture, [&](double dRatio) { return StartPicture(startPictureSize, dRatio); });
     // The dialog picture covers the largest dialog that shows it.
     int nWidth = 0;
     int nHeight = 0;
@@ -358,6 +363,6 @@ void RenderSkins(COutput& out)
         nWidth = std::max(nWidth, units.X(dlg.nWidth));
         nHeight = std::max(nHeight, units.Y(dlg.nHeight));
     }
-    SaveBitmap(out, DialogPicture(QSize(nWidth, nHeight)), kIdbDialog);
+    SaveBitmap(out, kIdbDialog, [&](double dRatio) { return DialogPicture(QSize(nWidth, nHeight), dRatio); });
     out.Save(Icon(64), QString("icon/%1.png").arg(kIdiMain));
 }
