@@ -15,6 +15,10 @@ class QPainter;
 
 // The program's compiled-in images in their stored form (res/PixelImage.h).
 
+// An image of the windows is also stored drawn at twice its pixels, for screens of more than one
+// device pixel per pixel, under its resource path with this suffix (":/png/600@2x").
+inline constexpr const char* kSharpSuffix = "@2x";
+
 // The image at a resource path (widgets/ResourcePath.h). Stored pixels are used in place (they
 // are part of the program and never change; the first change to the image makes a private copy),
 // row runs are decoded into pixels of the image's own. A missing or damaged resource gives a

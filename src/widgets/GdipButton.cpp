@@ -2,6 +2,7 @@
 
 #include "widgets/FocusMark.h"
 #include "widgets/PNGResource.h"
+#include "widgets/ResourcePath.h"
 #include "widgets/TransparentControl.h"
 
 #include <QEvent>
@@ -54,17 +55,36 @@ bool CGdipButton::LoadImage(int nSlot, int nPngId)
         return false;
     CPNGResource image;
     const bool bLoaded = image.Load(nPngId);
-    SetImage(nSlot, image.Image());
+    SetImage(nSlot, image.Image(), PngResourcePath(nPngId));
     return bLoaded;
 }
 
-bool CGdipButton::SetImage(int nSlot, const QImage& image)
+bool CGdipButton::SetImage(int nSlot, const QImage& image, const QString& strSharpPath)
 {
     if (!IsSlot(nSlot))
         return false;
-    m_aImages[static_cast<std::size_t>(nSlot)].Attach(image);
+    const auto nIndex = static_cast<std::size_t>(nSlot);
+    m_aImages[nIndex].Attach(image);
+    m_aSharpPaths[nIndex] = image.isNull() ? QString() : strSharpPath;
+    m_aSharpImages[nIndex] = QImage();
     ClearRendered();
     return !image.isNull();
+}
+
+const QImage& CGdipButton::ImageFor(std::size_t nIndex, qreal dRatio)
+{
+    const QImage& image = m_aImages[nIndex].Image();
+    if (dRatio <= 1.0 || m_aSharpPaths[nIndex].isEmpty())
+        return image;
+    QImage& sharp = m_aSharpImages[nIndex];
+    if (sharp.isNull())
+    {
+        sharp = LoadSharpResourceImage(m_aSharpPaths[nIndex], image.size());
+        // Without a drawing of twice the size, the slot stays with its own image.
+        if (sharp.isNull())
+            m_aSharpPaths[nIndex].clear();
+    }
+    return sharp.isNull() ? image : sharp;
 }
 
 const QImage& CGdipButton::SlotImage(int nSlot) const
@@ -111,12 +131,11 @@ void CGdipButton::Render()
     for (int nSlot = 0; nSlot < kSlotCount; ++nSlot)
     {
         const auto nIndex = static_cast<std::size_t>(nSlot);
-        const QImage& image = m_aImages[nIndex].Image();
-        if (image.isNull())
+        if (m_aImages[nIndex].IsNull())
             continue;
         QImage surface = m_background.copy();
         QPainter painter(&surface);
-        painter.drawImage(QPoint(0, 0), image);
+        painter.drawImage(QPoint(0, 0), ImageFor(nIndex, m_background.devicePixelRatio()));
         DrawCaption(painter, m_aCaptionColours[nIndex]);
         painter.end();
         m_aSurfaces[nIndex] = std::move(surface);

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QColor>
 #include <QImage>
+#include <QString>
 
 #include <array>
 #include <functional>
@@ -17,7 +18,10 @@
 // background surface and builds one look surface per loaded image: the background, the image
 // at (0, 0), then the caption in that look's colour. The owner chooses the surface shown with
 // SetCurrentLook. The surfaces are built once; ClearRendered (or a change of size, font, caption
-// or images) makes the next paint build them again from what the parent shows then.
+// or images) makes the next paint build them again from what the parent shows then. On a screen
+// of more than one pixel per pixel the surfaces have the screen's pixels, and a slot whose image
+// has a drawing at twice the pixels in the resources is drawn from that one, read when the
+// surfaces are first built at such a ratio.
 //
 // A click, including the second press of a double click, emits CommandClicked with the button's
 // command ID, so the owner routes every button through one command table.
@@ -41,7 +45,9 @@ public:
     // Loads PNG resource nPngId into a slot; false (slot emptied) when it is missing or does
     // not decode, or the slot number is out of range.
     bool LoadImage(int nSlot, int nPngId);
-    bool SetImage(int nSlot, const QImage& image);
+    // strSharpPath: the resource path of the image (":/png/N"), whose drawing at twice the pixels
+    // is used on such screens; empty when it has none.
+    bool SetImage(int nSlot, const QImage& image, const QString& strSharpPath = QString());
     const QImage& SlotImage(int nSlot) const;
     void SetCaptionColour(int nSlot, const QColor& colour);
 
@@ -82,12 +88,16 @@ protected:
 
 private:
     void DrawCaption(QPainter& painter, const QColor& colour) const;
+    // The image a slot draws onto a surface of pixel ratio dRatio.
+    const QImage& ImageFor(std::size_t nIndex, qreal dRatio);
 
     int m_nCommandId;
     Qt::Alignment m_alignment;
     CheckStyle m_checkStyle;
     int m_nRadioGroup = 0;
     std::array<CGdiPlusBitmap, kSlotCount> m_aImages;
+    std::array<QString, kSlotCount> m_aSharpPaths;
+    std::array<QImage, kSlotCount> m_aSharpImages; // read at the first surface of ratio above 1
     std::array<QColor, kSlotCount> m_aCaptionColours;
     QImage m_background;
     std::array<QImage, kSlotCount> m_aSurfaces;

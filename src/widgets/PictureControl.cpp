@@ -30,12 +30,20 @@ void CPictureControl::SetImagePath(const QString& strPath, bool bIcon)
     }
 }
 
+void CPictureControl::SetSharpImagePath(const QString& strPath)
+{
+    m_strSharpPath = strPath;
+    m_bSharpTried = false;
+    m_sharpRunPicture.reset();
+    m_sharpImage = QImage();
+    update();
+}
+
 void CPictureControl::ShowImage(const QString& strPath, bool bIcon)
 {
     m_runPicture = bIcon ? std::nullopt : CPixelRunPicture::FromResource(strPath);
-    m_sharpRunPicture = m_runPicture ? CPixelRunPicture::FromResource(strPath + kSharpSuffix) : std::nullopt;
-    if (m_sharpRunPicture && m_sharpRunPicture->Size() != 2 * m_runPicture->Size())
-        m_sharpRunPicture.reset();
+    // An icon is scaled to its size and has no drawing of its own at twice the pixels.
+    SetSharpImagePath(bIcon ? QString() : strPath);
     if (m_runPicture)
     {
         setPixmap(QPixmap());
@@ -58,24 +66,57 @@ void CPictureControl::showEvent(QShowEvent* pEvent)
     QLabel::showEvent(pEvent);
 }
 
+QSize CPictureControl::ShownSize() const
+{
+    if (m_runPicture)
+        return m_runPicture->Size();
+    const QPixmap shown = pixmap();
+    return shown.isNull() ? QSize() : shown.deviceIndependentSize().toSize();
+}
+
+bool CPictureControl::LoadSharpImage()
+{
+    if (!m_bSharpTried)
+    {
+        m_bSharpTried = true;
+        const QSize size = ShownSize();
+        if (!m_strSharpPath.isEmpty() && size.isValid())
+        {
+            m_sharpRunPicture = CPixelRunPicture::FromResource(m_strSharpPath + QLatin1String(kSharpSuffix));
+            if (m_sharpRunPicture && m_sharpRunPicture->Size() != 2 * size)
+                m_sharpRunPicture.reset();
+            if (!m_sharpRunPicture)
+                m_sharpImage = LoadSharpResourceImage(m_strSharpPath, size);
+        }
+    }
+    return HasSharpImage();
+}
+
 void CPictureControl::paintEvent(QPaintEvent* pEvent)
 {
-    if (!m_runPicture)
-    {
-        QLabel::paintEvent(pEvent);
-        return;
-    }
     // Where the label puts a pixmap aligned top-left: the corner of its contents.
     const QPoint origin = contentsRect().topLeft();
     QPainter painter(this);
+    const bool bSharp = TargetPixelRatio(painter) > 1.0 && LoadSharpImage();
+    if (!m_runPicture && !bSharp)
+    {
+        painter.end();
+        QLabel::paintEvent(pEvent);
+        return;
+    }
     painter.translate(origin);
     const QRect rcArea = pEvent->rect().translated(-origin);
-    // On a screen of more than one device pixel per pixel the picture drawn at twice the pixels
-    // is drawn at half the scale, so that its pixels meet the screen's.
-    if (m_sharpRunPicture && devicePixelRatioF() > 1.0)
+    if (bSharp && m_sharpRunPicture)
     {
+        // The picture drawn at twice the pixels, at half the scale: its pixels meet the surface's.
         painter.scale(0.5, 0.5);
         m_sharpRunPicture->Draw(painter, QRect(rcArea.topLeft() * 2, rcArea.size() * 2));
+        return;
+    }
+    if (bSharp)
+    {
+        painter.drawImage(rcArea.topLeft(), m_sharpImage,
+                          QRect(rcArea.topLeft() * 2, rcArea.size() * 2) & m_sharpImage.rect());
         return;
     }
     m_runPicture->Draw(painter, rcArea);

@@ -3,6 +3,8 @@
 #include "res/ResourceImage.h"
 
 #include <QIcon>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QPixmap>
 #include <QString>
 
@@ -24,6 +26,27 @@ inline QString BitmapResourcePath(int nId)
 inline QString IconResourcePath(int nId)
 {
     return QStringLiteral(":/icon/%1").arg(nId);
+}
+
+// The image drawn at twice the pixels for strPath (res/ResourceImage.h), with pixel ratio 2, when
+// the build has one of twice logicalSize; a null image otherwise. Stored pixels are used in place.
+inline QImage LoadSharpResourceImage(const QString& strPath, const QSize& logicalSize)
+{
+    QImage image = LoadResourceImage(strPath + QLatin1String(kSharpSuffix));
+    if (image.isNull() || image.size() != 2 * logicalSize)
+        return QImage();
+    image.setDevicePixelRatio(2.0);
+    return image;
+}
+
+// The pixel ratio of the surface a painter draws on: the screen's for a widget painted on the
+// screen, the image's when a widget is rendered into an image (a picture export at 1x).
+inline qreal TargetPixelRatio(const QPainter& painter)
+{
+    const QPaintEngine* pEngine = painter.paintEngine();
+    return pEngine != nullptr && pEngine->paintDevice() != nullptr
+               ? pEngine->paintDevice()->devicePixelRatioF()
+               : 1.0;
 }
 
 // The program's icon N.

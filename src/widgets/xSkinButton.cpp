@@ -2,6 +2,7 @@
 
 #include "widgets/FocusMark.h"
 #include "widgets/PNGResource.h"
+#include "widgets/ResourcePath.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -43,6 +44,20 @@ QImage LoadBitmap(int nId)
     return bitmap.Image();
 }
 
+// Fills the four faces of the bitmap IDs, load(i) reading the bitmap of slot i: each distinct ID
+// is read once, and the slots naming the same bitmap share its pixels.
+template <typename Load>
+void LoadFaces(std::array<QImage*, 4> aSlots, const std::array<int, 4>& aIds, const Load& load)
+{
+    for (std::size_t i = 0; i < aSlots.size(); ++i)
+    {
+        std::size_t nFirst = 0;
+        while (aIds[nFirst] != aIds[i])
+            ++nFirst;
+        *aSlots[i] = nFirst < i ? *aSlots[nFirst] : load(i);
+    }
+}
+
 } // namespace
 
 CxSkinButton::CxSkinButton(QWidget* pParent, int nCommandId, const QString& strCaption,
@@ -81,6 +96,8 @@ void CxSkinButton::SetSkin(int nNormal, int nPressed, int nHover, int nDisabled)
 {
     m_aPendingSkin = {nNormal, nPressed, nHover, nDisabled};
     m_bSkinPending = true;
+    m_bSharpTried = false;
+    m_sharp = Faces();
     m_nFocusMargin = 3;
     m_bEdge = false;
     EnableBackground(true);
@@ -91,10 +108,14 @@ void CxSkinButton::SetSkin(const QImage& normal, const QImage& pressed, const QI
                            const QImage& disabled)
 {
     m_bSkinPending = false;
-    m_normal = WithTransparentColour(normal);
-    m_pressed = WithTransparentColour(pressed);
-    m_hover = WithTransparentColour(hover);
-    m_disabled = WithTransparentColour(disabled);
+    // Images given as such have no drawing at twice the pixels.
+    m_aPendingSkin = {};
+    m_bSharpTried = true;
+    m_sharp = Faces();
+    m_faces.normal = WithTransparentColour(normal);
+    m_faces.pressed = WithTransparentColour(pressed);
+    m_faces.hover = WithTransparentColour(hover);
+    m_faces.disabled = WithTransparentColour(disabled);
     m_nFocusMargin = 3;
     m_bEdge = false;
     EnableBackground(true);
@@ -106,15 +127,38 @@ void CxSkinButton::LoadPendingSkin()
     if (!m_bSkinPending)
         return;
     m_bSkinPending = false;
-    std::array<QImage*, 4> aSlots = {&m_normal, &m_pressed, &m_hover, &m_disabled};
-    for (std::size_t i = 0; i < aSlots.size(); ++i)
+    LoadFaces({&m_faces.normal, &m_faces.pressed, &m_faces.hover, &m_faces.disabled}, m_aPendingSkin,
+              [this](std::size_t i) { return WithTransparentColour(LoadBitmap(m_aPendingSkin[i])); });
+}
+
+const CxSkinButton::Faces& CxSkinButton::FacesFor(qreal dRatio)
+{
+    LoadPendingSkin();
+    if (dRatio <= 1.0)
+        return m_faces;
+    if (!m_bSharpTried)
     {
-        // The first slot naming a bitmap reads it; the others share its pixels.
-        std::size_t nFirst = 0;
-        while (m_aPendingSkin[nFirst] != m_aPendingSkin[i])
-            ++nFirst;
-        *aSlots[i] = nFirst < i ? *aSlots[nFirst] : WithTransparentColour(LoadBitmap(m_aPendingSkin[i]));
+        m_bSharpTried = true;
+        const std::array<const QImage*, 4> aOwn = {&m_faces.normal, &m_faces.pressed, &m_faces.hover,
+                                                   &m_faces.disabled};
+        const std::array<QImage*, 4> aSharp = {&m_sharp.normal, &m_sharp.pressed, &m_sharp.hover,
+                                               &m_sharp.disabled};
+        LoadFaces(aSharp, m_aPendingSkin,
+                  [&](std::size_t i)
+                  {
+                      if (aOwn[i]->isNull())
+                          return QImage();
+                      QImage sharp = WithTransparentColour(
+                          LoadSharpResourceImage(BitmapResourcePath(m_aPendingSkin[i]), aOwn[i]->size()));
+                      sharp.setDevicePixelRatio(2.0);
+                      return sharp;
+                  });
+        // A skin is drawn from one set: without every bitmap at twice the pixels, from its own.
+        for (std::size_t i = 0; i < aOwn.size(); ++i)
+            if (aOwn[i]->isNull() != aSharp[i]->isNull())
+                m_sharp = Faces();
     }
+    return m_sharp.normal.isNull() ? m_faces : m_sharp;
 }
 
 void CxSkinButton::SetFocusSkin(const QImage& focus)
@@ -167,35 +211,35 @@ void CxSkinButton::SetDisabledTextColour(const QColor& colour)
 bool CxSkinButton::ShowsHover() const
 {
     // A fade-out after the mouse has left still shows the hover bitmap fading away.
-    return !m_hover.isNull() &&
+    return !m_faces.hover.isNull() &&
            (m_hoverState.IsHovering() || (m_timerFadeOut.isActive() && m_nHoverLevel > 0));
 }
 
-void CxSkinButton::DrawFace(QPainter& painter) const
+void CxSkinButton::DrawFace(QPainter& painter, const Faces& faces) const
 {
     const QRect rectClient = rect();
     const bool bPressed = isDown() || isChecked();
     if (!isEnabled())
     {
-        if (m_disabled.isNull())
+        if (faces.disabled.isNull())
             painter.fillRect(rectClient, palette().color(QPalette::Button));
         else
-            painter.drawImage(QPoint(0, 0), m_disabled);
+            painter.drawImage(QPoint(0, 0), faces.disabled);
     }
-    else if (bPressed && !m_pressed.isNull())
-        painter.drawImage(QPoint(0, 0), m_pressed);
+    else if (bPressed && !faces.pressed.isNull())
+        painter.drawImage(QPoint(0, 0), faces.pressed);
     else if (!bPressed && ShowsHover())
     {
-        painter.drawImage(QPoint(0, 0), m_normal);
+        painter.drawImage(QPoint(0, 0), faces.normal);
         const int nAlpha = m_nHoverLevel * 254 / 100;
         painter.setOpacity(nAlpha / 255.0);
-        painter.drawImage(QPoint(0, 0), m_hover);
+        painter.drawImage(QPoint(0, 0), faces.hover);
         painter.setOpacity(1.0);
     }
     else if (hasFocus() && !m_focus.isNull())
         painter.drawImage(QPoint(0, 0), m_focus);
     else
-        painter.drawImage(QPoint(0, 0), m_normal);
+        painter.drawImage(QPoint(0, 0), faces.normal);
 
     if (m_bEdge)
     {
@@ -223,26 +267,24 @@ void CxSkinButton::DrawFace(QPainter& painter) const
 
 QImage CxSkinButton::RenderFace()
 {
-    LoadPendingSkin();
     const qreal dRatio = devicePixelRatioF();
     QImage face(size() * dRatio, QImage::Format_ARGB32_Premultiplied);
     face.setDevicePixelRatio(dRatio);
     face.fill(Qt::transparent);
     QPainter painter(&face);
-    DrawFace(painter);
+    DrawFace(painter, FacesFor(dRatio));
     return face;
 }
 
 void CxSkinButton::paintEvent(QPaintEvent*)
 {
-    LoadPendingSkin();
     QPainter painter(this);
     if (!PaintsOverParentPixels(painter))
         if (const QImage* pBackground = PaintParentBackground())
             painter.drawImage(QPoint(0, 0), *pBackground);
-    DrawFace(painter);
-    if (isEnabled() && m_hoverState.IsHovering() && !m_hover.isNull() && !isDown() && m_nHoverLevel == 0 &&
-        !m_timerFadeIn.isActive() && !m_timerFadeOut.isActive())
+    DrawFace(painter, FacesFor(TargetPixelRatio(painter)));
+    if (isEnabled() && m_hoverState.IsHovering() && !m_faces.hover.isNull() && !isDown() &&
+        m_nHoverLevel == 0 && !m_timerFadeIn.isActive() && !m_timerFadeOut.isActive())
         m_timerFadeIn.start();
 }
 

@@ -21,6 +21,10 @@
 // pressed or ticked (pressed bitmap), hovering or fading out with a hover bitmap (normal bitmap
 // with the hover bitmap blended over it at alpha HoverLevel() * 254 / 100), focused with a focus
 // bitmap, otherwise the normal bitmap.
+//
+// Painted on a surface of more than one pixel per pixel (a screen at 150 % or 200 %), a button
+// skinned by bitmap IDs draws the bitmaps' drawings at twice the pixels instead, read at the first
+// such paint.
 class CxSkinButton : public QAbstractButton, public CTransparentControl
 {
     Q_OBJECT
@@ -65,8 +69,11 @@ public:
     bool IsFadingIn() const { return m_timerFadeIn.isActive(); }
     bool IsFadingOut() const { return m_timerFadeOut.isActive(); }
 
-    // The button's face for its present state, without what lies behind it.
+    // The button's face for its present state, without what lies behind it, at the widget's pixel
+    // ratio.
     QImage RenderFace();
+    // Whether the bitmaps at twice the pixels have been read.
+    bool HasSharpSkin() const { return !m_sharp.normal.isNull(); }
 
 signals:
     void CommandClicked(int nCommandId);
@@ -87,17 +94,29 @@ private:
     void OnFadeOut();
     void StartFadeOut();
     bool ShowsHover() const;
+    // The bitmaps of the four states, with the transparent colour cleared.
+    struct Faces
+    {
+        QImage normal, pressed, hover, disabled;
+    };
+
     // Reads the bitmaps SetSkin named, if it has not been done since.
     void LoadPendingSkin();
-    void DrawFace(QPainter& painter) const;
+    // The faces drawn on a surface of pixel ratio dRatio: above 1, the bitmaps at twice the pixels
+    // when the skin's IDs have them.
+    const Faces& FacesFor(qreal dRatio);
+    void DrawFace(QPainter& painter, const Faces& faces) const;
 
     int m_nCommandId;
     Qt::Alignment m_alignment;
     CheckStyle m_checkStyle;
     int m_nRadioGroup = 0;
-    QImage m_normal, m_pressed, m_hover, m_disabled, m_focus;
+    Faces m_faces;
+    QImage m_focus;
     std::array<int, 4> m_aPendingSkin{}; // normal, pressed, hover and disabled bitmap IDs
     bool m_bSkinPending = false;
+    Faces m_sharp;              // the bitmaps of m_aPendingSkin at twice the pixels
+    bool m_bSharpTried = false; // set once they have been looked for; cleared by SetSkin
     bool m_bEdge = false;
     int m_nFocusMargin = 3;
     QFont m_font;

@@ -661,6 +661,6 @@ void RenderControllerPictures(COutput& out)
         sharp.setDevicePixelRatio(2.0);
         DrawPicture(sharp, layout, aThemes[nModel]);
         out.Save(sharp.convertToFormat(QImage::Format_RGB32),
-                 QString("bmp/%1@2x.bmp").arg(layout.nPictureBitmap));
+                 ImagePath("bmp/%1.bmp", layout.nPictureBitmap, 2.0));
     }
 }

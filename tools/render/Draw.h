@@ -50,7 +50,6 @@ QImage NewImage(int nWidth, int nHeight, QColor fill, double dRatio);
 // for screens at 150 % and 200 %, stored beside it under the name with kSharpSuffix
 // ("png/600@2x", "bmp/296@2x").
 inline constexpr double kPixelRatios[] = {1.0, 2.0};
-inline constexpr const char* kSharpSuffix = "@2x";
 // strPattern with "%1" replaced by nId and the suffix of dRatio ("png/%1.png" at 2: "png/600@2x.png").
 QString ImagePath(const QString& strPattern, int nId, double dRatio);
 QRectF ToRectF(const PixelRect& rc);

@@ -9,6 +9,8 @@
 #include "res/StringTable.h"
 #include "widgets/FocusMark.h"
 #include "widgets/PNGResource.h"
+#include "widgets/PictureControl.h"
+#include "widgets/ResourcePath.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -203,6 +205,8 @@ void CControllerPicture::BuildEditor()
         CPNGResource bitmap;
         bitmap.Load(layout.nPictureBitmap, QString::fromLatin1(CPNGResource::kTypeBitmap));
         pPicture->setPixmap(QPixmap::fromImage(bitmap.Image()));
+        if (auto* pControl = qobject_cast<CPictureControl*>(pPicture))
+            pControl->SetSharpImagePath(BitmapResourcePath(layout.nPictureBitmap));
         m_nPictureModel = nModel;
     }
     m_nBuiltModel = nModel;
@@ -396,6 +400,9 @@ const QImage& CControllerPicture::CachedPng(int nPngId)
 
 void CControllerPicture::LoadImages(const ModelLayout& layout)
 {
+    // The images at twice the pixels are the button's to read, and only on a screen that needs them.
+    const auto SetPng = [this](CGdipButton& button, int nSlot, int nPngId)
+    { button.SetImage(nSlot, CachedPng(nPngId), PngResourcePath(nPngId)); };
     const std::pair<std::vector<HotSpotWidgets>*, std::span<const HotSpotLayout>> aKinds[] = {
         {&m_aButtons, layout.aButtons},
         {&m_aPots, layout.aPots},
@@ -406,19 +413,19 @@ void CControllerPicture::LoadImages(const ModelLayout& layout)
         {
             CHotSpotButton& button = *(*pHotSpots)[i].pButton;
             for (int nLook = 0; nLook < kLookCount; ++nLook)
-                button.SetImage(nLook, CachedPng(HotSpotPngId(aLayouts[i].eGroup, static_cast<Look>(nLook))));
+                SetPng(button, nLook, HotSpotPngId(aLayouts[i].eGroup, static_cast<Look>(nLook)));
             button.SetCurrentLook(kLookPlain);
         }
     for (int t = 0; t < static_cast<int>(m_aViewTabs.size()); ++t)
         for (int nLook = 0; nLook < kTabLookCount; ++nLook)
-            m_aViewTabs[static_cast<std::size_t>(t)]->SetImage(
-                nLook, CachedPng(ViewTabPngId(t, static_cast<TabLook>(nLook))));
+            SetPng(*m_aViewTabs[static_cast<std::size_t>(t)], nLook,
+                   ViewTabPngId(t, static_cast<TabLook>(nLook)));
     for (std::size_t k = 0; k < m_aOverlaysA.size() + m_aOverlaysB.size(); ++k)
     {
         const bool bDeckA = k < m_aOverlaysA.size();
         CGdipButton& overlay = bDeckA ? *m_aOverlaysA[k] : *m_aOverlaysB[k - m_aOverlaysA.size()];
-        overlay.SetImage(kOverlayShiftOff, CachedPng(OverlayPngId(static_cast<int>(k), false)));
-        overlay.SetImage(kOverlayShiftOn, CachedPng(OverlayPngId(static_cast<int>(k), true)));
+        SetPng(overlay, kOverlayShiftOff, OverlayPngId(static_cast<int>(k), false));
+        SetPng(overlay, kOverlayShiftOn, OverlayPngId(static_cast<int>(k), true));
     }
     m_aPngCache.clear();
 }
