@@ -86,6 +86,21 @@ TEST(ScreenScale, ThePictureIsSharpAndEveryPartOfTheWindowCanBeReached)
     CSorvantineDlg dlg;
     ASSERT_TRUE(dlg.Create());
     dlg.show();
+    QApplication::processEvents();
+    test_support::SaveScreenshot(dlg, QStringLiteral("window-scale-%1-start.png").arg(nPercent));
+    // The pictures of the template: the start picture before New, and the panel's background.
+    const auto ExpectTemplatePicture = [&](int nControl, int nBitmap, const char* pszWhat)
+    {
+        auto* pControl = dlg.Item<CPictureControl>(nControl);
+        ASSERT_NE(pControl, nullptr);
+        const QString strPath = BitmapResourcePath(nBitmap);
+        const QImage own = LoadResourceImage(strPath);
+        if (dRatio == 1.0 || dRatio == 2.0)
+            ExpectDrawnAtScreenPixels(Shown(*pControl), own, LoadResourceImage(strPath + kSharpSuffix),
+                                      dRatio, QRect(QPoint(0, 0), pControl->size().boundedTo(own.size())),
+                                      pszWhat);
+    };
+    ExpectTemplatePicture(kIdcStartPicture, kIdbStartPicture, "start picture");
     dlg.OnCommand(kCmdFileNew);
     dlg.OnCommand(kIdcJogHotSpotFirst);
     QApplication::processEvents();
@@ -137,6 +152,7 @@ TEST(ScreenScale, ThePictureIsSharpAndEveryPartOfTheWindowCanBeReached)
             dRatio > 1.0 ? Composed(sharpBehind, sharpLook) : QImage(), dRatio,
             QRect(4, 10, rcJog.width() - 8, 12), "jog wheel hot spot");
     }
+    ExpectTemplatePicture(kIdcPanelJogPicture, kIdbPanel, "panel background");
     // The drawings at twice the pixels are read only where the screen needs them.
     EXPECT_EQ(pPicture->HasSharpImage(), dRatio > 1.0);
     EXPECT_EQ(dlg.Item<CxSkinButton>(kIdcApply)->HasSharpSkin(), dRatio > 1.0);
