@@ -110,15 +110,32 @@ void CGdipButton::SetCurrentLook(int nSlot)
 
 const QImage& CGdipButton::Surface(int nSlot) const
 {
-    return IsSlot(nSlot) ? m_aSurfaces[static_cast<std::size_t>(nSlot)] : kNoImage;
+    return IsSlot(nSlot) ? m_screen.aSurfaces[static_cast<std::size_t>(nSlot)] : kNoImage;
 }
 
 void CGdipButton::ClearRendered()
 {
     m_bRendered = false;
-    m_background = QImage();
-    m_aSurfaces.fill(QImage());
+    m_screen = SurfaceSet();
+    m_own = SurfaceSet();
     update();
+}
+
+void CGdipButton::RenderSet(SurfaceSet& set, qreal dRatio)
+{
+    set.background = GrabBehind(*this, dRatio);
+    for (int nSlot = 0; nSlot < kSlotCount; ++nSlot)
+    {
+        const auto nIndex = static_cast<std::size_t>(nSlot);
+        if (m_aImages[nIndex].IsNull())
+            continue;
+        QImage surface = set.background.copy();
+        QPainter painter(&surface);
+        painter.drawImage(QPoint(0, 0), ImageFor(nIndex, dRatio));
+        DrawCaption(painter, m_aCaptionColours[nIndex]);
+        painter.end();
+        set.aSurfaces[nIndex] = std::move(surface);
+    }
 }
 
 void CGdipButton::Render()
@@ -127,19 +144,13 @@ void CGdipButton::Render()
     if (m_bRendered && text() == m_strRenderedCaption)
         return;
     m_strRenderedCaption = text();
-    m_background = GrabBehind(*this);
-    for (int nSlot = 0; nSlot < kSlotCount; ++nSlot)
-    {
-        const auto nIndex = static_cast<std::size_t>(nSlot);
-        if (m_aImages[nIndex].IsNull())
-            continue;
-        QImage surface = m_background.copy();
-        QPainter painter(&surface);
-        painter.drawImage(QPoint(0, 0), ImageFor(nIndex, m_background.devicePixelRatio()));
-        DrawCaption(painter, m_aCaptionColours[nIndex]);
-        painter.end();
-        m_aSurfaces[nIndex] = std::move(surface);
-    }
+    const qreal dRatio = devicePixelRatioF();
+    RenderSet(m_screen, dRatio);
+    // A button rendered into an image of the window's own pixels (a picture export) draws its
+    // 1x surfaces, made as on a screen at 100 %, so such an image is the same on every screen.
+    m_own = SurfaceSet();
+    if (dRatio != 1.0)
+        RenderSet(m_own, 1.0);
     if (m_nCurrentLook < 0)
         m_nCurrentLook = 0;
     m_bRendered = true;
@@ -150,12 +161,17 @@ void CGdipButton::DrawOnCurrentSurface(const std::function<void(QPainter&)>& dra
     Render();
     if (!IsSlot(m_nCurrentLook))
         return;
-    QImage& surface = m_aSurfaces[static_cast<std::size_t>(m_nCurrentLook)];
-    if (surface.isNull())
+    const auto nIndex = static_cast<std::size_t>(m_nCurrentLook);
+    if (m_screen.aSurfaces[nIndex].isNull())
         return;
-    QPainter painter(&surface);
-    draw(painter);
-    painter.end();
+    for (SurfaceSet* pSet : {&m_screen, &m_own})
+    {
+        QImage& surface = pSet->aSurfaces[nIndex];
+        if (surface.isNull())
+            continue;
+        QPainter painter(&surface);
+        draw(painter);
+    }
     update();
 }
 
@@ -192,8 +208,10 @@ void CGdipButton::paintEvent(QPaintEvent*)
 {
     Render();
     QPainter painter(this);
-    const QImage& surface = Surface(m_nCurrentLook);
-    painter.drawImage(QPoint(0, 0), surface.isNull() ? m_background : surface);
+    const SurfaceSet& set = TargetPixelRatio(painter) == 1.0 && !m_own.background.isNull() ? m_own : m_screen;
+    const QImage& surface =
+        IsSlot(m_nCurrentLook) ? set.aSurfaces[static_cast<std::size_t>(m_nCurrentLook)] : kNoImage;
+    painter.drawImage(QPoint(0, 0), surface.isNull() ? set.background : surface);
     if (hasFocus())
         DrawFocusMark(painter, rect());
 }

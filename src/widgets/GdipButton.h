@@ -64,7 +64,8 @@ public:
     // Draws onto the current look surface (rendering first when needed) and repaints. The
     // painter's coordinates are the button's. Nothing happens when no surface is current.
     void DrawOnCurrentSurface(const std::function<void(QPainter&)>& draw);
-    // The surface of a look; a null image when it has not been rendered or has no image.
+    // The surface of a look at the widget's pixel ratio; a null image when it has not been
+    // rendered or has no image.
     const QImage& Surface(int nSlot) const;
 
     bool IsHovering() const { return m_hover.IsHovering(); }
@@ -91,6 +92,14 @@ private:
     // The image a slot draws onto a surface of pixel ratio dRatio.
     const QImage& ImageFor(std::size_t nIndex, qreal dRatio);
 
+    // What lies behind the button and one surface per loaded image, at one pixel ratio.
+    struct SurfaceSet
+    {
+        QImage background;
+        std::array<QImage, kSlotCount> aSurfaces;
+    };
+    void RenderSet(SurfaceSet& set, qreal dRatio);
+
     int m_nCommandId;
     Qt::Alignment m_alignment;
     CheckStyle m_checkStyle;
@@ -99,8 +108,8 @@ private:
     std::array<QString, kSlotCount> m_aSharpPaths;
     std::array<QImage, kSlotCount> m_aSharpImages; // read at the first surface of ratio above 1
     std::array<QColor, kSlotCount> m_aCaptionColours;
-    QImage m_background;
-    std::array<QImage, kSlotCount> m_aSurfaces;
+    SurfaceSet m_screen; // at the widget's pixel ratio
+    SurfaceSet m_own;    // at ratio 1 when the widget's is another; empty otherwise
     QString m_strRenderedCaption;
     int m_nCurrentLook = -1;
     bool m_bRendered = false;

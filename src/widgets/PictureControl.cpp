@@ -100,6 +100,13 @@ void CPictureControl::paintEvent(QPaintEvent* pEvent)
     const bool bSharp = TargetPixelRatio(painter) > 1.0 && LoadSharpImage();
     if (!m_runPicture && !bSharp)
     {
+        // A bitmap is drawn pixel for pixel also when the widget is rendered into an image of
+        // another pixel ratio than its screen's (the label would scale it to the screen's).
+        if (!m_strSharpPath.isEmpty() && !pixmap().isNull())
+        {
+            painter.drawPixmap(origin, pixmap());
+            return;
+        }
         painter.end();
         QLabel::paintEvent(pEvent);
         return;

@@ -60,7 +60,11 @@ void PaintBehind(QPainter& painter, const QWidget& widget)
 
 QImage GrabBehind(const QWidget& widget)
 {
-    const qreal dRatio = widget.devicePixelRatioF();
+    return GrabBehind(widget, widget.devicePixelRatioF());
+}
+
+QImage GrabBehind(const QWidget& widget, qreal dRatio)
+{
     QImage image(widget.size() * dRatio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(dRatio);
     image.fill(Qt::transparent);

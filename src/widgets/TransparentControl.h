@@ -15,9 +15,10 @@ class QWidget;
 // widget's top-left corner.
 void PaintBehind(QPainter& painter, const QWidget& widget);
 
-// The same as an image of the widget's size (premultiplied ARGB, the widget's pixel ratio);
-// transparent where nothing lies behind.
+// The same as an image of the widget's size (premultiplied ARGB, the widget's pixel ratio, or
+// dRatio when given); transparent where nothing lies behind.
 QImage GrabBehind(const QWidget& widget);
+QImage GrabBehind(const QWidget& widget, qreal dRatio);
 
 // Lets a widget draw its bitmaps with a transparent colour over its parent's pixels. Scratch
 // surfaces are kept in a queue and freed with the object; a request for a size already in the

@@ -147,10 +147,18 @@ TEST(ScreenScale, ThePictureIsSharpAndEveryPartOfTheWindowCanBeReached)
         QImage sharpBehind =
             LoadResourceImage(strBitmap + kSharpSuffix).copy(QRect(rcJog.topLeft() * 2, rcJog.size() * 2));
         sharpBehind.setDevicePixelRatio(2.0);
-        ExpectDrawnAtScreenPixels(
-            Shown(*pJog), Composed(LoadResourceImage(strBitmap).copy(rcJog), LoadResourceImage(strLook)),
-            dRatio > 1.0 ? Composed(sharpBehind, sharpLook) : QImage(), dRatio,
-            QRect(4, 10, rcJog.width() - 8, 12), "jog wheel hot spot");
+        const QImage ownJog = Composed(LoadResourceImage(strBitmap).copy(rcJog), LoadResourceImage(strLook));
+        const QRect rcRing(4, 10, rcJog.width() - 8, 12);
+        ExpectDrawnAtScreenPixels(Shown(*pJog), ownJog,
+                                  dRatio > 1.0 ? Composed(sharpBehind, sharpLook) : QImage(), dRatio, rcRing,
+                                  "jog wheel hot spot");
+
+        // Rendered into an image of the window's own pixels, as the picture export does, the
+        // window draws its 1x images on every screen.
+        QImage own(rcJog.size(), QImage::Format_RGB32);
+        own.fill(Qt::white);
+        dlg.Client()->render(&own, QPoint(), QRegion(rcJog));
+        EXPECT_GT(ShareEqual(own, ownJog, rcRing), 0.99);
     }
     ExpectTemplatePicture(kIdcPanelJogPicture, kIdbPanel, "panel background");
     // The drawings at twice the pixels are read only where the screen needs them.
