@@ -278,12 +278,23 @@ void CSorvantineDlg::InitMenu()
         },
         [this] { OnFindEnter(); });
     m_pMenuBar->setCornerWidget(m_pFindBar, Qt::TopRightCorner);
-    auto* pFind = new QShortcut(QKeySequence::Find, this);
-    connect(pFind, &QShortcut::activated, this, [this] { m_pFindBar->FocusField(); });
-    // Ctrl+Q closes the window as its close box does; the menu has no item for it.
-    auto* pQuit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
-    connect(pQuit, &QShortcut::activated, this, [this] { OnClose(); });
+    AddWindowKeys(*this);
     m_pMenuBar->show();
+}
+
+void CSorvantineDlg::AddWindowKeys(QWidget& window)
+{
+    auto* pFind = new QShortcut(QKeySequence::Find, &window);
+    connect(pFind, &QShortcut::activated, this,
+            [this]
+            {
+                raise();
+                activateWindow();
+                m_pFindBar->FocusField();
+            });
+    // Ctrl+Q closes the window as its close box does; the menu has no item for it.
+    auto* pQuit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), &window);
+    connect(pQuit, &QShortcut::activated, this, [this] { OnClose(); });
 }
 
 QAction* CSorvantineDlg::MenuItem(int nCommand) const
@@ -687,6 +698,12 @@ void CSorvantineDlg::OnViewAssignments()
     {
         m_pAssignments = std::make_unique<CAssignmentsWindow>(this, m_pEditor->Assignments(),
                                                               [this](int nRow) { OnAssignmentChosen(nRow); });
+        // The keys of the menus (save, undo and redo of the map, the manual...), the find field's
+        // and Ctrl+Q work from the table too; Escape there closes the table alone.
+        for (const auto& [nCommand, pAction] : m_aMenuItems)
+            if (!pAction->shortcuts().isEmpty())
+                m_pAssignments->addAction(pAction);
+        AddWindowKeys(*m_pAssignments);
         m_pEditor->RefreshAssignments();
     }
     m_pAssignments->ShowBeside(*this);

@@ -125,6 +125,9 @@ private:
     bool FocusInUserField() const;
     // Asks to save a modified map first, then ends the window.
     void CloseRequest();
+    // Ctrl+F (the find field, this window brought to the front) and Ctrl+Q (the close request)
+    // in window, this one or another of its windows.
+    void AddWindowKeys(QWidget& window);
     // Gives the keyboard focus to the window itself: keys reach its shortcuts and Escape closes.
     void FocusWindow();
     // Enter in the find field: the first control found is selected and its first Your Settings

@@ -18,3 +18,15 @@ std::string ControlCaption(const CMapState& map, int nRow)
         return {};
     return table.aRows[static_cast<std::size_t>(nRow)].pszReference;
 }
+
+std::string ControlSpokenName(const CMapState& map, int nRow)
+{
+    std::string strSpoken = ControlCaption(map, nRow);
+    if (strSpoken.empty() || static_cast<std::size_t>(nRow) >= map.m_aControls.size())
+        return strSpoken;
+    const Control& control = map.m_aControls[static_cast<std::size_t>(nRow)];
+    const std::string& strName = control.m_strUserName.empty() ? control.m_strName : control.m_strUserName;
+    if (!strName.empty())
+        strSpoken += " " + strName;
+    return strSpoken;
+}

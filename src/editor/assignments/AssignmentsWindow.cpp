@@ -2,8 +2,11 @@
 
 #include "platform/qt/Windows1252.h"
 
+#include <QActionGroup>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QScreen>
 #include <QShortcut>
 #include <QTableView>
@@ -20,6 +23,11 @@ constexpr int kGap = 6;
 AssignmentColumn ColumnOf(int nColumn)
 {
     return static_cast<AssignmentColumn>(nColumn);
+}
+
+QString OrderText(Qt::SortOrder order)
+{
+    return order == Qt::AscendingOrder ? QStringLiteral("ascending") : QStringLiteral("descending");
 }
 
 } // namespace
@@ -100,6 +108,13 @@ bool CAssignmentProxy::lessThan(const QModelIndex& left, const QModelIndex& righ
     return AssignmentLess(m_table.Row(nLeft), nLeft, m_table.Row(nRight), nRight, ColumnOf(left.column()));
 }
 
+QVariant CAssignmentProxy::headerData(int nSection, Qt::Orientation orientation, int nRole) const
+{
+    if (nRole == Qt::AccessibleDescriptionRole && orientation == Qt::Horizontal && nSection == sortColumn())
+        return QStringLiteral("Sorted ") + OrderText(sortOrder());
+    return QSortFilterProxyModel::headerData(nSection, orientation, nRole);
+}
+
 bool CAssignmentProxy::filterAcceptsRow(int nSourceRow, const QModelIndex&) const
 {
     return m_table.Shown(nSourceRow);
@@ -116,10 +131,6 @@ CAssignmentsWindow::CAssignmentsWindow(QWidget* pOwner, CAssignmentTable& table,
     m_pProxy->setSourceModel(m_pModel);
     m_pTable->setObjectName(QStringLiteral("assignmentsTable"));
     m_pTable->setAccessibleName(QStringLiteral("Assignments of every control"));
-    m_pTable->setAccessibleDescription(
-        QStringLiteral("Enter or a double-click selects the control in the picture. "
-                       "The find field of the main window and its Modified and Conflicts toggles "
-                       "filter the rows."));
     m_pTable->setModel(m_pProxy);
     m_pTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_pTable->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -135,7 +146,31 @@ CAssignmentsWindow::CAssignmentsWindow(QWidget* pOwner, CAssignmentTable& table,
     m_pTable->horizontalHeader()->setHighlightSections(false);
     m_pTable->horizontalHeader()->setStretchLastSection(true);
     m_pTable->setSortingEnabled(true);
+    connect(m_pTable->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
+            [this] { UpdateDescription(); });
     m_pTable->sortByColumn(static_cast<int>(AssignmentColumn::Caption), Qt::AscendingOrder);
+    UpdateDescription();
+    BuildSortMenu();
+    m_pTable->installEventFilter(this);
+    m_pTable->viewport()->installEventFilter(this);
+    // Shift+F10 opens the context menu as the menu key does.
+    auto* pMenuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), m_pTable);
+    pMenuKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(pMenuKey, &QShortcut::activated, this, [this] { ShowSortMenu(std::nullopt); });
+    for (const auto& [key, order] :
+         {std::pair{Qt::Key_Up, Qt::AscendingOrder}, std::pair{Qt::Key_Down, Qt::DescendingOrder}})
+    {
+        auto* pSortKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | key), m_pTable);
+        pSortKey->setContext(Qt::WidgetWithChildrenShortcut);
+        const Qt::SortOrder eOrder = order;
+        connect(pSortKey, &QShortcut::activated, this,
+                [this, eOrder]
+                {
+                    const int nColumn = m_pTable->currentIndex().isValid() ? m_pTable->currentIndex().column()
+                                                                           : static_cast<int>(SortColumn());
+                    SortBy(ColumnOf(nColumn), eOrder);
+                });
+    }
     m_pStatus->setObjectName(QStringLiteral("assignmentsStatus"));
     m_pStatus->setAccessibleName(QStringLiteral("Controls shown"));
     auto* pLayout = new QVBoxLayout(this);
@@ -150,7 +185,13 @@ CAssignmentsWindow::CAssignmentsWindow(QWidget* pOwner, CAssignmentTable& table,
                     m_onChosen(source.row());
             });
     auto* pClose = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(pClose, &QShortcut::activated, this, &QWidget::close);
+    connect(pClose, &QShortcut::activated, this,
+            [this]
+            {
+                close();
+                if (QWidget* pOwner = parentWidget())
+                    pOwner->activateWindow();
+            });
     m_table.SetView(this);
     UpdateStatus();
 }
@@ -236,4 +277,105 @@ void CAssignmentsWindow::UpdateStatus()
                    .arg(nShown)
                    .arg(nRows);
     m_pStatus->setText(text);
+}
+
+void CAssignmentsWindow::SortBy(AssignmentColumn column)
+{
+    const bool bSame = column == SortColumn() && SortOrder() == Qt::AscendingOrder;
+    SortBy(column, bSame ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void CAssignmentsWindow::SortBy(AssignmentColumn column, Qt::SortOrder order)
+{
+    m_pTable->sortByColumn(static_cast<int>(column), order);
+}
+
+AssignmentColumn CAssignmentsWindow::SortColumn() const
+{
+    const int nColumn = m_pTable->horizontalHeader()->sortIndicatorSection();
+    return nColumn >= 0 && nColumn < kAssignmentColumnCount ? ColumnOf(nColumn) : AssignmentColumn::Caption;
+}
+
+Qt::SortOrder CAssignmentsWindow::SortOrder() const
+{
+    return m_pTable->horizontalHeader()->sortIndicatorOrder();
+}
+
+void CAssignmentsWindow::UpdateDescription()
+{
+    const QString strSort = QStringLiteral("Sorted by %1, %2. ")
+                                .arg(QString::fromLatin1(AssignmentColumnTitle(SortColumn())))
+                                .arg(OrderText(SortOrder()));
+    m_pTable->setAccessibleDescription(
+        strSort + QStringLiteral("Enter or a double-click selects the control in the picture. "
+                                 "The find field of the main window and its Modified and Conflicts toggles "
+                                 "filter the rows. The context menu sorts by any column; Ctrl+Shift+Up and "
+                                 "Ctrl+Shift+Down sort by the column of the current cell."));
+    emit m_pProxy->headerDataChanged(Qt::Horizontal, 0, kAssignmentColumnCount - 1);
+}
+
+void CAssignmentsWindow::BuildSortMenu()
+{
+    m_pSortMenu = new QMenu(this);
+    m_pSortMenu->setObjectName(QStringLiteral("assignmentsSortMenu"));
+    m_pSortMenu->setAccessibleName(QStringLiteral("Sort"));
+    auto* pColumns = new QActionGroup(m_pSortMenu);
+    for (int i = 0; i < kAssignmentColumnCount; ++i)
+    {
+        const AssignmentColumn column = ColumnOf(i);
+        QAction* pAction = m_pSortMenu->addAction(QStringLiteral("Sort by ") +
+                                                  QString::fromLatin1(AssignmentColumnTitle(column)));
+        pAction->setCheckable(true);
+        pAction->setActionGroup(pColumns);
+        pAction->setData(i);
+        connect(pAction, &QAction::triggered, this, [this, column] { SortBy(column); });
+    }
+    m_pSortMenu->addSeparator();
+    auto* pOrders = new QActionGroup(m_pSortMenu);
+    for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder})
+    {
+        QAction* pAction = m_pSortMenu->addAction(order == Qt::AscendingOrder ? QStringLiteral("Ascending")
+                                                                              : QStringLiteral("Descending"));
+        pAction->setCheckable(true);
+        pAction->setActionGroup(pOrders);
+        pAction->setData(-1 - static_cast<int>(order));
+        connect(pAction, &QAction::triggered, this, [this, order] { SortBy(SortColumn(), order); });
+    }
+    // The marks show the sort of the moment.
+    connect(m_pSortMenu, &QMenu::aboutToShow, this,
+            [this]
+            {
+                for (QAction* pAction : m_pSortMenu->actions())
+                    if (pAction->isCheckable())
+                    {
+                        const int nData = pAction->data().toInt();
+                        pAction->setChecked(nData >= 0 ? nData == static_cast<int>(SortColumn())
+                                                       : -1 - nData == static_cast<int>(SortOrder()));
+                    }
+            });
+}
+
+void CAssignmentsWindow::ShowSortMenu(const std::optional<QPoint>& at)
+{
+    QPoint point(0, 0);
+    if (at)
+        point = *at;
+    else if (const QRect rcCurrent = m_pTable->visualRect(m_pTable->currentIndex());
+             m_pTable->viewport()->rect().intersects(rcCurrent))
+        point = rcCurrent.center();
+    m_pSortMenu->popup(m_pTable->viewport()->mapToGlobal(point));
+}
+
+bool CAssignmentsWindow::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    if ((pWatched == m_pTable || pWatched == m_pTable->viewport()) && pEvent->type() == QEvent::ContextMenu)
+    {
+        const auto* pMenuEvent = static_cast<QContextMenuEvent*>(pEvent);
+        // From the menu key the menu opens at the current cell, from the mouse where it was.
+        ShowSortMenu(pMenuEvent->reason() == QContextMenuEvent::Mouse
+                         ? std::optional(m_pTable->viewport()->mapFromGlobal(pMenuEvent->globalPos()))
+                         : std::nullopt);
+        return true;
+    }
+    return QWidget::eventFilter(pWatched, pEvent);
 }

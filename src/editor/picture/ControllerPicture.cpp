@@ -1,5 +1,6 @@
 #include "editor/picture/ControllerPicture.h"
 
+#include "editor/ControlCaption.h"
 #include "editor/picture/ImagePixels.h"
 #include "model/MapState.h"
 #include "model/ModelTables.h"
@@ -12,6 +13,7 @@
 #include "widgets/PictureControl.h"
 #include "widgets/ResourcePath.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QImage>
@@ -634,11 +636,18 @@ void CControllerPicture::SetKeyboardMark(const std::optional<ControlSelection>& 
     if (CHotSpotButton* pNew = HotSpot(m_keyMark->strKind, m_keyMark->nNumber))
     {
         pNew->SetFocusMark(bFocused);
+        // A screen reader names the framed hot spot ("B12 Cue DA"): the hot spot carries the name,
+        // the picture control describes itself by it, and while the picture has the focus the
+        // hot spot is announced as the one the keys stand on.
+        const QString strSpoken = platform::qt::FromWindows1252(
+            ControlSpokenName(m_state, m_state.RowOfSelection(m_keyMark->strKind, m_keyMark->nNumber)));
+        pNew->setAccessibleName(strSpoken);
         if (m_pPictureControl != nullptr)
+            m_pPictureControl->setAccessibleDescription(strSpoken);
+        if (bFocused)
         {
-            const CLabel* pCaption = Caption(m_keyMark->strKind, m_keyMark->nNumber);
-            m_pPictureControl->setAccessibleDescription(pCaption != nullptr ? pCaption->StoredText()
-                                                                            : QString());
+            QAccessibleEvent event(pNew, QAccessible::Focus);
+            QAccessible::updateAccessibility(&event);
         }
     }
 }

@@ -1,20 +1,24 @@
 // View > Assignments in the real main window against a console of the test's own: the window
 // beside the main one, its columns and names, sorting, the find field's filter, choosing a row
 // with the mouse and the keyboard, and rows that follow Apply, Undo, Load, Reset, the view and
-// a touch on the console one by one, without the table being rebuilt.
+// a touch on the console one by one, without the table being rebuilt; sorting with the keyboard
+// as a screen reader hears it, and the main window's keys from the table.
 
 #include "editor/assignments/AssignmentsWindow.h"
 #include "app/SorvantineDlg.h"
 #include "editor/AssignmentTable.h"
 #include "platform/ScriptedFileDialog.h"
 #include "platform/ScriptedMessageBox.h"
+#include "platform/System.h"
 #include "res/ResourceIds.h"
 #include "support/Artifacts.h"
 #include "support/ConsoleProcess.h"
 #include "support/ScriptedHooks.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -90,6 +94,70 @@ protected:
     {
         for (int i = 0; i < 300 && !done(); ++i)
             QTest::qWait(10);
+    }
+    // Whether the lines are in the table's order of a column.
+    bool LinesSortedBy(C column, Qt::SortOrder order)
+    {
+        const CAssignmentTable& table = Dlg().Editor()->Assignments();
+        for (int nLine = 1; nLine < ShownRows(); ++nLine)
+        {
+            const int nA = RowOnLine(nLine - 1), nB = RowOnLine(nLine);
+            const bool bWrongWay = order == Qt::AscendingOrder
+                                       ? AssignmentLess(table.Row(nB), nB, table.Row(nA), nA, column)
+                                       : AssignmentLess(table.Row(nA), nA, table.Row(nB), nB, column);
+            if (bWrongWay)
+                return false;
+        }
+        return true;
+    }
+    // The sort menu is open: the arrow keys go down to the item, Enter chooses it.
+    void ChooseInSortMenu(const QString& strItem)
+    {
+        QMenu* pMenu = m_pWindow->SortMenu();
+        ASSERT_EQ(QApplication::activePopupWidget(), pMenu);
+        for (int i = 0;
+             i < 20 && (pMenu->activeAction() == nullptr || pMenu->activeAction()->text() != strItem); ++i)
+            QTest::keyClick(pMenu, Qt::Key_Down);
+        ASSERT_NE(pMenu->activeAction(), nullptr);
+        ASSERT_EQ(pMenu->activeAction()->text(), strItem);
+        QTest::keyClick(pMenu, Qt::Key_Return);
+        EXPECT_FALSE(pMenu->isVisible());
+    }
+    // The items of the sort menu that are checked.
+    QStringList CheckedInSortMenu()
+    {
+        QStringList checked;
+        for (QAction* pAction : m_pWindow->SortMenu()->actions())
+            if (pAction->isChecked())
+                checked << pAction->text();
+        return checked;
+    }
+    // What a screen reader reads for the table and for the header of a column.
+    QString SpokenDescription()
+    {
+        return QAccessible::queryAccessibleInterface(&View())->text(QAccessible::Description);
+    }
+    QString SpokenHeaderDescription(C column)
+    {
+        QAccessibleInterface* pCell =
+            QAccessible::queryAccessibleInterface(&View())->tableInterface()->cellAt(
+                0, static_cast<int>(column));
+        if (pCell == nullptr || pCell->tableCellInterface() == nullptr)
+            return QStringLiteral("no cell");
+        const QList<QAccessibleInterface*> aHeaders = pCell->tableCellInterface()->columnHeaderCells();
+        return aHeaders.size() == 1 ? aHeaders[0]->text(QAccessible::Description)
+                                    : QStringLiteral("no header");
+    }
+    // The window has the keyboard: the system told the program so.
+    bool BecomesActive(QWidget& window)
+    {
+        Wait([&window] { return QApplication::activeWindow() == &window; });
+        return QApplication::activeWindow() == &window;
+    }
+    void Activate(QWidget& window)
+    {
+        window.activateWindow();
+        ASSERT_TRUE(BecomesActive(window));
     }
 
     CConsoleProcess m_console;
@@ -257,6 +325,151 @@ TEST_F(AssignmentsWindowTest, RowsFollowApplyUndoLoadResetTheViewAndATouchOneByO
     EXPECT_EQ(View().currentIndex().row(), LineOf(nPlay));
     EXPECT_EQ(reset.count(), 0) << "the table was never rebuilt";
     EXPECT_EQ(Texts(), std::vector<std::string>{"Are you sure you want to reset to factory settings?"});
+}
+
+TEST_F(AssignmentsWindowTest, TheKeyboardSortsByAnyColumnAndAScreenReaderHearsTheSort)
+{
+    Open();
+    EXPECT_EQ(m_pWindow->SortColumn(), C::Caption);
+    EXPECT_TRUE(SpokenDescription().startsWith("Sorted by Control, ascending. "))
+        << SpokenDescription().toStdString();
+    EXPECT_EQ(SpokenHeaderDescription(C::Caption), "Sorted ascending");
+    EXPECT_EQ(SpokenHeaderDescription(C::FactoryName), "");
+
+    // The arrows take the current cell to Factory name; Ctrl+Shift+Down and Up sort by its column.
+    QTest::keyClick(&View(), Qt::Key_Down);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(&View(), Qt::Key_Right);
+    ASSERT_EQ(View().currentIndex().column(), static_cast<int>(C::FactoryName));
+    QTest::keyClick(&View(), Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(m_pWindow->SortColumn(), C::FactoryName);
+    EXPECT_EQ(m_pWindow->SortOrder(), Qt::DescendingOrder);
+    EXPECT_TRUE(LinesSortedBy(C::FactoryName, Qt::DescendingOrder));
+    EXPECT_FALSE(LinesSortedBy(C::FactoryName, Qt::AscendingOrder));
+    EXPECT_TRUE(SpokenDescription().startsWith("Sorted by Factory name, descending. "));
+    EXPECT_EQ(SpokenHeaderDescription(C::FactoryName), "Sorted descending");
+    EXPECT_EQ(SpokenHeaderDescription(C::Caption), "");
+    QTest::keyClick(&View(), Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(m_pWindow->SortOrder(), Qt::AscendingOrder);
+    EXPECT_TRUE(LinesSortedBy(C::FactoryName, Qt::AscendingOrder));
+    EXPECT_TRUE(View().hasFocus());
+
+    // Shift+F10 opens the sort menu with the sort of the moment checked.
+    QTest::keyClick(&View(), Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::activePopupWidget(), m_pWindow->SortMenu());
+    EXPECT_EQ(CheckedInSortMenu(), (QStringList{"Sort by Factory name", "Ascending"}));
+    QStringList items;
+    for (QAction* pAction : m_pWindow->SortMenu()->actions())
+        if (!pAction->isSeparator())
+            items << pAction->text();
+    EXPECT_EQ(items, (QStringList{"Sort by Control", "Sort by Reference", "Sort by Kind",
+                                  "Sort by Factory name", "Sort by Factory message", "Sort by Factory values",
+                                  "Sort by Your name", "Sort by Your message", "Sort by Your values",
+                                  "Sort by Modified", "Sort by Conflict", "Ascending", "Descending"}));
+    test_support::SaveScreenshot(*m_pWindow->SortMenu(), "assignments-sort-menu.png");
+    ChooseInSortMenu("Sort by Your message");
+    EXPECT_EQ(m_pWindow->SortColumn(), C::UserMessage);
+    EXPECT_EQ(m_pWindow->SortOrder(), Qt::AscendingOrder);
+    EXPECT_TRUE(LinesSortedBy(C::UserMessage, Qt::AscendingOrder));
+
+    // The menu key opens it too (the system sends it as a context menu from the keyboard); the
+    // column sorted by, chosen again, turns the order round; Descending and Ascending set it.
+    const auto menuKey = [this]
+    {
+        const QPoint at = View().visualRect(View().currentIndex()).center();
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, at, View().viewport()->mapToGlobal(at));
+        QApplication::sendEvent(&View(), &event);
+    };
+    menuKey();
+    ChooseInSortMenu("Sort by Your message");
+    EXPECT_EQ(m_pWindow->SortOrder(), Qt::DescendingOrder);
+    EXPECT_TRUE(LinesSortedBy(C::UserMessage, Qt::DescendingOrder));
+    menuKey();
+    EXPECT_EQ(CheckedInSortMenu(), (QStringList{"Sort by Your message", "Descending"}));
+    ChooseInSortMenu("Ascending");
+    EXPECT_EQ(m_pWindow->SortColumn(), C::UserMessage);
+    EXPECT_EQ(m_pWindow->SortOrder(), Qt::AscendingOrder);
+    menuKey();
+    ChooseInSortMenu("Sort by Modified");
+    EXPECT_EQ(m_pWindow->SortColumn(), C::Modified);
+    EXPECT_TRUE(SpokenDescription().startsWith("Sorted by Modified, ascending. "));
+    EXPECT_EQ(SpokenHeaderDescription(C::Modified), "Sorted ascending");
+    // The menu closed gives the keyboard back to the table.
+    EXPECT_TRUE(View().hasFocus());
+    EXPECT_TRUE(Texts().empty());
+}
+
+TEST_F(AssignmentsWindowTest, TheMainWindowsKeysReachItsCommandsFromTheTableAndEscapeClosesTheTableAlone)
+{
+    Open();
+    Rename(2, "Mine");
+    const std::string strFactoryName = Map().m_aControls[1].m_strName;
+    ASSERT_NE(strFactoryName, "Mine");
+    Activate(*m_pWindow);
+    View().setFocus();
+
+    // Undo and redo of the map, with each of their keys.
+    QTest::keyClick(&View(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Cell(1, C::UserName).toStdString(), strFactoryName);
+    EXPECT_EQ(Dlg().MenuItem(kCmdEditRedo)->text(), "Redo Apply B02");
+    QTest::keyClick(&View(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(Cell(1, C::UserName), "Mine");
+    QTest::keyClick(&View(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(&View(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Cell(1, C::UserName), "Mine");
+    EXPECT_EQ(Map().m_aControls[1].m_strUserName, "Mine");
+    EXPECT_EQ(QApplication::activeWindow(), m_pWindow) << "the table keeps the keyboard";
+
+    // Save of the untitled map asks for its file, as from the main window.
+    const std::filesystem::path file = m_console.Folder() / "from-table.ms";
+    m_pDialogs->Answer(file.string());
+    QTest::keyClick(&View(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_EQ(Dlg().windowTitle(), "Sorvantine - from-table.ms");
+    EXPECT_FALSE(Map().m_bModified);
+
+    // F1 opens the manual (or says why it cannot).
+    int nOpened = 0;
+    platform::SetShellOpenHook(
+        [&nOpened](const std::string&, bool)
+        {
+            ++nOpened;
+            return true;
+        });
+    Activate(*m_pWindow);
+    QTest::keyClick(&View(), Qt::Key_F1);
+    platform::SetShellOpenHook(nullptr);
+    const std::vector<std::string> aBoxes = Texts();
+    EXPECT_EQ(nOpened + static_cast<int>(aBoxes.size()), 1);
+    if (!aBoxes.empty())
+    {
+        EXPECT_EQ(aBoxes[0].rfind("The manual cannot be opened", 0), 0u) << aBoxes[0];
+    }
+
+    // Ctrl+F brings the main window forward with its find field, as there.
+    Activate(*m_pWindow);
+    QTest::keyClick(&View(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(BecomesActive(Dlg()));
+    EXPECT_EQ(QApplication::focusWidget(), Dlg().FindBar()->Field());
+    EXPECT_TRUE(m_pWindow->isVisible());
+
+    // Escape in the table closes the table alone, and the main window has the keyboard again.
+    Activate(*m_pWindow);
+    QTest::keyClick(&View(), Qt::Key_Escape);
+    EXPECT_FALSE(m_pWindow->isVisible());
+    EXPECT_FALSE(Dlg().HasEnded());
+    EXPECT_TRUE(Dlg().isVisible());
+    EXPECT_TRUE(BecomesActive(Dlg()));
+
+    // Ctrl+Q in the table is the main window's close request, save question and all.
+    Rename(6, "Six");
+    Dlg().MenuItem(kCmdViewAssignments)->trigger();
+    Activate(*m_pWindow);
+    m_pBoxes->Answer(MessageBoxResult::Cancel);
+    QTest::keyClick(&View(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(Texts(), std::vector<std::string>{
+                           "Do you want to save a copy of your current midi map before exiting ?"});
+    EXPECT_FALSE(Dlg().HasEnded());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The main window with the keyboard alone, against a console of the test's own: where the focus
 // is at start and after the commands, the order of Tab, the picture's arrow keys, the find
-// field's captions, Enter and Escape, Ctrl+Z, Ctrl+Q, and a whole mapping made with keys only.
+// field's captions, Enter and Escape, Ctrl+Z, Ctrl+Q, what a screen reader reads for the hot spot
+// the arrows stand on, and a whole mapping made with keys only.
 
 #include "app/SorvantineDlg.h"
 #include "editor/picture/ControllerPicture.h"
@@ -11,6 +12,7 @@
 #include "support/ConsoleProcess.h"
 #include "support/ScriptedHooks.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -292,6 +294,52 @@ TEST_F(KeyboardWindowTest, ArrowKeysMoveTheMarkBetweenTheHotSpotsOfTheViewShownA
     Dlg().FindBar()->FocusField();
     picture.HotSpot("Button", 2)->click();
     EXPECT_EQ(Focus(), PictureControl());
+}
+
+TEST_F(KeyboardWindowTest, AScreenReaderNamesTheHotSpotTheArrowKeysStandOnByCaptionAndName)
+{
+    Start("belvik");
+    Key(Qt::Key_N, Qt::ControlModifier);
+    CControllerPicture& picture = *Dlg().Picture();
+    const auto spoken = [](QObject* pObject, QAccessible::Text eText)
+    {
+        QAccessibleInterface* pInterface = QAccessible::queryAccessibleInterface(pObject);
+        return pInterface != nullptr ? pInterface->text(eText).toStdString() : std::string("no interface");
+    };
+    // The user's name, once given, is the one said.
+    Dlg().OnCommand(kIdcButtonHotSpotFirst + 1);
+    auto* pName = Dlg().Item<QLineEdit>(kIdcUserName);
+    ASSERT_NE(pName, nullptr);
+    pName->setFocus();
+    pName->selectAll();
+    QTest::keyClicks(pName, "Treble cut");
+    Dlg().OnCommand(kIdcApply);
+
+    Dlg().OnCommand(kIdcButtonHotSpotFirst + 11);
+    PictureControl()->setFocus();
+    EXPECT_EQ(spoken(PictureControl(), QAccessible::Name), "Controller picture");
+    EXPECT_EQ(spoken(PictureControl(), QAccessible::Description), "B12 Kill Medium DA");
+    EXPECT_EQ(spoken(picture.HotSpot("Button", 12), QAccessible::Name), "B12 Kill Medium DA");
+    const struct
+    {
+        Qt::Key key;
+        const char* pszSpoken;
+    } aMoves[] = {
+        {Qt::Key_Down, "B34 Kill Bass DA"}, {Qt::Key_Up, "B12 Kill Medium DA"},
+        {Qt::Key_Up, "B02 Treble cut"},     {Qt::Key_Down, "B12 Kill Medium DA"},
+        {Qt::Key_Left, "B10 Keypad 4"},
+    };
+    for (const auto& move : aMoves)
+    {
+        Key(move.key);
+        ASSERT_TRUE(picture.KeyboardMark());
+        CHotSpotButton* pMarked =
+            picture.HotSpot(picture.KeyboardMark()->strKind, picture.KeyboardMark()->nNumber);
+        ASSERT_NE(pMarked, nullptr);
+        EXPECT_EQ(spoken(pMarked, QAccessible::Name), move.pszSpoken);
+        EXPECT_EQ(spoken(PictureControl(), QAccessible::Description), move.pszSpoken);
+    }
+    EXPECT_EQ(Shown(), (ControlSelection{"Button", 12})); // the arrows select nothing
 }
 
 TEST_F(KeyboardWindowTest, FindKnowsTheCaptionsAndEnterGoesToTheFirstFieldThatTakesInput)

@@ -101,6 +101,12 @@ TEST_F(AssignmentTableTest, EachKindOfRowReadsAsThePictureAndThePanelName)
     }
     EXPECT_EQ(MakeAssignmentRow(Map(), m_markers, 11).Cell(AssignmentColumn::UserName), "My Cue");
     EXPECT_EQ(ControlCaption(Map(), 186), "");
+    // A screen reader says the caption and the name in use: the user's, else the factory's.
+    EXPECT_EQ(ControlSpokenName(Map(), 11), "B12 My Cue");
+    Record(12).m_strUserName.clear();
+    ASSERT_FALSE(Record(12).m_strName.empty());
+    EXPECT_EQ(ControlSpokenName(Map(), 12), "B13 " + Record(12).m_strName);
+    EXPECT_EQ(ControlSpokenName(Map(), 186), "");
 
     // A push button's values and a jog wheel's four, in both notations.
     const AssignmentRow button = MakeAssignmentRow(Map(), m_markers, 11);
