@@ -108,8 +108,20 @@ bool CAssignmentProxy::lessThan(const QModelIndex& left, const QModelIndex& righ
     return AssignmentLess(m_table.Row(nLeft), nLeft, m_table.Row(nRight), nRight, ColumnOf(left.column()));
 }
 
+void CAssignmentProxy::SetCurrentColumn(int nColumn, const QFont& headerFont)
+{
+    if (nColumn == m_nCurrentColumn)
+        return;
+    m_nCurrentColumn = nColumn;
+    m_boldFont = headerFont;
+    m_boldFont.setBold(true);
+    emit headerDataChanged(Qt::Horizontal, 0, kAssignmentColumnCount - 1);
+}
+
 QVariant CAssignmentProxy::headerData(int nSection, Qt::Orientation orientation, int nRole) const
 {
+    if (nRole == Qt::FontRole && orientation == Qt::Horizontal && nSection == m_nCurrentColumn)
+        return m_boldFont;
     if (nRole == Qt::AccessibleDescriptionRole && orientation == Qt::Horizontal && nSection == sortColumn())
         return QStringLiteral("Sorted ") + OrderText(sortOrder());
     return QSortFilterProxyModel::headerData(nSection, orientation, nRole);
@@ -151,6 +163,13 @@ CAssignmentsWindow::CAssignmentsWindow(QWidget* pOwner, CAssignmentTable& table,
     m_pTable->sortByColumn(static_cast<int>(AssignmentColumn::Caption), Qt::AscendingOrder);
     UpdateDescription();
     BuildSortMenu();
+    // The column the sort keys act on is the one whose header is bold.
+    connect(m_pTable->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current)
+            {
+                m_pProxy->SetCurrentColumn(current.isValid() ? current.column() : -1,
+                                           m_pTable->horizontalHeader()->font());
+            });
     m_pTable->installEventFilter(this);
     m_pTable->viewport()->installEventFilter(this);
     // Shift+F10 opens the context menu as the menu key does.

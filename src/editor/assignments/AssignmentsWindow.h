@@ -3,6 +3,7 @@
 #include "editor/AssignmentTable.h"
 
 #include <QAbstractTableModel>
+#include <QFont>
 #include <QSortFilterProxyModel>
 #include <QWidget>
 
@@ -43,6 +44,8 @@ public:
     CAssignmentProxy(const CAssignmentTable& table, QObject* pParent);
     // The rows shown changed.
     void Refilter() { invalidateRowsFilter(); }
+    // The column of the table's current cell, whose header shows in bold (-1: none).
+    void SetCurrentColumn(int nColumn, const QFont& headerFont);
     // The column sorted by says so to a screen reader ("Sorted ascending").
     QVariant headerData(int nSection, Qt::Orientation orientation, int nRole) const override;
 
@@ -52,6 +55,8 @@ protected:
 
 private:
     const CAssignmentTable& m_table;
+    int m_nCurrentColumn = -1;
+    QFont m_boldFont;
 };
 
 // The window beside the main one that lists every control of the map. A double-click or Enter

@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFont>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -341,6 +342,16 @@ TEST_F(AssignmentsWindowTest, TheKeyboardSortsByAnyColumnAndAScreenReaderHearsTh
     for (int i = 0; i < 3; ++i)
         QTest::keyClick(&View(), Qt::Key_Right);
     ASSERT_EQ(View().currentIndex().column(), static_cast<int>(C::FactoryName));
+    // The header of the current cell's column shows in bold, the others not.
+    const auto bold = [this](C column)
+    {
+        return m_pWindow->Proxy()
+            ->headerData(static_cast<int>(column), Qt::Horizontal, Qt::FontRole)
+            .value<QFont>()
+            .bold();
+    };
+    EXPECT_TRUE(bold(C::FactoryName));
+    EXPECT_FALSE(bold(C::Kind));
     QTest::keyClick(&View(), Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(m_pWindow->SortColumn(), C::FactoryName);
     EXPECT_EQ(m_pWindow->SortOrder(), Qt::DescendingOrder);
