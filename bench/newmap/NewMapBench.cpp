@@ -71,7 +71,7 @@ int main(int argc, char** argv)
             // The parts, on the same window: enumeration and open, table build, editor build.
             CDeviceAccess& device = dlg.Device();
             auto t0 = Clock::now();
-            device.EnumerateDevices(false, false, -1);
+            device.EnumerateDevices(false, -1);
             device.OpenDevice(dlg.State().map.m_nDeviceIndex);
             device.ReadSymbolicLink();
             aOpen.push_back(Milliseconds(Clock::now() - t0));

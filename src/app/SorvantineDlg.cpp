@@ -213,8 +213,7 @@ bool CSorvantineDlg::OnInitDialog()
     m_pEditor->History().SetChangedHandler([this] { UpdateEditItems(); });
     m_pEditor->HidePanel();
     m_pDeviceSelection = std::make_unique<CDetectDeviceSelection>(this);
-    m_pChooser =
-        std::make_unique<CDeviceChooser>(m_state.map, m_state.device, *m_pDevice, *m_pDeviceSelection);
+    m_pChooser = std::make_unique<CDeviceChooser>(m_state.device, *m_pDevice, *m_pDeviceSelection);
     m_pMapCommands = std::make_unique<CMapCommands>(m_state.map, m_state.device, *m_pDevice, *m_pChooser,
                                                     *m_pEditor, *this);
     m_pMapFileCommands = std::make_unique<CMapFileCommands>(m_state.map, m_state.device, *m_pDevice,

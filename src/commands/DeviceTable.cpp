@@ -5,22 +5,6 @@
 
 #include <utility>
 
-DeviceInUse DeviceInUse::Of(const CMapState& map, const DeviceState& device)
-{
-    return {map.m_nModel,       map.m_nPrevModel,         map.m_nDeviceIndex,
-            map.m_nDeviceCount, device.m_strSymbolicLink, device.m_strDeviceLabel};
-}
-
-void DeviceInUse::RestoreInto(CMapState& map, DeviceState& device) const
-{
-    map.m_nModel = nModel;
-    map.m_nPrevModel = nPrevModel;
-    map.m_nDeviceIndex = nDeviceIndex;
-    map.m_nDeviceCount = nDeviceCount;
-    device.m_strSymbolicLink = strLink;
-    device.m_strDeviceLabel = strLabel;
-}
-
 CDeviceTable::CDeviceTable(CMapState& map, DeviceState& device, IDeviceDiscovery& discovery, CEditor& editor,
                            IShell& shell, DeviceIoOpener opener)
     : m_map(map), m_device(device), m_discovery(discovery), m_editor(editor), m_shell(shell),
@@ -28,12 +12,32 @@ CDeviceTable::CDeviceTable(CMapState& map, DeviceState& device, IDeviceDiscovery
 {
 }
 
-bool CDeviceTable::OpenDeviceInUse()
+FoundDevice CDeviceTable::DeviceInUse() const
 {
-    if (m_map.m_nDeviceIndex == -1 || !m_discovery.OpenDevice(m_map.m_nDeviceIndex))
+    return {{m_map.m_nDeviceIndex, m_map.m_nModel, m_map.m_nPrevModel, m_device.m_nSelectedDevice},
+            m_map.m_nDeviceCount,
+            std::nullopt};
+}
+
+bool CDeviceTable::OpenDeviceInUse(FoundDevice& found)
+{
+    if (found.choice.nDeviceIndex == -1 || !m_discovery.OpenDevice(found.choice.nDeviceIndex))
         return false;
-    m_discovery.ReadSymbolicLink();
+    found.link = m_discovery.ReadSymbolicLink();
     return true;
+}
+
+void CDeviceTable::Keep(const FoundDevice& found)
+{
+    m_map.m_nDeviceIndex = found.choice.nDeviceIndex;
+    m_map.m_nModel = found.choice.nModel;
+    m_map.m_nPrevModel = found.choice.nPrevModel;
+    m_map.m_nDeviceCount = found.nDeviceCount;
+    if (found.link)
+    {
+        m_device.m_strSymbolicLink = found.link->strLink;
+        m_device.m_strDeviceLabel = found.link->strLabel;
+    }
 }
 
 void CDeviceTable::PrepareBuiltEditor()

@@ -6,6 +6,7 @@
 #include "model/MappingChannel.h"
 #include "model/SorvantineState.h"
 
+#include <optional>
 #include <string>
 
 // Caption of the map commands' message boxes.
@@ -14,19 +15,14 @@ inline constexpr const char* kNoDevicesMessage = "No compatible devices were det
 // The window's own title, shown while no map is open.
 inline constexpr const char* kEmptyMapTitle = "Sorvantine";
 
-// What an enumeration changes of the device in use before it is known whether a device opens,
-// so that a command that opens none can leave the open map the map of its own model and device.
-struct DeviceInUse
+// The device in use as New or Load finds it: kept in the map and device state by Keep only when
+// the command keeps it, so that a command that opens none leaves an open map the map of its own
+// model and device.
+struct FoundDevice
 {
-    int nModel = -1;
-    int nPrevModel = -1;
-    int nDeviceIndex = -1;
+    DeviceChoice choice;
     int nDeviceCount = 0;
-    std::string strLink;
-    std::string strLabel;
-
-    static DeviceInUse Of(const CMapState& map, const DeviceState& device);
-    void RestoreInto(CMapState& map, DeviceState& device) const;
+    std::optional<DeviceLink> link; // read when the device opened
 };
 
 // The steps that New, Reset and Load share: opening the device in use, making a built editor
@@ -41,8 +37,12 @@ public:
     CDeviceTable(const CDeviceTable&) = delete;
     CDeviceTable& operator=(const CDeviceTable&) = delete;
 
-    // Opens the device at m_nDeviceIndex and, when it opens, remembers its symbolic link.
-    bool OpenDeviceInUse();
+    // The device in use as the state holds it, where a command's search starts.
+    FoundDevice DeviceInUse() const;
+    // Opens the device at the found index and, when it opens, reads its symbolic link.
+    bool OpenDeviceInUse(FoundDevice& found);
+    // Takes the found device as the device in use (its link only when it was read).
+    void Keep(const FoundDevice& found);
     // A built editor before the table of m_nModel is read again: no control shown, not
     // modified, the panel hidden and the table emptied; the counts of m_nModel; when the model
     // changed, the editor rebuilt for it, else the plain looks back and the selector refilled.

@@ -32,7 +32,7 @@ CMapCommands::CMapCommands(CMapState& map, DeviceState& device, IDeviceDiscovery
 {
 }
 
-bool CMapCommands::OpenDeviceForNew()
+bool CMapCommands::OpenDeviceForNew(FoundDevice& found)
 {
     if (!m_device.m_bInterfaceCreated && !m_discovery.BindDJApi())
     {
@@ -41,32 +41,33 @@ bool CMapCommands::OpenDeviceForNew()
     }
     m_device.m_bInterfaceCreated = true;
 
-    m_map.m_nDeviceCount = m_discovery.EnumerateDevices(false, false, -1);
-    if (m_map.m_nDeviceCount == 0)
+    const DeviceList list = m_discovery.EnumerateDevices(false, -1);
+    found.choice = ChooseAfterEnumeration(list, found.choice, false);
+    found.nDeviceCount = list.nFound;
+    if (list.nFound == 0)
     {
         platform::ShowMessageBox(kNoDevicesMessage, kMapCaption);
         return false;
     }
 
-    if (m_map.m_nDeviceCount > 1)
+    if (list.nFound > 1)
     {
-        m_chooser.ChooseDevice();
-        m_map.m_nDeviceIndex = m_device.m_nSelectedDevice;
+        found.choice = m_chooser.ChooseDevice(found.choice);
+        found.choice.nDeviceIndex = found.choice.nSelected;
     }
-    return m_table.OpenDeviceInUse() && IsModel(m_map.m_nModel);
+    return m_table.OpenDeviceInUse(found) && IsModel(found.choice.nModel);
 }
 
 void CMapCommands::New()
 {
-    const DeviceInUse inUse = DeviceInUse::Of(m_map, m_device);
-    if (!OpenDeviceForNew())
-    {
-        // The open map stays the map of its own model and device, so that Reset and Save keep
-        // working on the table it shows.
-        if (m_map.m_bMapOpen)
-            inUse.RestoreInto(m_map, m_device);
+    FoundDevice found = m_table.DeviceInUse();
+    const bool bOpened = OpenDeviceForNew(found);
+    // The open map stays the map of its own model and device when no device opened, so that
+    // Reset and Save keep working on the table it shows; without one the search's findings stay.
+    if (bOpened || !m_map.m_bMapOpen)
+        m_table.Keep(found);
+    if (!bOpened)
         return;
-    }
     // The device was just opened: it is present for the requests that follow, the factory
     // question's Reset among them.
     m_device.m_bDeviceAttached = true;

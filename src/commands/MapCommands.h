@@ -44,7 +44,7 @@ public:
 
 private:
     // Binds, enumerates, chooses and opens. True when a device was opened.
-    bool OpenDeviceForNew();
+    bool OpenDeviceForNew(FoundDevice& found);
     void SetUntitled();
 
     CMapState& m_map;

@@ -222,29 +222,30 @@ void CMapFileCommands::Load()
     const int nMapModel = MapFileHeaderModel(*fileBytes);
 
     const bool bWasModified = m_map.m_bModified;
-    const DeviceInUse inUse = DeviceInUse::Of(m_map, m_device);
-    if (!OpenDeviceForLoad(nMapModel) || !ModelMatches(nMapModel))
+    FoundDevice found = m_table.DeviceInUse();
+    if (!OpenDeviceForLoad(nMapModel, found) || !ModelMatches(nMapModel, found))
     {
-        // An open map stays the map of its own model and device; without one, no device is in use.
-        if (m_map.m_bMapOpen)
-            inUse.RestoreInto(m_map, m_device);
+        // An open map stays the map of its own model and device; without one, the search's
+        // findings stay.
+        if (!m_map.m_bMapOpen)
+            m_table.Keep(found);
         return;
     }
     // A file with no line for a control of the model changes nothing: the table, the title and
     // the modified mark stay as they were.
-    const MapFile file = ParseMapFile(*fileBytes, m_map.m_nModel);
+    const int nModel = found.choice.nModel;
+    const MapFile file = ParseMapFile(*fileBytes, nModel);
     if (std::none_of(file.aLines.begin(), file.aLines.end(),
                      [](const MapFileLine& line) { return line.Applicable(); }))
     {
         const bool bStops = !file.aLines.empty() && file.aLines.back().StopsLoad();
         const std::string strNothing =
-            strName + " holds no control of a " + MapModelName(m_map.m_nModel) + " map: nothing was loaded.";
-        if (m_map.m_bMapOpen)
-            inUse.RestoreInto(m_map, m_device);
-        else
+            strName + " holds no control of a " + MapModelName(nModel) + " map: nothing was loaded.";
+        if (!m_map.m_bMapOpen)
         {
-            m_map.m_nDeviceIndex = -1;
-            m_map.m_nModel = -1;
+            found.choice.nDeviceIndex = -1;
+            found.choice.nModel = -1;
+            m_table.Keep(found);
         }
         if (bStops)
             ShowMessage(kMapLoadStopMessage, platform::MessageBoxIcon::Error);
@@ -252,6 +253,7 @@ void CMapFileCommands::Load()
             ShowMessage(strNothing);
         return;
     }
+    m_table.Keep(found);
     // The device was just opened or found again by its link.
     m_device.m_bDeviceAttached = true;
     // A table of another model or device clears the history at Commit.
@@ -336,64 +338,60 @@ std::string CMapFileCommands::NotWrittenText(const LoadStop& stop, const std::st
     return strText;
 }
 
-bool CMapFileCommands::OpenDeviceForLoad(int nMapModel)
+bool CMapFileCommands::OpenDeviceForLoad(int nMapModel, FoundDevice& found)
 {
     const bool bBound = m_device.m_bInterfaceCreated || m_discovery.BindDJApi();
     // With several devices an open map keeps its device, which the enumeration finds again by
     // its link; without one the device of the map's model is preferred.
     const bool bKeepInUse = m_map.m_bMapOpen;
-    const int nCount = bBound ? m_discovery.EnumerateDevices(false, !bKeepInUse, nMapModel) : 0;
+    const DeviceList list = bBound ? m_discovery.EnumerateDevices(!bKeepInUse, nMapModel) : DeviceList();
+    found.choice = ChooseAfterEnumeration(list, found.choice, false);
+    const int nCount = list.nFound;
     if (nCount == 0)
     {
         ShowMessage(kNoDevicesMessage);
         return false;
     }
     m_device.m_bInterfaceCreated = true;
-    m_map.m_nDeviceCount = nCount;
+    found.nDeviceCount = nCount;
 
     if (nCount > 1 && bKeepInUse)
     {
-        if (m_map.m_nDeviceIndex == -1)
+        if (found.choice.nDeviceIndex == -1)
         {
             ShowMessage(DeviceNotConnectedMessage(m_device.m_strDeviceLabel));
             return false;
         }
-        return IsModel(m_map.m_nModel);
+        return IsModel(found.choice.nModel);
     }
-    if (nCount > 1 && m_map.m_nDeviceIndex == -1)
+    if (nCount > 1 && found.choice.nDeviceIndex == -1)
     {
-        m_chooser.ChooseDevice();
-        m_map.m_nDeviceIndex = m_device.m_nSelectedDevice;
+        found.choice = m_chooser.ChooseDevice(found.choice);
+        found.choice.nDeviceIndex = found.choice.nSelected;
     }
     else if (nCount > 1)
     {
         // The preferred device: its model is that of its line in the enumeration.
-        const auto& aIndices = m_device.m_aDeviceIndices;
-        const auto line = std::find(aIndices.begin(), aIndices.end(), m_map.m_nDeviceIndex);
-        if (line != aIndices.end())
-        {
-            m_map.m_nPrevModel = m_map.m_nModel;
-            m_map.m_nModel =
-                ModelOfName(m_device.m_aDeviceNames[static_cast<std::size_t>(line - aIndices.begin())]);
-        }
+        if (const DeviceLine* pLine = list.LineOfIndex(found.choice.nDeviceIndex))
+            found.choice = WithModelOfLine(*pLine, found.choice);
     }
-    return m_table.OpenDeviceInUse() && IsModel(m_map.m_nModel);
+    return m_table.OpenDeviceInUse(found) && IsModel(found.choice.nModel);
 }
 
-bool CMapFileCommands::ModelMatches(int nMapModel)
+bool CMapFileCommands::ModelMatches(int nMapModel, FoundDevice& found)
 {
     const char* pszText = nullptr;
-    if (nMapModel == 0 && m_map.m_nModel == 1)
+    if (nMapModel == 0 && found.choice.nModel == 1)
         pszText = "Load failed.\n\nYou are trying to load a Ardo map on a Belvik device";
-    else if (nMapModel == 1 && m_map.m_nModel == 0)
+    else if (nMapModel == 1 && found.choice.nModel == 0)
         pszText = "Load failed.\n\nYou are trying to load a Belvik map on a Ardo device";
     if (pszText == nullptr)
         return true;
     ShowMessage(pszText);
     if (!m_map.m_bMapOpen)
     {
-        m_map.m_nDeviceIndex = -1;
-        m_map.m_nModel = -1;
+        found.choice.nDeviceIndex = -1;
+        found.choice.nModel = -1;
     }
     return false;
 }

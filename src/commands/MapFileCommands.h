@@ -95,9 +95,9 @@ private:
     bool WriteMapFile(const std::string& strPath);
     // Binds, enumerates with the map's model preferred and takes the device to load into:
     // the only one, the one in use of an open map, or one chosen. True when it is open.
-    bool OpenDeviceForLoad(int nMapModel);
+    bool OpenDeviceForLoad(int nMapModel, FoundDevice& found);
     // The model check: false, after the message, when the map is of the other model.
-    bool ModelMatches(int nMapModel);
+    bool ModelMatches(int nMapModel, FoundDevice& found);
     // Applies the lines of a parsed file in order, up to a line that stops the load or a
     // driver that cannot be reached.
     LoadStop ApplyLines(const MapFile& file);

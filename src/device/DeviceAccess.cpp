@@ -45,11 +45,6 @@ std::string FieldText(const char* pField, std::size_t nSize)
 
 } // namespace
 
-int ModelOfName(const std::string& strModelName)
-{
-    return strModelName.find("Ardo") != std::string::npos ? 0 : 1;
-}
-
 bool IsCompatibleModelName(const std::string& strModelName)
 {
     return strModelName == kArdoModelName || strModelName == kBelvikModelName;
@@ -225,66 +220,40 @@ bool CDeviceAccess::ReadCompatibleInfo(std::uint32_t nIndex, DeviceInfo& info) c
     return IsCompatibleModelName(FieldText(info.szModelName, sizeof info.szModelName));
 }
 
-int CDeviceAccess::EnumerateDevices(bool bStoreInSelected, bool bPreferModel, int nModelPreference)
+DeviceList CDeviceAccess::EnumerateDevices(bool bPreferModel, int nModelPreference)
 {
+    DeviceList list;
     if (m_pGetDeviceCount == nullptr)
-        return 0;
+        return list;
+    list.bCounted = true;
     const std::uint32_t nCount = m_pGetDeviceCount(m_pDJApi);
     if (nCount == 0)
-    {
-        m_state.m_nDeviceIndex = -1;
-        return 0;
-    }
+        return list;
 
-    m_device.m_aDeviceLabels.clear();
-    m_device.m_aDeviceNames.clear();
-    m_device.m_aDeviceIndices.clear();
-    int nFound = 0;
-    int nLast = -1;
-    // The device in use keeps its place in the enumeration only while no device before it is
-    // unplugged; it is found again by its link, so an index that now names another device (or
-    // none) is never opened.
-    int nInUse = -1;
-    bool bPreferred = false;
     for (std::uint32_t i = 0; i < nCount; ++i)
     {
         DeviceInfo info;
         if (!ReadCompatibleInfo(i, info))
             continue;
-        ++nFound;
-        nLast = static_cast<int>(i);
+        ++list.nFound;
+        list.nLast = static_cast<int>(i);
         if (!OpenDevice(static_cast<int>(i)))
             continue;
         const std::string strName = FieldText(info.szModelName, sizeof info.szModelName);
-        m_device.m_aDeviceLabels.push_back(FieldText(info.szDisplayText, sizeof info.szDisplayText));
-        m_device.m_aDeviceNames.push_back(strName);
-        m_device.m_aDeviceIndices.push_back(static_cast<int>(i));
+        list.aLines.push_back(
+            {FieldText(info.szDisplayText, sizeof info.szDisplayText), strName, static_cast<int>(i)});
         if (!m_device.m_strSymbolicLink.empty() && ReadSymbolicLinkText() == m_device.m_strSymbolicLink)
-            nInUse = static_cast<int>(i);
+            list.nInUse = static_cast<int>(i);
         if (bPreferModel &&
             ((strName == kArdoModelName && nModelPreference == 0) || strName == kBelvikModelName))
-        {
-            m_state.m_nDeviceIndex = static_cast<int>(i);
-            bPreferred = true;
-        }
+            list.nPreferred = static_cast<int>(i);
     }
-    if (!bPreferred && m_state.m_nDeviceIndex != -1)
-        m_state.m_nDeviceIndex = nInUse;
+    m_lastList = list;
 
-    if (m_state.m_nDeviceIndex != -1)
-        OpenDevice(m_state.m_nDeviceIndex);
-
-    if (nFound == 1)
-    {
-        if (bStoreInSelected)
-            m_device.m_nSelectedDevice = nLast;
-        else
-            m_state.m_nDeviceIndex = nLast;
-        m_state.m_nPrevModel = m_state.m_nModel;
-        if (!m_device.m_aDeviceNames.empty())
-            m_state.m_nModel = ModelOfName(m_device.m_aDeviceNames.front());
-    }
-    return nFound;
+    const int nAfter = DeviceIndexAfter(list, m_state.m_nDeviceIndex);
+    if (nAfter != -1)
+        OpenDevice(nAfter);
+    return list;
 }
 
 bool CDeviceAccess::OpenDevice(int nIndex)
@@ -295,13 +264,16 @@ bool CDeviceAccess::OpenDevice(int nIndex)
     {
         m_pClose(m_pDJApi, m_device.m_hDevice);
         m_device.m_hDevice = 0;
+        m_nOpenIndex = -1;
     }
     if (nIndex < 0 || m_pOpen(m_pDJApi, static_cast<std::uint32_t>(nIndex), &m_device.m_hDevice) != 0)
     {
         m_device.m_hDevice = 0;
+        m_nOpenIndex = -1;
         ShowError("Cannot access the device.", kLibraryCaption);
         return false;
     }
+    m_nOpenIndex = nIndex;
     return true;
 }
 
@@ -314,15 +286,12 @@ std::string CDeviceAccess::ReadSymbolicLinkText()
     return FieldText(reinterpret_cast<const char*>(buffer.data()), kPropertyTextSize - 4);
 }
 
-void CDeviceAccess::ReadSymbolicLink()
+DeviceLink CDeviceAccess::ReadSymbolicLink()
 {
-    m_device.m_strSymbolicLink = ReadSymbolicLinkText();
-    m_device.m_strDeviceLabel.clear();
-    const auto& aIndices = m_device.m_aDeviceIndices;
-    const auto line = std::find(aIndices.begin(), aIndices.end(), m_state.m_nDeviceIndex);
-    if (line != aIndices.end())
-        m_device.m_strDeviceLabel =
-            m_device.m_aDeviceLabels[static_cast<std::size_t>(line - aIndices.begin())];
+    DeviceLink link{ReadSymbolicLinkText(), {}};
+    if (const DeviceLine* pLine = m_lastList.LineOfIndex(m_nOpenIndex))
+        link.strLabel = pLine->strLabel;
+    return link;
 }
 
 int CDeviceAccess::FindCurrentDevice()

@@ -23,8 +23,6 @@ inline constexpr const char* kBelvikModelName = "Velmaran Mixdeck Belvik";
 inline constexpr const char* kDJApiLibraryName = "QDJAPI.dll";
 inline constexpr std::uint32_t WM_DEVICE_EVENT = kDeviceEventMessage;
 
-// 0 for a model name containing "Ardo", else 1.
-int ModelOfName(const std::string& strModelName);
 // True for exactly one of the two compatible model names.
 bool IsCompatibleModelName(const std::string& strModelName);
 
@@ -62,14 +60,13 @@ public:
     // Loads the library, binds its exports, starts the notification thread and creates the
     // interface. On failure shows the reason, ends the main window with -1 and returns false.
     bool BindDJApi() override;
-    // Lists the compatible devices in the device state's lists; returns how many there are,
-    // counting those that could not be opened.
-    int EnumerateDevices(bool bStoreInSelected, bool bPreferModel, int nModelPreference) override;
+    // Lists the compatible devices, and leaves open the device that will be in use after it
+    // (DeviceIndexAfter the current m_nDeviceIndex), if any.
+    DeviceList EnumerateDevices(bool bPreferModel, int nModelPreference) override;
     // Closes the open device and opens the device at enumeration index nIndex.
     bool OpenDevice(int nIndex) override;
-    // Reads the open device's symbolic link into m_strSymbolicLink, and the display text of its
-    // line into m_strDeviceLabel.
-    void ReadSymbolicLink() override;
+    // The open device's symbolic link, and the display text of its line in the last enumeration.
+    DeviceLink ReadSymbolicLink() override;
     bool ConfirmDeviceInUse() override;
     // Enumeration index of the device whose symbolic link is m_strSymbolicLink (left open);
     // -1 when it is not present, -2 when there is no device at all.
@@ -128,6 +125,9 @@ private:
     platform::IUiThread& m_uiThread;
     std::string m_strLibraryName;
     EndDialogHandler m_endDialog;
+    // The last enumeration's list and the enumeration index last opened (-1 when none).
+    DeviceList m_lastList;
+    int m_nOpenIndex = -1;
     LiveEventHandler m_liveEvent;
 
     std::unique_ptr<platform::IDynamicLibrary> m_hDJApiDll;

@@ -1,49 +1,46 @@
 #include "device/DeviceChooser.h"
 
-#include "device/DeviceAccess.h"
 #include "platform/MessageBox.h"
 
-CDeviceChooser::CDeviceChooser(CMapState& state, DeviceState& device, IDeviceDiscovery& discovery,
+CDeviceChooser::CDeviceChooser(DeviceState& device, IDeviceDiscovery& discovery,
                                IDeviceSelectionDialog& dialog)
-    : m_state(state), m_device(device), m_discovery(discovery), m_dialog(dialog)
+    : m_device(device), m_discovery(discovery), m_dialog(dialog)
 {
 }
 
-void CDeviceChooser::ChooseDevice()
+DeviceChoice CDeviceChooser::ChooseDevice(DeviceChoice choice)
 {
     // A stale choice of an earlier run must not be taken for this one's.
+    choice.nSelected = -1;
     m_device.m_nSelectedDevice = -1;
 
     if (!m_device.m_bInterfaceCreated)
     {
         if (!m_discovery.BindDJApi())
-            return;
+            return choice;
         m_device.m_bInterfaceCreated = true;
     }
 
-    const int nCount = m_discovery.EnumerateDevices(true, false, -1);
-    if (nCount == 0)
+    const DeviceList list = m_discovery.EnumerateDevices(false, -1);
+    // With one device the enumeration's choice has taken it and its model already; taking the
+    // model a second time would hide a model change from New.
+    choice = ChooseAfterEnumeration(list, choice, true);
+    m_device.m_nSelectedDevice = choice.nSelected;
+    if (list.nFound == 0)
     {
         platform::ShowMessageBox("No compatible devices were detected.", "");
-        return;
+        return choice;
     }
-    if (nCount == 1)
+    if (list.nFound == 1)
     {
-        // The enumeration has taken the device and its model already; taking the model a second
-        // time would hide a model change from New.
         platform::ShowMessageBox("One compatible device was detected.", "");
-        return;
+        return choice;
     }
 
-    const int nLine = m_dialog.Run(m_device.m_aDeviceLabels);
+    const int nLine = m_dialog.Run(list.Labels());
     if (nLine < 0)
-        return;
-    // The dialog's lines skip devices that could not be opened, so a line is not an index.
-    m_device.m_nSelectedDevice = m_device.EnumerationIndexOfLine(nLine);
-    const auto& aNames = m_device.m_aDeviceNames;
-    if (m_device.m_nSelectedDevice != -1 && static_cast<std::size_t>(nLine) < aNames.size())
-    {
-        m_state.m_nPrevModel = m_state.m_nModel;
-        m_state.m_nModel = ModelOfName(aNames[static_cast<std::size_t>(nLine)]);
-    }
+        return choice;
+    choice = ChooseLine(list, nLine, choice);
+    m_device.m_nSelectedDevice = choice.nSelected;
+    return choice;
 }

@@ -22,22 +22,21 @@ protected:
 };
 
 // The device selection run by New and Load when several compatible devices are connected:
-// enumerates them again, reports none or one, and otherwise lets the user choose. The states,
-// the discovery and the dialog must outlive it. User-interface thread only.
+// enumerates them again, reports none or one, and otherwise lets the user choose. The device
+// state, the discovery and the dialog must outlive it. User-interface thread only.
 class CDeviceChooser
 {
 public:
-    CDeviceChooser(CMapState& state, DeviceState& device, IDeviceDiscovery& discovery,
-                   IDeviceSelectionDialog& dialog);
+    CDeviceChooser(DeviceState& device, IDeviceDiscovery& discovery, IDeviceSelectionDialog& dialog);
     CDeviceChooser(const CDeviceChooser&) = delete;
     CDeviceChooser& operator=(const CDeviceChooser&) = delete;
 
-    // Leaves the chosen enumeration index in m_nSelectedDevice (-1 when none) and its model in
-    // m_nModel, the model before it in m_nPrevModel.
-    void ChooseDevice();
+    // The choice that follows from the command's choice so far: the chosen enumeration index in
+    // nSelected (-1 when none, also kept in m_nSelectedDevice) and its model in nModel, the model
+    // before it in nPrevModel.
+    DeviceChoice ChooseDevice(DeviceChoice choice);
 
 private:
-    CMapState& m_state;
     DeviceState& m_device;
     IDeviceDiscovery& m_discovery;
     IDeviceSelectionDialog& m_dialog;

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "device/DJApi.h"
+#include "device/DeviceList.h"
 
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
 
 // One property value of the open device, as the DJ programming library reads it.
 class IDevicePropertySource
@@ -34,10 +36,18 @@ public:
     virtual void EnumDeviceProperties(const PropertyVisitor& visit) = 0;
 };
 
+// The open device's symbolic link, which every mapping request reaches the driver by, and the
+// display text of its line in the last enumeration (empty when it has none).
+struct DeviceLink
+{
+    std::string strLink;
+    std::string strLabel;
+};
+
 // What New, Load and the device selection need of the device access: binding the DJ
-// programming library, finding and opening the compatible devices. What it finds goes into the
-// main window's device state (SorvantineState.h), which the callers read. CDeviceAccess is the
-// program's; tests use their own. User-interface thread only.
+// programming library, finding and opening the compatible devices. What it finds is returned;
+// the callers keep what they choose in the main window's device state (SorvantineState.h).
+// CDeviceAccess is the program's; tests use their own. User-interface thread only.
 class IDeviceDiscovery
 {
 public:
@@ -47,16 +57,13 @@ public:
 
     // Binds the library; on failure it has shown the reason and returns false.
     virtual bool BindDJApi() = 0;
-    // Lists the compatible devices and returns how many there are. With exactly one it has set
-    // the device in use (or the selected device when bStoreInSelected is set) to its enumeration
-    // index, and m_nPrevModel and m_nModel from its model name. The index of the device in use
-    // follows the enumeration: it is found again by its symbolic link, or -1 when it is gone.
-    virtual int EnumerateDevices(bool bStoreInSelected, bool bPreferModel, int nModelPreference) = 0;
+    // Lists the compatible devices; with bPreferModel, the last one of model nModelPreference
+    // (or any Belvik) is the preferred one. The device in use is found again by its symbolic link.
+    virtual DeviceList EnumerateDevices(bool bPreferModel, int nModelPreference) = 0;
     // Opens the device at an enumeration index (closing the one open before).
     virtual bool OpenDevice(int nIndex) = 0;
-    // Remembers the open device's symbolic link, which every mapping request reaches the driver
-    // by, and its display text.
-    virtual void ReadSymbolicLink() = 0;
+    // The open device's link and display text.
+    virtual DeviceLink ReadSymbolicLink() = 0;
     // Looks for the device in use again after its driver stopped answering: false, with the
     // device marked as not attached, when it is no longer connected.
     virtual bool ConfirmDeviceInUse() = 0;

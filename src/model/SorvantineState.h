@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-// The device in use and the last enumeration's compatible devices.
+// The device in use.
 struct DeviceState
 {
     std::uint16_t m_hDevice = 0;      // open device of the DJ library; 0 when none
@@ -15,19 +15,6 @@ struct DeviceState
     bool m_bDeviceAttached = false;   // the device in use is present
     std::string m_strSymbolicLink;    // link of the device in use: every driver request goes there
     std::string m_strDeviceLabel;     // display text of the device in use, for messages
-    // One line per compatible device that opened, in enumeration order: display text, model
-    // name and enumeration index.
-    std::vector<std::string> m_aDeviceLabels;
-    std::vector<std::string> m_aDeviceNames;
-    std::vector<int> m_aDeviceIndices;
-
-    // The enumeration index of line nLine of the last enumeration's list; -1 when none.
-    int EnumerationIndexOfLine(int nLine) const
-    {
-        return nLine >= 0 && static_cast<std::size_t>(nLine) < m_aDeviceIndices.size()
-                   ? m_aDeviceIndices[static_cast<std::size_t>(nLine)]
-                   : -1;
-    }
 };
 
 // The control the property panel shows, the picture's view tab and the panel's update guards.

@@ -2,7 +2,7 @@
 
 // The compatible devices connected to a test, each with its own simulated driver in a temporary
 // folder, seen through the discovery interface as the device access shows them to New, Load and
-// the device selection: enumeration into the device state, opening, the open device's link.
+// the device selection: enumeration into a device list, opening, the open device's link.
 
 #include "device/DeviceAccess.h"
 #include "device/DeviceDiscovery.h"
@@ -16,7 +16,7 @@
 class CFakeDiscovery final : public IDeviceDiscovery, public IDeviceProperties
 {
 public:
-    CFakeDiscovery(CMapState& state, DeviceState& device) : m_state(state), m_device(device) {}
+    explicit CFakeDiscovery(DeviceState& device) : m_device(device) {}
 
     // Connects a device; returns its position (enumeration index).
     int Plug(int nModel, bool bOpenFails = false)
@@ -39,40 +39,22 @@ public:
 
     bool BindDJApi() override { return !m_bBindFails; }
 
-    int EnumerateDevices(bool bStoreInSelected, bool, int) override
+    DeviceList EnumerateDevices(bool, int) override
     {
-        if (m_aDevices.empty())
-        {
-            m_state.m_nDeviceIndex = -1;
-            return 0;
-        }
-        m_device.m_aDeviceLabels.clear();
-        m_device.m_aDeviceNames.clear();
-        m_device.m_aDeviceIndices.clear();
-        int nInUse = -1;
+        DeviceList list;
+        list.bCounted = true;
         for (std::size_t i = 0; i < m_aDevices.size(); ++i)
         {
             if (m_aDevices[i].bOpenFails)
                 continue;
-            const int nModel = m_aDevices[i].pHost->Driver().Model();
-            m_device.m_aDeviceLabels.push_back(std::string(nModel == 0 ? kArdoModelName : kBelvikModelName) +
-                                               " (" + std::to_string(i + 1) + ")");
-            m_device.m_aDeviceNames.emplace_back(nModel == 0 ? kArdoModelName : kBelvikModelName);
-            m_device.m_aDeviceIndices.push_back(static_cast<int>(i));
+            list.aLines.push_back(
+                {Label(static_cast<int>(i)), ModelName(static_cast<int>(i)), static_cast<int>(i)});
             if (m_aDevices[i].pHost->Path() == m_device.m_strSymbolicLink)
-                nInUse = static_cast<int>(i);
+                list.nInUse = static_cast<int>(i);
         }
-        if (m_state.m_nDeviceIndex != -1)
-            m_state.m_nDeviceIndex = nInUse;
-        const int nFound = static_cast<int>(m_aDevices.size());
-        if (nFound == 1)
-        {
-            (bStoreInSelected ? m_device.m_nSelectedDevice : m_state.m_nDeviceIndex) = nFound - 1;
-            m_state.m_nPrevModel = m_state.m_nModel;
-            if (!m_device.m_aDeviceNames.empty())
-                m_state.m_nModel = ModelOfName(m_device.m_aDeviceNames.front());
-        }
-        return nFound;
+        list.nFound = static_cast<int>(m_aDevices.size());
+        list.nLast = list.nFound - 1;
+        return list;
     }
 
     bool OpenDevice(int nIndex) override
@@ -84,13 +66,11 @@ public:
         return bOpens;
     }
 
-    void ReadSymbolicLink() override
+    DeviceLink ReadSymbolicLink() override
     {
-        m_device.m_strSymbolicLink = m_nOpen >= 0 ? Driver(m_nOpen).SocketPath() : "";
-        m_device.m_strDeviceLabel =
-            m_nOpen >= 0 ? std::string(Driver(m_nOpen).Model() == 0 ? kArdoModelName : kBelvikModelName) +
-                               " (" + std::to_string(m_nOpen + 1) + ")"
-                         : "";
+        if (m_nOpen < 0)
+            return {};
+        return {Driver(m_nOpen).SocketPath(), Label(m_nOpen)};
     }
 
     bool ConfirmDeviceInUse() override
@@ -113,13 +93,18 @@ public:
     }
 
 private:
+    std::string ModelName(int nIndex)
+    {
+        return Driver(nIndex).Model() == 0 ? kArdoModelName : kBelvikModelName;
+    }
+    std::string Label(int nIndex) { return ModelName(nIndex) + " (" + std::to_string(nIndex + 1) + ")"; }
+
     struct Device
     {
         std::unique_ptr<CDriverHost> pHost;
         bool bOpenFails = false;
     };
 
-    CMapState& m_state;
     DeviceState& m_device;
     std::vector<Device> m_aDevices;
 };

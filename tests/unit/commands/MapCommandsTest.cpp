@@ -77,11 +77,11 @@ struct CFileRig
 
     CSorvantineState all;
     CMapState& map = all.map;
-    CFakeDiscovery discovery{all.map, all.device};
+    CFakeDiscovery discovery{all.device};
     CRecordingWindow window{all.map};
     CMemoryPanelView panel;
     CEditor editor{all.map, all.panel, all.device, window, panel, discovery, window};
-    CDeviceChooser chooser{all.map, all.device, discovery, window};
+    CDeviceChooser chooser{all.device, discovery, window};
     CMapCommands commands;
     CMapFileCommands files;
 };

@@ -44,11 +44,11 @@ struct CNewResetRig
     CSorvantineState all;
     CMapState& state = all.map;
     DeviceState& device = all.device;
-    CFakeDiscovery discovery{all.map, all.device};
+    CFakeDiscovery discovery{all.device};
     CRecordingWindow window{all.map};
     CMemoryPanelView panel;
     CEditor editor{all.map, all.panel, all.device, window, panel, discovery, window};
-    CDeviceChooser chooser{all.map, all.device, discovery, window};
+    CDeviceChooser chooser{all.device, discovery, window};
     CMapCommands commands{all.map, all.device, discovery, chooser, editor, window};
 };
 
@@ -353,16 +353,17 @@ TEST_F(NewResetTest, TheChosenLineOpensItsEnumerationIndex)
 TEST_F(NewResetTest, ChooseDeviceReportsNoneAndOneWithoutTheDialog)
 {
     m_device.m_nSelectedDevice = 4; // left from an earlier choice
-    m_rig.chooser.ChooseDevice();
+    m_rig.chooser.ChooseDevice({-1, -1, -1, 4});
     EXPECT_EQ(Boxes(), (std::vector<MessageBoxRequest>{{kNoDevices, ""}}));
     EXPECT_EQ(m_device.m_nSelectedDevice, -1);
 
     m_discovery.Plug(1);
-    m_rig.chooser.ChooseDevice();
+    const DeviceChoice one = m_rig.chooser.ChooseDevice({});
     EXPECT_EQ(Boxes(), (std::vector<MessageBoxRequest>{{"One compatible device was detected.", ""}}));
     EXPECT_EQ(m_device.m_nSelectedDevice, 0);
-    EXPECT_EQ(m_state.m_nModel, 1);
-    EXPECT_EQ(m_state.m_nPrevModel, -1);
+    EXPECT_EQ(one.nSelected, 0);
+    EXPECT_EQ(one.nModel, 1);
+    EXPECT_EQ(one.nPrevModel, -1);
     EXPECT_TRUE(Calls().empty());
 }
 

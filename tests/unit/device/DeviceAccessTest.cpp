@@ -227,11 +227,13 @@ TEST_F(DeviceAccessTest, WithBothModelsTheLastDeviceOfThePreferenceThatOpenedIsT
         m_state = CMapState();
         m_device = DeviceState();
         CDeviceAccess& access = Bound();
-        EXPECT_EQ(access.EnumerateDevices(false, true, c.nPreference), 2);
-        EXPECT_EQ(m_state.m_nDeviceIndex, c.nExpectedIndex);
+        const DeviceList list = access.EnumerateDevices(true, c.nPreference);
+        EXPECT_EQ(list.nFound, 2);
+        const DeviceChoice choice = ChooseAfterEnumeration(list, {}, false);
+        EXPECT_EQ(choice.nDeviceIndex, c.nExpectedIndex);
         EXPECT_EQ(m_fake.LastOpened(), c.nExpectedIndex);
         EXPECT_EQ(m_fake.OpenHandles(), 1);
-        EXPECT_EQ(m_state.m_nModel, -1); // taken by the caller when several devices were found
+        EXPECT_EQ(choice.nModel, -1); // taken by the caller when several devices were found
         EXPECT_TRUE(TakeBoxes().empty());
     }
 }
@@ -244,13 +246,16 @@ TEST_F(DeviceAccessTest, DeviceThatCannotBeOpenedCountsButIsNotListed)
     AddBelvik("/b");
     CDeviceAccess& access = Bound();
 
-    EXPECT_EQ(access.EnumerateDevices(false, false, -1), 3);
-    EXPECT_EQ(m_device.m_aDeviceLabels, (std::vector<std::string>{"Ardo /a", "Belvik /b"}));
-    EXPECT_EQ(m_device.m_aDeviceNames, (std::vector<std::string>{kArdoModelName, kBelvikModelName}));
+    const DeviceList list = access.EnumerateDevices(false, -1);
+    EXPECT_EQ(list.nFound, 3);
+    EXPECT_EQ(list.Labels(), (std::vector<std::string>{"Ardo /a", "Belvik /b"}));
+    ASSERT_EQ(list.aLines.size(), 2u);
+    EXPECT_EQ(list.aLines[0].strName, kArdoModelName);
+    EXPECT_EQ(list.aLines[1].strName, kBelvikModelName);
     // The second line is the fourth device: lines and enumeration indices differ.
-    EXPECT_EQ(m_device.EnumerationIndexOfLine(0), 0);
-    EXPECT_EQ(m_device.EnumerationIndexOfLine(1), 3);
-    EXPECT_EQ(m_device.EnumerationIndexOfLine(2), -1);
+    EXPECT_EQ(list.IndexOfLine(0), 0);
+    EXPECT_EQ(list.IndexOfLine(1), 3);
+    EXPECT_EQ(list.IndexOfLine(2), -1);
     EXPECT_EQ(TakeBoxes(), std::vector{kCannotAccess});
 }
 
@@ -266,20 +271,22 @@ TEST_F(DeviceAccessTest, SingleCompatibleDeviceIsTakenWithItsModel)
         m_device = DeviceState();
         m_state.m_nModel = 1;
         CDeviceAccess& access = Bound();
-        EXPECT_EQ(access.EnumerateDevices(bStoreInSelected, false, -1), 1);
-        EXPECT_EQ(bStoreInSelected ? m_device.m_nSelectedDevice : m_state.m_nDeviceIndex, 1);
-        EXPECT_EQ(bStoreInSelected ? m_state.m_nDeviceIndex : m_device.m_nSelectedDevice, -1);
-        EXPECT_EQ(m_state.m_nModel, 0);
-        EXPECT_EQ(m_state.m_nPrevModel, 1);
+        const DeviceList list = access.EnumerateDevices(false, -1);
+        EXPECT_EQ(list.nFound, 1);
+        const DeviceChoice choice = ChooseAfterEnumeration(list, {-1, 1, -1, -1}, bStoreInSelected);
+        EXPECT_EQ(bStoreInSelected ? choice.nSelected : choice.nDeviceIndex, 1);
+        EXPECT_EQ(bStoreInSelected ? choice.nDeviceIndex : choice.nSelected, -1);
+        EXPECT_EQ(choice.nModel, 0);
+        EXPECT_EQ(choice.nPrevModel, 1);
     }
 }
 
 TEST_F(DeviceAccessTest, NoDeviceAtAllClearsTheDeviceInUse)
 {
     CDeviceAccess& access = Bound();
-    m_state.m_nDeviceIndex = 3;
-    EXPECT_EQ(access.EnumerateDevices(false, false, -1), 0);
-    EXPECT_EQ(m_state.m_nDeviceIndex, -1);
+    const DeviceList list = access.EnumerateDevices(false, -1);
+    EXPECT_EQ(list.nFound, 0);
+    EXPECT_EQ(ChooseAfterEnumeration(list, {3, 0, -1, -1}, false).nDeviceIndex, -1);
     EXPECT_EQ(access.FindCurrentDevice(), -2);
 }
 
@@ -313,7 +320,7 @@ TEST_F(DeviceAccessTest, RemoveEvents)
         if (c.nInUse >= 0)
         {
             ASSERT_TRUE(access.OpenDevice(c.nInUse));
-            access.ReadSymbolicLink();
+            m_device.m_strSymbolicLink = access.ReadSymbolicLink().strLink;
             m_state.m_nDeviceIndex = c.nInUse;
         }
         m_device.m_bDeviceAttached = true;
@@ -333,7 +340,7 @@ TEST_F(DeviceAccessTest, ReattachIsShownOnceThenIgnored)
     AddBelvik("/b");
     CDeviceAccess& access = Bound();
     ASSERT_TRUE(access.OpenDevice(1));
-    access.ReadSymbolicLink();
+    m_device.m_strSymbolicLink = access.ReadSymbolicLink().strLink;
     EXPECT_EQ(m_device.m_strSymbolicLink, "/b");
     m_state.m_nDeviceIndex = 1;
     m_device.m_bDeviceAttached = true;

@@ -61,28 +61,32 @@ TEST_F(DeviceConsoleTest, EnumerationListsTheDevicesThatOpen)
 {
     Serve("ardo,belvik:fail-open,belvik");
     CDeviceAccess& access = *m_pAccess;
-    EXPECT_EQ(access.EnumerateDevices(false, false, -1), 3);
-    ASSERT_EQ(m_device.m_aDeviceNames, (std::vector<std::string>{kArdoModelName, kBelvikModelName}));
-    EXPECT_EQ(m_device.m_aDeviceIndices, (std::vector<int>{0, 2}));
+    const DeviceList list = access.EnumerateDevices(false, -1);
+    EXPECT_EQ(list.nFound, 3);
+    ASSERT_EQ(list.aLines.size(), 2u);
+    EXPECT_EQ(list.aLines[0].strName, kArdoModelName);
+    EXPECT_EQ(list.aLines[1].strName, kBelvikModelName);
+    EXPECT_EQ(list.IndexOfLine(0), 0);
+    EXPECT_EQ(list.IndexOfLine(1), 2);
     EXPECT_EQ(m_pBoxes->TakeShown(),
               (std::vector<MessageBoxRequest>{{"Cannot access the device.", "Velmaran Sorvantine",
                                                MessageBoxButtons::Ok, MessageBoxIcon::Error, 0}}));
 
     // Load of a map of the first model with both connected ends on the last device that opened.
-    EXPECT_EQ(access.EnumerateDevices(false, true, 0), 3);
-    EXPECT_EQ(m_state.m_nDeviceIndex, 2);
-    ASSERT_TRUE(access.OpenDevice(m_device.EnumerationIndexOfLine(0)));
-    access.ReadSymbolicLink();
-    EXPECT_EQ(fs::path(m_device.m_strSymbolicLink).parent_path(), m_console.Folder());
+    const DeviceList preferred = access.EnumerateDevices(true, 0);
+    EXPECT_EQ(preferred.nFound, 3);
+    EXPECT_EQ(DeviceIndexAfter(preferred, -1), 2);
+    ASSERT_TRUE(access.OpenDevice(preferred.IndexOfLine(0)));
+    EXPECT_EQ(fs::path(access.ReadSymbolicLink().strLink).parent_path(), m_console.Folder());
 }
 
 TEST_F(DeviceConsoleTest, UnplugAndReplugOfTheDeviceInUseAndLiveEvents)
 {
     Serve("belvik,ardo,belvik");
     CDeviceAccess& access = *m_pAccess;
-    ASSERT_EQ(access.EnumerateDevices(false, false, -1), 3);
+    ASSERT_EQ(access.EnumerateDevices(false, -1).nFound, 3);
     ASSERT_TRUE(access.OpenDevice(1));
-    access.ReadSymbolicLink();
+    m_device.m_strSymbolicLink = access.ReadSymbolicLink().strLink;
     ASSERT_FALSE(m_device.m_strSymbolicLink.empty());
     m_state.m_nDeviceIndex = 1;
     m_device.m_bDeviceAttached = true;

@@ -334,12 +334,12 @@ TEST_F(StandInTest, TheLibraryEnumeratesTheDriversDevicesAndPostsTheirEventsToTh
     CDeviceAccess access(state, deviceState, ui);
     ASSERT_TRUE(access.BindDJApi());
     deviceState.m_bInterfaceCreated = true;
-    EXPECT_EQ(access.EnumerateDevices(false, false, -1), 2);
-    EXPECT_EQ(deviceState.m_aDeviceLabels,
-              (std::vector<std::string>{"Velmaran Mixdeck Belvik (" + belvik.N() + ")",
-                                        "Velmaran Mixdeck Ardo (" + ardo.N() + ")"}));
+    const DeviceList list = access.EnumerateDevices(false, -1);
+    EXPECT_EQ(list.nFound, 2);
+    EXPECT_EQ(list.Labels(), (std::vector<std::string>{"Velmaran Mixdeck Belvik (" + belvik.N() + ")",
+                                                       "Velmaran Mixdeck Ardo (" + ardo.N() + ")"}));
     ASSERT_TRUE(access.OpenDevice(0));
-    access.ReadSymbolicLink();
+    deviceState.m_strSymbolicLink = access.ReadSymbolicLink().strLink;
     EXPECT_EQ(deviceState.m_strSymbolicLink, belvik.Link());
     state.m_nDeviceIndex = 0;
     deviceState.m_bDeviceAttached = true;
