@@ -25,8 +25,9 @@ int DeviceList::IndexOfLine(int nLine) const
 
 const DeviceLine* DeviceList::LineOfIndex(int nIndex) const
 {
-    const auto line = std::find_if(aLines.begin(), aLines.end(),
-                                   [nIndex](const DeviceLine& candidate) { return candidate.nIndex == nIndex; });
+    const auto line =
+        std::find_if(aLines.begin(), aLines.end(),
+                     [nIndex](const DeviceLine& candidate) { return candidate.nIndex == nIndex; });
     return line != aLines.end() ? &*line : nullptr;
 }
 

@@ -17,11 +17,11 @@ struct DeviceLine
 // What one enumeration found. It changes nothing of the device in use: the caller chooses from it.
 struct DeviceList
 {
-    bool bCounted = false; // the library was asked for its devices
-    int nFound = 0;        // compatible devices, counting those that could not be opened
-    int nLast = -1;        // enumeration index of the last compatible device
-    int nInUse = -1;       // index of the device whose link is the link in use; -1 when absent
-    int nPreferred = -1;   // the last device of the preferred model; -1 without a preference
+    bool bCounted = false;          // the library was asked for its devices
+    int nFound = 0;                 // compatible devices, counting those that could not be opened
+    int nLast = -1;                 // enumeration index of the last compatible device
+    int nInUse = -1;                // index of the device whose link is the link in use; -1 when absent
+    int nPreferred = -1;            // the last device of the preferred model; -1 without a preference
     std::vector<DeviceLine> aLines; // the devices that opened, in enumeration order
 
     std::vector<std::string> Labels() const;
