@@ -1,5 +1,5 @@
-#include "device/DeviceAccess.h"
 #include "device/DeviceList.h"
+#include "device/DeviceAccess.h"
 
 #include <gtest/gtest.h>
 
