@@ -1,8 +1,8 @@
 // The cheat sheet's export: the file is replaced only by a whole PDF from the drawer.
 
 #include "commands/CheatSheetExport.h"
-#include "unit/formats/CheatSheetFixture.h"
 #include "support/NoMarks.h"
+#include "unit/formats/CheatSheetFixture.h"
 
 #include <gtest/gtest.h>
 
