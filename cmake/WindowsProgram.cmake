@@ -76,7 +76,13 @@ add_custom_target(sorvantine_sanitized_tests)
 add_subdirectory(tests/ui/app)
 add_subdirectory(tests/ui/widgets)
 add_subdirectory(tests/ui/editor)
+# File > Print's pictures are compared with the Linux build's (tests/windows): their tests take
+# the windows platform with its FreeType font engine, so that the names are drawn from the same
+# font files (Wine's font replacements) by the same rasteriser as on Linux.
+set(wine_test_environment ${SORVANTINE_WINE_TEST_ENVIRONMENT})
+list(APPEND SORVANTINE_WINE_TEST_ENVIRONMENT "QT_QPA_PLATFORM=windows:fontengine=freetype")
 add_subdirectory(tests/ui/commands)
+set(SORVANTINE_WINE_TEST_ENVIRONMENT ${wine_test_environment})
 add_subdirectory(tests/unit/res)
 add_subdirectory(tests/unit/formats)
 # The installer and the installed program under Wine.

@@ -33,6 +33,8 @@ QFont CNamesPicture::NamesFont()
     // A negative height is the character height in pixels, as the font is asked for on Windows.
     font.setPixelSize(-FontPixelHeight(kNamesPoints));
     font.setWeight(QFont::Normal);
+    // Unhinted, so that every system's FreeType draws the exported picture's names alike.
+    font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
 
