@@ -42,11 +42,11 @@ std::string VariantMapFile(int nVariant)
     {
         const auto r = static_cast<std::size_t>(nRow);
         const VariantRow row = VariantRowOf(nVariant, nRow);
-        const std::string strKind = table.aKinds[r];
-        strFile += std::to_string(table.aDriverIndices[r]) + " | " + strKind + " | " +
+        const ControlKind kind = table.aKinds[r];
+        strFile += std::to_string(table.aDriverIndices[r]) + " | " + KindText(kind) + " | " +
                    table.aRows[r].pszName + " | " + row.strMidi + " | " + row.strFirst + " | " +
                    row.strSecond + " |";
-        if (strKind == kKindJog)
+        if (kind == ControlKind::Jog)
             strFile += " 01 | 3f |";
         strFile += "\r\n";
     }

@@ -300,12 +300,12 @@ std::vector<TouchableControl> TouchableControls(SimModel model)
         const std::string strEvent = table.aDriverNames[nRow];
         if (!IsEventText(strEvent))
             continue;
-        const std::string strKind = table.aKinds[nRow];
-        const int nFirstOfKind = strKind == kKindPot     ? table.nButtonCount
-                                 : strKind == kKindFader ? table.FirstFader()
-                                 : strKind == kKindJog   ? table.FirstJog()
-                                                         : 0;
-        const int nCaptionId = CaptionStringId(strKind, static_cast<int>(nRow) - nFirstOfKind);
+        const ControlKind kind = table.aKinds[nRow];
+        const int nFirstOfKind = kind == ControlKind::Pot     ? table.nButtonCount
+                                 : kind == ControlKind::Fader ? table.FirstFader()
+                                 : kind == ControlKind::Jog   ? table.FirstJog()
+                                                              : 0;
+        const int nCaptionId = CaptionStringId(KindText(kind), static_cast<int>(nRow) - nFirstOfKind);
         aControls.push_back({strEvent, nCaptionId != 0 ? LoadResString(nCaptionId) : std::string(),
                              table.aRows[nRow].pszName, table.aDriverIndices[nRow]});
     }

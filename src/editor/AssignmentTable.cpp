@@ -153,7 +153,7 @@ AssignmentRow MakeAssignmentRow(const CMapState& map, const MarkerState& markers
 {
     const Control& control = map.m_aControls[static_cast<std::size_t>(nRow)];
     const bool bDecimal = map.m_bDecimalView;
-    const bool bJog = control.m_strKind == kKindJog;
+    const bool bJog = control.m_kind == ControlKind::Jog;
     AssignmentRow row;
     const auto cell = [&row](AssignmentColumn column) -> std::string&
     { return row.aCells[static_cast<std::size_t>(column)]; };

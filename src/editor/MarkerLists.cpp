@@ -22,7 +22,7 @@ int CMarkerLists::ShownRow() const
 
 bool CMarkerLists::IsLedRow(int nRow) const
 {
-    return m_state.m_aControls[static_cast<std::size_t>(nRow)].m_strKind == kKindLed;
+    return m_state.m_aControls[static_cast<std::size_t>(nRow)].m_kind == ControlKind::Led;
 }
 
 int CMarkerLists::FindConflictRow(const std::string& strText, int nSkipRow, bool bLed) const

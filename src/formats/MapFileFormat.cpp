@@ -235,7 +235,7 @@ std::variant<MapControlLine, MapLineSkip, MapLineStop> ReadControlLine(const std
     line.strMidi = fields.Take();
     line.strFirstValue = fields.Take();
     line.strSecondValue = fields.Take();
-    if (line.strKind == kKindJog)
+    if (ParseKind(line.strKind) == ControlKind::Jog)
     {
         line.bJogValues = true;
         line.strCwSlow = fields.Take();
@@ -271,7 +271,7 @@ std::variant<std::string, MapFileWriteError> MapFileText(int nModel, std::span<c
         std::vector<std::string> aFields = {control.m_strUserName, control.m_strUserMidi,
                                             FileValue(control.m_strUserReleased, bDecimalView),
                                             FileValue(control.m_strUserPressed, bDecimalView)};
-        if (control.m_strKind == kKindJog)
+        if (control.m_kind == ControlKind::Jog)
         {
             aFields.push_back(FileValue(control.m_strUserCwSlow, bDecimalView));
             aFields.push_back(FileValue(control.m_strUserCwFast, bDecimalView));
@@ -288,7 +288,7 @@ std::variant<std::string, MapFileWriteError> MapFileText(int nModel, std::span<c
         {
             return *std::move(error);
         }
-        strFile += std::to_string(control.m_nDriverIndex) + " | " + control.m_strKind + " |";
+        strFile += std::to_string(control.m_nDriverIndex) + " | " + KindText(control.m_kind) + " |";
         for (const std::string& strField : aFields)
         {
             strFile += " " + strField + " |";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/ControlKind.h"
+
 #include <cstdint>
 #include <string>
 
@@ -7,7 +9,7 @@
 // reported it and the "Your Settings" half the user edits. Texts are Windows-1252.
 struct Control
 {
-    std::string m_strKind;
+    ControlKind m_kind = ControlKind::Button; // map files and captions print its kind text
     std::int16_t m_nRow = 0;
     std::int16_t m_nDriverIndex = 0;
     std::string m_strReference;

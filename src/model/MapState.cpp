@@ -45,24 +45,22 @@ void CMapState::ClearLists()
 
 int CMapState::RowOfSelection(const std::string& strKind, int nNumber) const
 {
-    if (strKind == kKindButton)
+    const std::optional<ControlKind> kind = ParseKind(strKind);
+    if (!kind)
     {
+        return 0;
+    }
+    switch (*kind)
+    {
+    case ControlKind::Button:
         return nNumber - 1;
-    }
-    if (strKind == kKindPot)
-    {
+    case ControlKind::Pot:
         return m_nButtonCount + nNumber - 1;
-    }
-    if (strKind == kKindFader)
-    {
+    case ControlKind::Fader:
         return m_nFirstFader + nNumber - 1;
-    }
-    if (strKind == kKindJog)
-    {
+    case ControlKind::Jog:
         return m_nFirstJog + nNumber - 1;
-    }
-    if (strKind == kKindLed)
-    {
+    case ControlKind::Led:
         return m_nFirstLed + nNumber - 1;
     }
     return 0;
@@ -172,7 +170,7 @@ void ConvertValueTexts(Control& control, std::string (*convert)(const std::strin
                                 &control.m_strUserPressed})
         if (!control.m_bMappingUnknown || !pValue->empty())
             *pValue = convert(*pValue);
-    if (control.m_strKind == kKindJog)
+    if (control.m_kind == ControlKind::Jog)
         for (std::string* pValue :
              {&control.m_strCwSlow, &control.m_strCwFast, &control.m_strUserCwSlow, &control.m_strUserCwFast})
             *pValue = convert(*pValue);

@@ -329,7 +329,7 @@ BuildResult BuildControlTable(CMapState& state, const std::string& strLink, cons
         }
 
         Control control;
-        control.m_strKind = table.aKinds[nIndex];
+        control.m_kind = table.aKinds[nIndex];
         control.m_nRow = static_cast<std::int16_t>(nRow);
         control.m_nDriverIndex = nDriverIndex;
         control.m_strReference = state.WithDeviceSuffix(row.pszReference);
@@ -337,7 +337,7 @@ BuildResult BuildControlTable(CMapState& state, const std::string& strLink, cons
         control.m_strUserName = row.pszName;
         control.m_strType = row.pszType;
         control.m_strDirection = row.pszDirection;
-        if (control.m_strKind == kKindJog)
+        if (control.m_kind == ControlKind::Jog)
         {
             control.m_strCwSlow = kJogClockwiseSlow;
             control.m_strUserCwSlow = kJogClockwiseSlow;

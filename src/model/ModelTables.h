@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/ControlKind.h"
+
 #include <cstdint>
 #include <span>
 
@@ -26,7 +28,7 @@ struct ModelTable
     int nLedCount;
     int nDriverControlCount; // controls the driver holds: 94 for the Ardo (45 has no row), 186 for the Belvik
     std::span<const ModelControlRow> aRows;
-    std::span<const char* const> aKinds;          // KindTable, one per row
+    std::span<const ControlKind> aKinds;          // KindTable, one per row
     std::span<const std::int16_t> aDriverIndices; // DriverIndexTable, one per row
     std::span<const char* const> aDriverNames;    // DriverNameTable, one per row (LED rows: "")
     std::span<const int> aLedButtons;             // LedButtonTable, one per LED row
@@ -40,9 +42,9 @@ struct ModelTable
 // The table of model 0 or 1. Any other value is a programming error.
 const ModelTable& GetModelTable(int nModel);
 
-// Kind texts.
-inline constexpr const char* kKindButton = "Button";
-inline constexpr const char* kKindPot = "P";
-inline constexpr const char* kKindFader = "Fader";
-inline constexpr const char* kKindJog = "J";
-inline constexpr const char* kKindLed = "LED";
+// Kind texts, printed from the kinds.
+inline constexpr const char* kKindButton = KindText(ControlKind::Button);
+inline constexpr const char* kKindPot = KindText(ControlKind::Pot);
+inline constexpr const char* kKindFader = KindText(ControlKind::Fader);
+inline constexpr const char* kKindJog = KindText(ControlKind::Jog);
+inline constexpr const char* kKindLed = KindText(ControlKind::Led);

@@ -54,7 +54,7 @@ void CheckApplicable(const MapFileLine& line, const MapControlLine& control, con
 Control ControlOf(const MapControlLine& line)
 {
     Control control;
-    control.m_strKind = line.strKind;
+    control.m_kind = *ParseKind(line.strKind);
     control.m_nDriverIndex = static_cast<std::int16_t>(line.nDriverIndex);
     control.m_strReference = "Row " + std::to_string(line.nRow);
     control.m_strUserName = line.strName;
@@ -81,7 +81,7 @@ void CheckRoundTrip(int nModel, const std::vector<MapControlLine>& aLines)
         const Control& control = aControls[static_cast<std::size_t>(pError->nRow)];
         std::string strTexts = control.m_strUserName + control.m_strUserMidi + control.m_strUserReleased +
                                control.m_strUserPressed;
-        if (control.m_strKind == kKindJog)
+        if (control.m_kind == ControlKind::Jog)
             strTexts += control.m_strUserCwSlow + control.m_strUserCwFast;
         FUZZ_CHECK(strTexts.find_first_of("|\r\n") != std::string::npos);
         return;
@@ -150,7 +150,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
         if (const auto* pControl = std::get_if<MapControlLine>(&line.content))
         {
             CheckApplicable(line, *pControl, table);
-            aApplicable.push_back(*pControl);
+            // A control record holds one of the five kinds: only those lines can be written back.
+            if (ParseKind(pControl->strKind))
+                aApplicable.push_back(*pControl);
         }
     }
     CheckRoundTrip(nModel, aApplicable);

@@ -30,7 +30,7 @@ CMapState FactoryMap(int nModel)
     for (std::size_t nRow = 0; nRow < table.aRows.size(); ++nRow)
     {
         Control control;
-        control.m_strKind = table.aKinds[nRow];
+        control.m_kind = table.aKinds[nRow];
         control.m_strUserName = table.aRows[nRow].pszName;
         map.m_aControls.push_back(control);
     }

@@ -191,7 +191,7 @@ void FillMap(CMapState& map, int nModel, bool bDecimalView = false)
     for (std::size_t nRow = 0; nRow < table.aRows.size(); ++nRow)
     {
         Control control;
-        control.m_strKind = table.aKinds[nRow];
+        control.m_kind = table.aKinds[nRow];
         control.m_strUserName = table.aRows[nRow].pszName;
         const int nData1 = static_cast<int>(nRow % 128);
         const char* const pszHex = "0123456789abcdef";

@@ -40,7 +40,7 @@ CMapState FourControls()
     for (const auto& row : aRows)
     {
         Control control;
-        control.m_strKind = row.pszKind;
+        control.m_kind = *ParseKind(row.pszKind);
         control.m_strReference = row.pszReference;
         control.m_strName = row.pszName;
         control.m_strUserName = row.pszUserName;

@@ -49,7 +49,7 @@ CMapState SmallMap()
     for (int nRow = 0; nRow < state.m_nControlCount; ++nRow)
     {
         Control control;
-        control.m_strKind = aKinds[nRow];
+        control.m_kind = *ParseKind(aKinds[nRow]);
         control.m_nRow = static_cast<std::int16_t>(nRow);
         char szMidi[16];
         std::snprintf(szMidi, sizeof(szMidi), "90 %02x", nRow);

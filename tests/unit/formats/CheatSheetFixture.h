@@ -43,7 +43,7 @@ inline CSorvantineState FactoryState(int nModel, int nViewTab, bool bDecimalView
     for (std::size_t nRow = 0; nRow < table.aRows.size(); ++nRow)
     {
         Control control;
-        control.m_strKind = table.aKinds[nRow];
+        control.m_kind = table.aKinds[nRow];
         control.m_strUserName = table.aRows[nRow].pszName;
         char szMidi[8];
         std::snprintf(szMidi, sizeof szMidi, "9%x %02x", static_cast<unsigned>(nRow % 16),

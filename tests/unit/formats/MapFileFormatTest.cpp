@@ -39,24 +39,24 @@ std::vector<Control> FactoryControls(int nModel, bool bDecimalView)
     {
         const auto r = static_cast<std::size_t>(nRow);
         Control control;
-        control.m_strKind = table.aKinds[r];
+        control.m_kind = table.aKinds[r];
         control.m_nRow = static_cast<std::int16_t>(nRow);
         control.m_nDriverIndex = table.aDriverIndices[r];
         control.m_strReference = table.aRows[r].pszReference;
         control.m_strUserName = table.aRows[r].pszName;
         const unsigned nChannel = static_cast<unsigned>(control.m_nDriverIndex) / 128;
         const unsigned nNumber = static_cast<unsigned>(control.m_nDriverIndex) % 128;
-        const std::string strKind = control.m_strKind;
-        const bool bNote = strKind == kKindButton || strKind == kKindLed;
+        const ControlKind kind = control.m_kind;
+        const bool bNote = kind == ControlKind::Button || kind == ControlKind::Led;
         control.m_strUserMidi = Hex2((bNote ? 0x90 : 0xB0) + nChannel) + " " + Hex2(nNumber);
         int nFirst = 0x00;
         int nSecond = 0x7F;
-        if (strKind == kKindPot)
+        if (kind == ControlKind::Pot)
         {
             nFirst = 0x7F;
             nSecond = 0x00;
         }
-        if (strKind == kKindJog)
+        if (kind == ControlKind::Jog)
         {
             nFirst = 0x7F;
             nSecond = 0x41;
@@ -74,7 +74,7 @@ Control OneControl(const std::string& strKind, const std::string& strName, const
                    const std::string& strFirst, const std::string& strSecond)
 {
     Control control;
-    control.m_strKind = strKind;
+    control.m_kind = *ParseKind(strKind);
     control.m_nDriverIndex = 18;
     control.m_strReference = "Push Button 01";
     control.m_strUserName = strName;
@@ -240,12 +240,12 @@ TEST(ParseMapFile, CapturedArdoFileGivesEveryRowInOrder)
             const Control& control = aControls[n];
             EXPECT_EQ(pLine->nRow, static_cast<int>(n));
             EXPECT_EQ(pLine->nDriverIndex, control.m_nDriverIndex);
-            EXPECT_EQ(pLine->strKind, control.m_strKind);
+            EXPECT_EQ(pLine->strKind, KindText(control.m_kind));
             EXPECT_EQ(pLine->strName, control.m_strUserName);
             EXPECT_EQ(pLine->strMidi, control.m_strUserMidi);
             EXPECT_EQ(pLine->strFirstValue, control.m_strUserReleased);
             EXPECT_EQ(pLine->strSecondValue, control.m_strUserPressed);
-            EXPECT_EQ(pLine->bJogValues, control.m_strKind == "J");
+            EXPECT_EQ(pLine->bJogValues, KindText(control.m_kind) == std::string("J"));
             EXPECT_EQ(pLine->strCwSlow, control.m_strUserCwSlow);
             EXPECT_EQ(pLine->strCwFast, control.m_strUserCwFast);
         }

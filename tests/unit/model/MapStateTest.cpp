@@ -62,7 +62,8 @@ TEST_P(MapStateModelTest, SelectionOfRowInvertsRowOfSelection)
     {
         const auto selection = state.SelectionOfRow(nRow);
         ASSERT_TRUE(selection) << " row " << nRow;
-        EXPECT_EQ(selection->strKind, table.aKinds[static_cast<std::size_t>(nRow)]) << " row " << nRow;
+        EXPECT_EQ(selection->strKind, KindText(table.aKinds[static_cast<std::size_t>(nRow)]))
+            << " row " << nRow;
         EXPECT_EQ(state.RowOfSelection(selection->strKind, selection->nNumber), nRow);
     }
     EXPECT_FALSE(state.SelectionOfRow(-1));

@@ -279,7 +279,7 @@ TEST_F(MappingChannelTest, BuildFillsEveryRowAndList)
         const Control& control = state.m_aControls[n];
         EXPECT_EQ(control.m_nRow, static_cast<int>(n));
         EXPECT_EQ(control.m_nDriverIndex, table.aDriverIndices[n]);
-        EXPECT_EQ(control.m_strKind, table.aKinds[n]);
+        EXPECT_EQ(control.m_kind, table.aKinds[n]);
         EXPECT_EQ(control.m_strReference, table.aRows[n].pszReference);
         EXPECT_EQ(control.m_strUserMidi, control.m_strMidi);
     }
@@ -319,7 +319,7 @@ TEST_F(MappingChannelTest, BuildWritesValuesAndJogTextsInTheView)
         CMapState state = PreparedState(0, c.bDecimalView);
         ASSERT_TRUE(Build(state).Built());
         const Control& jog = state.m_aControls[61];
-        EXPECT_EQ(jog.m_strKind, "J");
+        EXPECT_STREQ(KindText(jog.m_kind), "J");
         EXPECT_EQ(jog.m_strType, "Incremental Coarse \x96"
                                  " 128 values");
         EXPECT_EQ(jog.m_strMidi, "90 3c");

@@ -64,7 +64,7 @@ TEST_P(ModelTableTest, RowsComeInKindOrderWithTheirTexts)
     {
         const auto n = static_cast<std::size_t>(nRow);
         const ModelControlRow& row = table.aRows[n];
-        const std::string strKind = table.aKinds[n];
+        const std::string strKind = KindText(table.aKinds[n]);
         const std::string strReference = row.pszReference;
         const std::string strType = row.pszType;
         const std::string strDirection = row.pszDirection;

@@ -37,7 +37,7 @@ TEST(StringTable, EveryHotSpotCaptionNamesItsRowsControl)
         std::map<std::string, int> aIndexInKind;
         for (std::size_t nRow = 0; nRow < table.aRows.size(); ++nRow)
         {
-            const std::string strKind = table.aKinds[nRow];
+            const std::string strKind = KindText(table.aKinds[nRow]);
             if (strKind == kKindLed)
                 continue;
             const int nIndex = aIndexInKind[strKind]++;

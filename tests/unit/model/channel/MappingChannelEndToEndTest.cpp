@@ -56,7 +56,7 @@ TEST_P(FactoryBuild, ReadsEveryRowOnceAndFindsNoChangesOrConflicts)
     std::set<std::string> aOtherTexts;
     for (const Control& control : state.m_aControls)
     {
-        auto& aFamily = control.m_strKind == kKindLed ? aLedTexts : aOtherTexts;
+        auto& aFamily = control.m_kind == ControlKind::Led ? aLedTexts : aOtherTexts;
         EXPECT_TRUE(aFamily.insert(control.m_strUserMidi).second)
             << control.m_strReference << " repeats " << control.m_strUserMidi;
     }
