@@ -44,7 +44,7 @@ start_xvfb() {
       [[ -e /tmp/.X$n-lock ]] && continue
       background Xvfb ":$n" -screen 0 "${1}x24" -nolisten tcp >/dev/null 2>&1
       xvfb_pid=$last_pid
-      for _ in $(seq 50); do
+      for _ in $(seq 300); do
         [[ -e /tmp/.X11-unix/X$n ]] && break
         kill -0 "$xvfb_pid" 2>/dev/null || break
         sleep 0.1
@@ -58,11 +58,16 @@ start_xvfb() {
   else
     background Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$work/display" >/dev/null 2>&1
     xvfb_pid=$last_pid
-    for _ in $(seq 50); do [[ -s $work/display ]] && break; sleep 0.1; done
+    # A loaded machine may take seconds to start the server: wait while it lives, up to 30 s.
+    for _ in $(seq 300); do
+      [[ -s $work/display ]] && break
+      kill -0 "$xvfb_pid" 2>/dev/null || break
+      sleep 0.1
+    done
   fi
   [[ -s $work/display ]] || fail "Xvfb did not start"
   export DISPLAY=:$(head -n 1 "$work/display")
-  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 }
 
 # Waits up to 10 s for the visible window titled "Sorvantine" of the program with the process id
