@@ -156,6 +156,12 @@ DriverControl MappedControl(DriverControl control, const std::vector<std::string
     return control;
 }
 
+std::string ControlsLine(const TouchableControl& control)
+{
+    return control.strEvent + "\t" + control.strReference + "\t" + control.strName + "\t" +
+           std::to_string(control.nDriverIndex);
+}
+
 std::string LogLine(std::size_t nNumber, const DriverLogEntry& entry)
 {
     std::string strLine = std::to_string(nNumber) + "  ";

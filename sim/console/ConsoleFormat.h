@@ -33,6 +33,10 @@ std::string TableLine(std::size_t nNumber, const DriverControl& control, const D
 // One line of `log`, numbered from 1.
 std::string LogLine(std::size_t nNumber, const DriverLogEntry& entry);
 
+// One line of `controls`: event name, reference, factory name and driver control number,
+// separated by tabs.
+std::string ControlsLine(const TouchableControl& control);
+
 // The faults of a control after "fault N NUMBER MODE" (a per-control mode: not Hang or ClearAll);
 // factory is the control's factory pair, whose data bytes the bad-status messages carry.
 DriverFaults WithFaultSetting(DriverFaults faults, const FaultSetting& setting, const DriverControl& factory);

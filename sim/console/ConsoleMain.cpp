@@ -1,6 +1,7 @@
 // sorvantine-console: runs the simulated console (serve) and plays it (every other command).
 
 #include "ConsoleCommands.h"
+#include "ConsoleFormat.h"
 #include "ConsoleProtocol.h"
 #include "ConsoleServer.h"
 
@@ -387,8 +388,7 @@ int Controls(const std::vector<std::string>& aArgs)
                                        : std::string("wrong number of arguments"),
                      "controls");
     for (const sim::TouchableControl& control : sim::TouchableControls(*model))
-        std::cout << control.strEvent << "\t" << control.strReference << "\t" << control.strName << "\t"
-                  << control.nDriverIndex << "\n";
+        std::cout << sim::ControlsLine(control) << "\n";
     return 0;
 }
 

@@ -486,8 +486,7 @@ int Controls(const std::vector<std::string>& aArgs)
     if (!model)
         return Usage("controls takes ardo or belvik");
     for (const TouchableControl& control : TouchableControls(*model))
-        std::cout << control.strEvent << "\t" << control.strReference << "\t" << control.strName << "\t"
-                  << control.nDriverIndex << "\n";
+        std::cout << ControlsLine(control) << "\n";
     return 0;
 }
 
