@@ -106,15 +106,20 @@ bool HasResString(int nId)
     return FindFixed(nId) != nullptr || FindCaption(nId, nullptr);
 }
 
-int CaptionStringId(const std::string& strKind, int nIndex)
+int CaptionStringId(ControlKind kind, int nIndex)
 {
-    if (strKind == "Button")
+    switch (kind)
+    {
+    case ControlKind::Button:
         return kIdsButtonCaptionFirst + nIndex;
-    if (strKind == "P")
+    case ControlKind::Pot:
         return kIdsPotCaptionFirst + nIndex;
-    if (strKind == "Fader")
+    case ControlKind::Fader:
         return kIdsFaderCaptionFirst + nIndex;
-    if (strKind == "J")
+    case ControlKind::Jog:
         return kIdsJogCaptionFirst + nIndex;
+    case ControlKind::Led:
+        break;
+    }
     return 0;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/ControlKind.h"
+
 #include <string>
 
 // The program's string table. Texts are Windows-1252.
@@ -8,6 +10,6 @@
 std::string LoadResString(int nId);
 bool HasResString(int nId);
 
-// Caption string of hot spot element i (0-based) of a kind: "Button", "P", "Fader" or "J".
-// Returns 0 for an unknown kind.
-int CaptionStringId(const std::string& strKind, int nIndex);
+// Caption string of hot spot element i (0-based) of a push button, pot, fader or jog wheel.
+// Returns 0 for an LED, which has no caption of its own.
+int CaptionStringId(ControlKind kind, int nIndex);

@@ -130,8 +130,8 @@ int Run(int argc, char** argv)
     dlg.OnCommand(kIdcButtonHotSpotFirst + kButton - 1);
     dlg.OnCommand(kIdcHexView);
     bench::PaintNow(dlg);
-    const int nRow = map.RowOfSelection("Button", kButton);
-    CHotSpotButton* pHotSpot = dlg.Picture()->HotSpot("Button", kButton);
+    const int nRow = map.RowOfSelection(ControlKind::Button, kButton);
+    CHotSpotButton* pHotSpot = dlg.Picture()->HotSpot(ControlKind::Button, kButton);
     QWidget* pApply = dlg.GetDlgItem(kIdcApply);
     QWidget* pDecView = dlg.GetDlgItem(kIdcDecView);
     QWidget* pHexView = dlg.GetDlgItem(kIdcHexView);
@@ -166,7 +166,7 @@ int Run(int argc, char** argv)
             Fail("Apply asked: " + aBoxes.front());
         if (map.m_aControls[static_cast<std::size_t>(nRow)].m_strUserMidi != pszMessage ||
             pApply->isEnabled() ||
-            dlg.Picture()->CurrentLook("Button", kButton) != static_cast<int>(Look::Modified))
+            dlg.Picture()->CurrentLook(ControlKind::Button, kButton) != static_cast<int>(Look::Modified))
             Fail(std::string("Apply of ") + pszMessage + " did not take");
 
         // The same write and read-back again, through the channel alone: the message is unchanged.

@@ -305,7 +305,7 @@ std::vector<TouchableControl> TouchableControls(SimModel model)
                                  : kind == ControlKind::Fader ? table.FirstFader()
                                  : kind == ControlKind::Jog   ? table.FirstJog()
                                                               : 0;
-        const int nCaptionId = CaptionStringId(KindText(kind), static_cast<int>(nRow) - nFirstOfKind);
+        const int nCaptionId = CaptionStringId(kind, static_cast<int>(nRow) - nFirstOfKind);
         aControls.push_back({strEvent, nCaptionId != 0 ? LoadResString(nCaptionId) : std::string(),
                              table.aRows[nRow].pszName, table.aDriverIndices[nRow]});
     }

@@ -137,14 +137,14 @@ CSorvantineDlg::CSorvantineDlg(QWidget* pParent, std::string strLibraryName)
     {
         int nFirst;
         int nCount;
-        const char* pszKind;
-    } hotSpots[] = {{kIdcButtonHotSpotFirst, 63, "Button"},
-                    {kIdcPotHotSpotFirst, 17, "P"},
-                    {kIdcFaderHotSpotFirst, 6, "Fader"},
-                    {kIdcJogHotSpotFirst, 2, "J"}};
+        ControlKind kind;
+    } hotSpots[] = {{kIdcButtonHotSpotFirst, 63, ControlKind::Button},
+                    {kIdcPotHotSpotFirst, 17, ControlKind::Pot},
+                    {kIdcFaderHotSpotFirst, 6, ControlKind::Fader},
+                    {kIdcJogHotSpotFirst, 2, ControlKind::Jog}};
     for (const auto& range : hotSpots)
         for (int i = 0; i < range.nCount; ++i)
-            m_aCommands[range.nFirst + i] = [this, kind = std::string(range.pszKind), i]
+            m_aCommands[range.nFirst + i] = [this, kind = range.kind, i]
             {
                 if (m_pEditor)
                     m_pEditor->SelectControl(kind, i + 1);

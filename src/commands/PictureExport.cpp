@@ -108,25 +108,25 @@ void CPictureExport::ShowMessageCaptions()
     ForEachSelectableRow(map,
                          [&](const Control& control, const ControlSelection& selection)
                          {
-                             m_captions.SetCaptionText(selection.strKind, selection.nNumber,
+                             m_captions.SetCaptionText(selection.kind, selection.nNumber,
                                                        CommandCaptionText(control, map.m_bDecimalView));
                          });
     const int nViewTab = m_panel.m_nViewTab;
     if (nViewTab != 2 && nViewTab != 3)
     {
         // Hidden members of the shift pairs, state twins and encoder pairs included.
-        for (const char* pszKind : {kKindButton, kKindPot})
-            for (int n = 1; n <= KindCount(map, pszKind); ++n)
-                m_captions.ShowCaption(pszKind, n, true);
+        for (ControlKind kind : {ControlKind::Button, ControlKind::Pot})
+            for (int n = 1; n <= KindCount(map, kind); ++n)
+                m_captions.ShowCaption(kind, n, true);
         return;
     }
-    for (const char* pszKind : kHotSpotKinds)
-        for (int n = 1; n <= KindCount(map, pszKind); ++n)
-            m_captions.ShowCaption(pszKind, n, false);
+    for (ControlKind kind : kHotSpotKinds)
+        for (int n = 1; n <= KindCount(map, kind); ++n)
+            m_captions.ShowCaption(kind, n, false);
     const int nHalf = map.m_nLedCount / 2;
     const int nFirst = nViewTab == 2 ? 1 : nHalf + 1;
     for (int n = nFirst; n < nFirst + nHalf; ++n)
-        m_captions.ShowCaption(kKindLed, n, true);
+        m_captions.ShowCaption(ControlKind::Led, n, true);
 }
 
 void CPictureExport::RestoreCaptions()
@@ -134,20 +134,20 @@ void CPictureExport::RestoreCaptions()
     const CMapState& map = m_map;
     const int nModel = map.m_nModel;
     const ModelLayout& layout = GetModelLayout(nModel);
-    for (const char* pszKind : kHotSpotKinds)
-        for (int n = 1; n <= KindCount(map, pszKind); ++n)
-            m_captions.SetCaptionText(pszKind, n, LoadResString(CaptionStringId(pszKind, n - 1)));
+    for (ControlKind kind : kHotSpotKinds)
+        for (int n = 1; n <= KindCount(map, kind); ++n)
+            m_captions.SetCaptionText(kind, n, LoadResString(CaptionStringId(kind, n - 1)));
     for (int n = 1; n <= map.m_nLedCount; ++n)
     {
-        m_captions.SetCaptionText(kKindLed, n, {});
-        m_captions.ShowCaption(kKindLed, n, false);
+        m_captions.SetCaptionText(ControlKind::Led, n, {});
+        m_captions.ShowCaption(ControlKind::Led, n, false);
     }
-    for (const char* pszKind : {kKindPot, kKindFader, kKindJog})
-        for (int n = 1; n <= KindCount(map, pszKind); ++n)
-            m_captions.ShowCaption(
-                pszKind, n, !(std::string(pszKind) == kKindPot && n > 2 && n <= 2 * layout.nEncoderPairs));
+    for (ControlKind kind : {ControlKind::Pot, ControlKind::Fader, ControlKind::Jog})
+        for (int n = 1; n <= KindCount(map, kind); ++n)
+            m_captions.ShowCaption(kind, n,
+                                   !(kind == ControlKind::Pot && n > 2 && n <= 2 * layout.nEncoderPairs));
     for (int n = 1; n <= map.m_nButtonCount; ++n)
-        m_captions.ShowCaption(kKindButton, n, !StartsHidden(layout, n));
+        m_captions.ShowCaption(ControlKind::Button, n, !StartsHidden(layout, n));
     if (nModel != 1)
         return;
     // The live layers again.
@@ -158,5 +158,6 @@ void CPictureExport::RestoreCaptions()
     // last one selected) keeps its caption, and the hidden one loses it.
     for (const ButtonPair& twin : layout.aStateTwins)
         for (int nButton : {twin.nFirst, twin.nSecond})
-            m_captions.ShowCaption(kKindButton, nButton, m_captions.IsHotSpotVisible(kKindButton, nButton));
+            m_captions.ShowCaption(ControlKind::Button, nButton,
+                                   m_captions.IsHotSpotVisible(ControlKind::Button, nButton));
 }

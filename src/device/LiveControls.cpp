@@ -19,7 +19,7 @@ void OnLiveControlEvent(std::uint32_t wParam, std::uint32_t lParam, CMapState& s
         return;
     // Selecting empties the last event; it is set again after this event's own selection.
     if (const auto control = state.FindRowByDriverName(strEvent))
-        view.SelectControl(control->strKind, control->nNumber);
+        view.SelectControl(control->kind, control->nNumber);
     state.m_strLastEvent = strEvent;
 
     if (strEvent == "SHIFT_STATE")

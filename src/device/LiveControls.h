@@ -14,7 +14,7 @@ public:
     ILiveControlView(const ILiveControlView&) = delete;
     ILiveControlView& operator=(const ILiveControlView&) = delete;
 
-    virtual void SelectControl(const std::string& strKind, int nNumber) = 0;
+    virtual void SelectControl(ControlKind kind, int nNumber) = 0;
     // Redraws the shift layer of deck A, or of deck B when bDeckB is set.
     virtual void ShowShiftLayer(bool bDeckB) = 0;
     virtual void ShowCtrlLayer() = 0;

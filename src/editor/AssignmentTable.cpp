@@ -300,9 +300,9 @@ void CAssignmentTable::Refresh(const std::vector<int>* pFound)
     }
 
     int nCurrent = -1;
-    if (m_panel.HasControl())
+    if (const std::optional<ControlSelection> shown = m_panel.Shown())
     {
-        const int nRow = m_map.RowOfSelection(m_panel.m_strCurKind, m_panel.m_nCurNumber);
+        const int nRow = m_map.RowOfSelection(*shown);
         nCurrent = nRow >= 0 && nRow < RowCount() ? nRow : -1;
     }
     if (nCurrent != m_nCurrentRow)

@@ -8,8 +8,8 @@ std::string ControlCaption(const CMapState& map, int nRow)
     const auto selection = map.SelectionOfRow(nRow);
     if (!selection)
         return {};
-    if (selection->strKind != kKindLed)
-        return LoadResString(CaptionStringId(selection->strKind, selection->nNumber - 1));
+    if (selection->kind != ControlKind::Led)
+        return LoadResString(CaptionStringId(selection->kind, selection->nNumber - 1));
     // The LED rows keep the reference of the model's table; the record's may carry a device suffix.
     if (map.m_nModel != 0 && map.m_nModel != 1)
         return {};

@@ -124,7 +124,7 @@ void CEditor::RefreshFind()
     {
         m_panel.SetListEntries(kIdcControlSelector, aEntries);
         if (panel.HasControl())
-            m_properties.SyncControlSelector(panel.m_strCurKind, panel.m_nCurNumber);
+            m_properties.SyncControlSelector(panel.CurKind(), panel.m_nCurNumber);
         else if (!aEntries.empty())
             m_panel.SetListSelection(kIdcControlSelector, 0);
     }
@@ -135,12 +135,12 @@ void CEditor::RefreshFind()
         const auto control = map.SelectionOfRow(nRow);
         if (!control)
             continue;
-        const bool bLed = control->strKind == kKindLed;
+        const bool bLed = control->kind == ControlKind::Led;
         const bool bInView = bLed ? (panel.m_nViewTab == 2 && control->nNumber <= nHalf) ||
                                         (panel.m_nViewTab == 3 && control->nNumber > nHalf)
                                   : panel.m_nViewTab == 1;
         if (bInView)
-            m_picture.SetFound(control->strKind, control->nNumber, true);
+            m_picture.SetFound(control->kind, control->nNumber, true);
     }
     RefreshAssignments();
 }
@@ -164,11 +164,11 @@ void CEditor::SelectRow(int nRow)
     const auto control = m_map.SelectionOfRow(nRow);
     if (!control)
         return;
-    if (control->strKind != kKindLed)
+    if (control->kind != ControlKind::Led)
         m_properties.OnViewButtons();
     else if (control->nNumber > m_map.m_nLedCount / 2)
         m_properties.OnViewBlinkingLeds();
     else
         m_properties.OnViewLeds();
-    m_properties.SelectControl(control->strKind, control->nNumber);
+    m_properties.SelectControl(control->kind, control->nNumber);
 }

@@ -60,10 +60,7 @@ public:
     CMappingHistory& History() { return m_history; }
 
     // Shows a control in the panel: a hot-spot click, a selector choice or a live event.
-    void SelectControl(const std::string& strKind, int nNumber) override
-    {
-        m_properties.SelectControl(strKind, nNumber);
-    }
+    void SelectControl(ControlKind kind, int nNumber) override { m_properties.SelectControl(kind, nNumber); }
     // The find field: the selector lists only the controls found, which the picture outlines in
     // the view shown; an empty query shows everything as before. RefreshFind applies the last
     // query again after the view, the table or the lists changed.

@@ -320,7 +320,7 @@ void CMappingHistory::Redraw(const std::vector<int>& aRows)
         const bool bLed = nRow >= map.m_nFirstLed;
         if (bLed ? nTab != 2 && nTab != 3 : nTab != 1)
             continue;
-        m_markers.RedrawByLists(selection->strKind, selection->nNumber);
+        m_markers.RedrawByLists(selection->kind, selection->nNumber);
     }
 }
 

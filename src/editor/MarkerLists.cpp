@@ -17,7 +17,9 @@ int CMarkerLists::RowCount() const
 
 int CMarkerLists::ShownRow() const
 {
-    return m_state.RowOfSelection(m_selection.m_strCurKind, m_selection.m_nCurNumber);
+    // Row 0 while no control is shown.
+    const std::optional<ControlSelection> shown = m_selection.Shown();
+    return shown ? m_state.RowOfSelection(*shown) : 0;
 }
 
 bool CMarkerLists::IsLedRow(int nRow) const
@@ -46,7 +48,8 @@ int CMarkerLists::FindConflictRow(const std::string& strText, int nSkipRow, bool
 
 std::optional<ControlSelection> CMarkerLists::FindMidiConflict(const std::string& strText) const
 {
-    return m_state.SelectionOfRow(FindConflictRow(strText, ShownRow(), m_selection.m_strCurKind == kKindLed));
+    return m_state.SelectionOfRow(
+        FindConflictRow(strText, ShownRow(), m_selection.ShowsKind(ControlKind::Led)));
 }
 
 void CMarkerLists::LeaveConflictGroup()
@@ -75,7 +78,7 @@ void CMarkerLists::LeaveConflictGroup(const std::string& strOld)
     }
 
     // Only a group reduced to one member dissolves; counting past two tells nothing more.
-    const bool bLed = m_selection.m_strCurKind == kKindLed;
+    const bool bLed = m_selection.ShowsKind(ControlKind::Led);
     int nFound = 0;
     std::size_t nPartner = 0;
     for (std::size_t k = 0; k < m_lists.m_aConflicts.size() && nFound < 2; ++k)
@@ -96,13 +99,13 @@ void CMarkerLists::LeaveConflictGroup(const std::string& strOld)
     m_lists.m_aConflictMidi.erase(m_lists.m_aConflictMidi.begin() + static_cast<std::ptrdiff_t>(nPartner));
     if (const auto partner = m_state.SelectionOfRow(nPartnerRow))
     {
-        RedrawByLists(partner->strKind, partner->nNumber);
+        RedrawByLists(partner->kind, partner->nNumber);
     }
 }
 
-void CMarkerLists::AddConflict(const std::string& strKind, int nNumber)
+void CMarkerLists::AddConflict(ControlKind kind, int nNumber)
 {
-    const int nRow = m_state.RowOfSelection(strKind, nNumber);
+    const int nRow = m_state.RowOfSelection(kind, nNumber);
     if (nRow < 0 || nRow >= RowCount())
     {
         return;
@@ -122,8 +125,7 @@ void CMarkerLists::RecomputeMarkers()
     for (int nRow = 0; nRow < nRows; ++nRow)
     {
         const auto current = m_state.SelectionOfRow(nRow);
-        m_selection.m_strCurKind = current->strKind;
-        m_selection.m_nCurNumber = current->nNumber;
+        m_selection.Show(*current);
 
         // Jog values and the type and data-1 texts follow from what is compared here.
         const Control& control = m_state.m_aControls[static_cast<std::size_t>(nRow)];
@@ -140,7 +142,7 @@ void CMarkerLists::RecomputeMarkers()
             !control.m_bMappingUnknown && FindConflictRow(control.m_strUserMidi, nRow, bLed) != -1;
         if (bConflict)
         {
-            AddConflict(current->strKind, current->nNumber);
+            AddConflict(current->kind, current->nNumber);
         }
 
         const bool bInView =
@@ -151,11 +153,11 @@ void CMarkerLists::RecomputeMarkers()
         }
         if (bConflict)
         {
-            m_painter.MarkConflict(current->strKind, current->nNumber);
+            m_painter.MarkConflict(current->kind, current->nNumber);
         }
         else if (bModified)
         {
-            m_painter.MarkModified(current->strKind, current->nNumber);
+            m_painter.MarkModified(current->kind, current->nNumber);
         }
     }
     m_selection.Clear();
@@ -163,17 +165,17 @@ void CMarkerLists::RecomputeMarkers()
 
 void CMarkerLists::PromptConflict(const ControlSelection& partner)
 {
-    m_painter.MarkConflictPrompt(m_selection.m_strCurKind, m_selection.m_nCurNumber);
-    m_painter.MarkConflictPrompt(partner.strKind, partner.nNumber);
+    m_painter.MarkConflictPrompt(m_selection.CurKind(), m_selection.m_nCurNumber);
+    m_painter.MarkConflictPrompt(partner.kind, partner.nNumber);
 }
 
 void CMarkerLists::EndConflictPrompt(const ControlSelection& partner)
 {
-    RedrawByLists(partner.strKind, partner.nNumber);
-    if (m_selection.m_strCurKind == kKindLed && partner.strKind == kKindLed &&
+    RedrawByLists(partner.kind, partner.nNumber);
+    if (m_selection.ShowsKind(ControlKind::Led) && partner.kind == ControlKind::Led &&
         partner.nNumber == m_selection.m_nCurNumber + m_state.m_nLedCount / 2)
     {
-        m_painter.MarkConflictPrompt(m_selection.m_strCurKind, m_selection.m_nCurNumber);
+        m_painter.MarkConflictPrompt(m_selection.CurKind(), m_selection.m_nCurNumber);
     }
 }
 
@@ -182,11 +184,11 @@ void CMarkerLists::ListApplied(const std::optional<ControlSelection>& partner)
     if (partner)
     {
         ListConflictPair(*partner);
-        m_painter.MarkConflict(m_selection.m_strCurKind, m_selection.m_nCurNumber);
+        m_painter.MarkConflict(m_selection.CurKind(), m_selection.m_nCurNumber);
     }
     else
     {
-        m_painter.MarkModified(m_selection.m_strCurKind, m_selection.m_nCurNumber);
+        m_painter.MarkModified(m_selection.CurKind(), m_selection.m_nCurNumber);
     }
     AddModified();
 }
@@ -224,40 +226,40 @@ void CMarkerLists::ListAfterFailedWrite(const Control& before, bool bLeftGroup)
 
 void CMarkerLists::ListConflictPair(const ControlSelection& partner)
 {
-    if (!IsConflictRow(m_state.RowOfSelection(partner.strKind, partner.nNumber)))
+    if (!IsConflictRow(m_state.RowOfSelection(partner.kind, partner.nNumber)))
     {
-        AddConflict(partner.strKind, partner.nNumber);
+        AddConflict(partner.kind, partner.nNumber);
     }
-    m_painter.MarkConflict(partner.strKind, partner.nNumber);
-    AddConflict(m_selection.m_strCurKind, m_selection.m_nCurNumber);
+    m_painter.MarkConflict(partner.kind, partner.nNumber);
+    AddConflict(m_selection.CurKind(), m_selection.m_nCurNumber);
 }
 
 void CMarkerLists::ShowAfterFailedWrite(const std::optional<ControlSelection>& partner)
 {
     if (IsConflictRow(ShownRow()))
     {
-        m_painter.MarkConflict(m_selection.m_strCurKind, m_selection.m_nCurNumber);
+        m_painter.MarkConflict(m_selection.CurKind(), m_selection.m_nCurNumber);
     }
     if (partner)
     {
-        RedrawByLists(partner->strKind, partner->nNumber);
+        RedrawByLists(partner->kind, partner->nNumber);
     }
 }
 
-void CMarkerLists::RedrawByLists(const std::string& strKind, int nNumber)
+void CMarkerLists::RedrawByLists(ControlKind kind, int nNumber)
 {
-    const int nRow = m_state.RowOfSelection(strKind, nNumber);
+    const int nRow = m_state.RowOfSelection(kind, nNumber);
     if (IsConflictRow(nRow))
     {
-        m_painter.MarkConflict(strKind, nNumber);
+        m_painter.MarkConflict(kind, nNumber);
     }
     else if (IsModifiedRow(nRow))
     {
-        m_painter.MarkModified(strKind, nNumber);
+        m_painter.MarkModified(kind, nNumber);
     }
     else
     {
-        m_painter.MarkNormal(strKind, nNumber);
+        m_painter.MarkNormal(kind, nNumber);
     }
 }
 

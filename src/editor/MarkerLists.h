@@ -33,7 +33,7 @@ public:
     void LeaveConflictGroup();
     void LeaveConflictGroup(const std::string& strOldMidi);
     // Appends the control's row and its current user message to the conflict list.
-    void AddConflict(const std::string& strKind, int nNumber);
+    void AddConflict(ControlKind kind, int nNumber);
     // Appends the shown control's row to the modified list.
     void AddModified();
     // The whole-table check: lists every row that differs from its factory settings and every
@@ -57,7 +57,7 @@ public:
     void ShowAfterFailedWrite(const std::optional<ControlSelection>& partner);
 
     // Draws a control by the lists: conflict, else modified, else plain.
-    void RedrawByLists(const std::string& strKind, int nNumber);
+    void RedrawByLists(ControlKind kind, int nNumber);
     // Empties both lists (the table is being rebuilt).
     void Clear();
 

@@ -38,7 +38,7 @@ public:
     virtual void ShowViewTab(int nTab) = 0;
     // Outlines a control the find field names (an LED on the button that carries it), or takes
     // the outline away; ClearFound takes every outline away.
-    virtual void SetFound(const std::string& strKind, int nNumber, bool bFound) = 0;
+    virtual void SetFound(ControlKind kind, int nNumber, bool bFound) = 0;
     virtual void ClearFound() = 0;
 };
 
@@ -54,7 +54,7 @@ struct PicturePixels
 
 // What the picture export asks of the controller picture: the captions' texts and visibility,
 // and the pixels of the picture as the window draws it. Controls are named as for the marks;
-// "LED" names the LED captions, hidden until an export shows them. Calls for a control the
+// ControlKind::Led names the LED captions, hidden until an export shows them. Calls for a control the
 // picture has no caption for do nothing. User-interface thread only.
 class IPictureExportView
 {
@@ -64,10 +64,10 @@ public:
     IPictureExportView& operator=(const IPictureExportView&) = delete;
 
     // strText is Windows-1252.
-    virtual void SetCaptionText(const std::string& strKind, int nNumber, const std::string& strText) = 0;
-    virtual void ShowCaption(const std::string& strKind, int nNumber, bool bShown) = 0;
+    virtual void SetCaptionText(ControlKind kind, int nNumber, const std::string& strText) = 0;
+    virtual void ShowCaption(ControlKind kind, int nNumber, bool bShown) = 0;
     // The control's hot spot exists and is shown.
-    virtual bool IsHotSpotVisible(const std::string& strKind, int nNumber) const = 0;
+    virtual bool IsHotSpotVisible(ControlKind kind, int nNumber) const = 0;
     // The top-left nWidth x nHeight pixels of the picture area drawn by the window itself, so
     // that whatever lies over the window or beyond the screen's edge does not show. Pixels
     // outside the window's client area are white.

@@ -56,17 +56,17 @@ constexpr std::array kPanelButtons = {kIdcApply, kIdcCancelEdit, kIdcResetAll, k
 // Caption string IDs by kind: direction row, first value, second value.
 struct KindCaptions
 {
-    const char* pszKind;
+    ControlKind kind;
     int nDirection;
     int nFirstValue;
     int nSecondValue;
 };
 constexpr KindCaptions kKindCaptions[] = {
-    {kKindButton, kIdsDirection, kIdsReleased, kIdsPressed},
-    {kKindPot, kIdsControl, kIdsFullClockwise, kIdsFullCounterClockwise},
-    {kKindFader, kIdsDirection, kIdsFullDownLeft, kIdsFullUpRight},
-    {kKindJog, kIdsControl, kIdsCounterClockwiseSlow, kIdsCounterClockwiseFast},
-    {kKindLed, kIdsDirection, kIdsOff, kIdsOn},
+    {ControlKind::Button, kIdsDirection, kIdsReleased, kIdsPressed},
+    {ControlKind::Pot, kIdsControl, kIdsFullClockwise, kIdsFullCounterClockwise},
+    {ControlKind::Fader, kIdsDirection, kIdsFullDownLeft, kIdsFullUpRight},
+    {ControlKind::Jog, kIdsControl, kIdsCounterClockwiseSlow, kIdsCounterClockwiseFast},
+    {ControlKind::Led, kIdsDirection, kIdsOff, kIdsOn},
 };
 
 bool IsNoteType(const std::string& strType)
@@ -132,20 +132,20 @@ void CPropertyPanel::PrepareForMap()
 
 int CPropertyPanel::ShownRow() const
 {
-    const PanelState& panel = m_panelState;
-    if (!panel.HasControl())
+    const std::optional<ControlSelection> shown = m_panelState.Shown();
+    if (!shown)
         return -1;
-    const int nRow = m_map.RowOfSelection(panel.m_strCurKind, panel.m_nCurNumber);
+    const int nRow = m_map.RowOfSelection(*shown);
     return nRow >= 0 && nRow < static_cast<int>(m_map.m_aControls.size()) ? nRow : -1;
 }
 
-bool CPropertyPanel::IsLocked(const std::string& strKind, int nNumber) const
+bool CPropertyPanel::IsLocked(ControlKind kind, int nNumber) const
 {
     if (m_map.m_nModel != 1)
         return false;
-    if (strKind == kKindButton)
+    if (kind == ControlKind::Button)
         return nNumber == 1 || nNumber == 4 || nNumber == 5;
-    if (strKind == kKindLed)
+    if (kind == ControlKind::Led)
         return nNumber == 10 || nNumber == 11 || nNumber == 59 || nNumber == 60;
     return false;
 }
@@ -161,13 +161,13 @@ bool CPropertyPanel::ApplyEnabled() const
     return m_view.IsEnabled(kIdcApply);
 }
 
-void CPropertyPanel::SelectControl(const std::string& strKind, int nNumber)
+void CPropertyPanel::SelectControl(ControlKind kind, int nNumber)
 {
     PanelState& panel = m_panelState;
     CMapState& map = m_map;
     if (!m_deviceState.m_bDeviceAttached)
         return;
-    if (strKind == kKindButton && (panel.m_nViewTab == 2 || panel.m_nViewTab == 3))
+    if (kind == ControlKind::Button && (panel.m_nViewTab == 2 || panel.m_nViewTab == 3))
     {
         const int nHalf = map.m_nLedCount / 2;
         const int nFirst = panel.m_nViewTab == 2 ? 0 : nHalf;
@@ -177,31 +177,30 @@ void CPropertyPanel::SelectControl(const std::string& strKind, int nNumber)
         {
             if (map.m_aLedButtons[static_cast<std::size_t>(i)] == nNumber)
             {
-                SelectControl(kKindLed, i + 1);
+                SelectControl(ControlKind::Led, i + 1);
                 return;
             }
         }
         return;
     }
-    if (strKind != kKindButton && strKind != kKindLed && panel.m_nViewTab != 1)
+    if (kind != ControlKind::Button && kind != ControlKind::Led && panel.m_nViewTab != 1)
         return;
-    const int nRow = map.RowOfSelection(strKind, nNumber);
+    const int nRow = map.RowOfSelection(kind, nNumber);
     if (nRow < 0 || nRow >= static_cast<int>(map.m_aControls.size()))
         return;
 
     panel.m_bUpdatingPanel = true;
-    const bool bSame = panel.HasControl() && panel.m_strCurKind == strKind && panel.m_nCurNumber == nNumber;
+    const bool bSame = panel.HasControl() && panel.ShowsKind(kind) && panel.m_nCurNumber == nNumber;
     if (!bSame)
     {
         if (panel.HasControl())
-            m_markers.RedrawByLists(panel.m_strCurKind, panel.m_nCurNumber);
-        m_picture.MarkSelected(strKind, nNumber);
-        FillFactoryColumn(strKind, nNumber, false);
-        SyncControlSelector(strKind, nNumber);
-        FillUserColumn(strKind, nNumber);
-        ShowPanel(strKind);
-        panel.m_strCurKind = strKind;
-        panel.m_nCurNumber = nNumber;
+            m_markers.RedrawByLists(panel.CurKind(), panel.m_nCurNumber);
+        m_picture.MarkSelected(kind, nNumber);
+        FillFactoryColumn(kind, nNumber, false);
+        SyncControlSelector(kind, nNumber);
+        FillUserColumn(kind, nNumber);
+        ShowPanel(kind);
+        panel.Show({kind, nNumber});
     }
 
     if (const auto learnt = m_pLearnt ? m_pLearnt->TakeLearntMessage() : std::nullopt)
@@ -230,9 +229,9 @@ void CPropertyPanel::SelectControl(const std::string& strKind, int nNumber)
     map.m_strLastEvent.clear();
 }
 
-void CPropertyPanel::FillFactoryColumn(const std::string& strKind, int nNumber, bool bValuesOnly)
+void CPropertyPanel::FillFactoryColumn(ControlKind kind, int nNumber, bool bValuesOnly)
 {
-    const int nRow = m_map.RowOfSelection(strKind, nNumber);
+    const int nRow = m_map.RowOfSelection(kind, nNumber);
     if (nRow < 0 || nRow >= static_cast<int>(m_map.m_aControls.size()))
         return;
     const Control& control = m_map.m_aControls[static_cast<std::size_t>(nRow)];
@@ -240,7 +239,7 @@ void CPropertyPanel::FillFactoryColumn(const std::string& strKind, int nNumber, 
         if (!m_view.IsShown(nId))
             m_view.Show(nId, true);
 
-    if (strKind != m_panelState.m_strCurKind)
+    if (!m_panelState.ShowsKind(kind))
     {
         m_view.SetText(kIdcHeaderFactory, LoadResString(kIdsFactorySettings));
         m_view.SetText(kIdcHeaderUser, LoadResString(kIdsYourSettings));
@@ -250,13 +249,13 @@ void CPropertyPanel::FillFactoryColumn(const std::string& strKind, int nNumber, 
         m_view.SetText(kIdcCaptionMidi, LoadResString(kIdsMidi));
         for (const KindCaptions& captions : kKindCaptions)
         {
-            if (strKind != captions.pszKind)
+            if (kind != captions.kind)
                 continue;
             m_view.SetText(kIdcCaptionDirection, LoadResString(captions.nDirection));
             m_view.SetText(kIdcCaptionFirstValue, LoadResString(captions.nFirstValue));
             m_view.SetText(kIdcCaptionSecondValue, LoadResString(captions.nSecondValue));
         }
-        if (strKind == kKindJog)
+        if (kind == ControlKind::Jog)
         {
             m_view.SetText(kIdcCaptionCwSlow, LoadResString(kIdsClockwiseSlow));
             m_view.SetText(kIdcCaptionCwFast, LoadResString(kIdsClockwiseFast));
@@ -275,23 +274,24 @@ void CPropertyPanel::FillFactoryColumn(const std::string& strKind, int nNumber, 
                                                          : control.m_strMidi);
     m_view.SetText(kIdcFactoryFirstValue, control.m_strReleased);
     m_view.SetText(kIdcFactorySecondValue, control.m_strPressed);
-    if (strKind == kKindJog)
+    if (kind == ControlKind::Jog)
     {
         m_view.SetText(kIdcFactoryCwSlow, control.m_strCwSlow);
         m_view.SetText(kIdcFactoryCwFast, control.m_strCwFast);
     }
 }
 
-void CPropertyPanel::FillUserColumn(const std::string& strKind, int nNumber)
+void CPropertyPanel::FillUserColumn(ControlKind kind, int nNumber)
 {
-    const int nRow = m_map.RowOfSelection(strKind, nNumber);
+    const int nRow = m_map.RowOfSelection(kind, nNumber);
     if (nRow < 0 || nRow >= static_cast<int>(m_map.m_aControls.size()))
         return;
     const Control& control = m_map.m_aControls[static_cast<std::size_t>(nRow)];
     m_panelState.m_bSuppressEditNotify = true;
 
-    const bool bValuesFixed = strKind == kKindPot || strKind == kKindFader || strKind == kKindJog;
-    const bool bLocked = IsLocked(strKind, nNumber);
+    const bool bValuesFixed =
+        kind == ControlKind::Pot || kind == ControlKind::Fader || kind == ControlKind::Jog;
+    const bool bLocked = IsLocked(kind, nNumber);
     for (int nId : kUserFields)
     {
         const bool bValue = std::find(kValueFields.begin(), kValueFields.end(), nId) != kValueFields.end();
@@ -312,7 +312,7 @@ void CPropertyPanel::FillUserColumn(const std::string& strKind, int nNumber)
         m_view.SetLimit(kIdcUserMidi, kMessageLimit);
     }
     ShowMessageWidgets();
-    const bool bJog = strKind == kKindJog;
+    const bool bJog = kind == ControlKind::Jog;
     m_view.SetText(kIdcUserFirstValue, control.m_strUserReleased);
     m_view.SetText(kIdcUserSecondValue, control.m_strUserPressed);
     m_view.SetText(kIdcUserCwSlow, bJog ? control.m_strUserCwSlow : std::string());
@@ -334,13 +334,13 @@ void CPropertyPanel::ShowMessageWidgets()
     m_view.Show(kIdcUserData1, bDecimal);
 }
 
-void CPropertyPanel::ShowPanel(const std::string& strKind)
+void CPropertyPanel::ShowPanel(ControlKind kind)
 {
     SetApplyEnabled(false);
     for (int nId : kPanelButtons)
         if (!m_view.IsShown(nId))
             m_view.Show(nId, true);
-    const bool bJog = strKind == kKindJog;
+    const bool bJog = kind == ControlKind::Jog;
     m_view.Show(kIdcPanelPicture, !bJog);
     m_view.Show(kIdcPanelJogPicture, bJog);
     for (int nId : kShownForEveryKind)
@@ -364,7 +364,7 @@ void CPropertyPanel::HidePanel()
         m_view.Show(nId, false);
 }
 
-void CPropertyPanel::SyncControlSelector(const std::string& strKind, int nNumber)
+void CPropertyPanel::SyncControlSelector(ControlKind kind, int nNumber)
 {
     const CMapState& map = m_map;
     const int nCount = m_view.ListCount(kIdcControlSelector);
@@ -374,16 +374,17 @@ void CPropertyPanel::SyncControlSelector(const std::string& strKind, int nNumber
         const int nEntry =
             Contains(strEntry, "-") ? EntryNumber(strEntry, 6, 5) : EntryNumber(strEntry, 2, 1);
         bool bMatch = false;
-        if (strKind == kKindPot)
+        if (kind == ControlKind::Pot)
         {
             const std::size_t nLength = map.m_nDeviceCount == 1 ? 3 : 7;
             bMatch = Contains(strEntry, "P") && nEntry == nNumber && strEntry.size() == nLength;
         }
-        else if (strKind == kKindButton && map.m_nModel == 1 && nNumber > map.m_nButtonCount - kStateSwitches)
+        else if (kind == ControlKind::Button && map.m_nModel == 1 &&
+                 nNumber > map.m_nButtonCount - kStateSwitches)
         {
             bMatch = Contains(strEntry, "State") && nEntry == nNumber - map.m_nButtonCount + kStateSwitches;
         }
-        else if (strKind == kKindLed)
+        else if (kind == ControlKind::Led)
         {
             const int nRow = map.m_nFirstLed + nNumber - 1;
             bMatch = nRow >= 0 && nRow < static_cast<int>(map.m_aControls.size()) &&
@@ -391,7 +392,7 @@ void CPropertyPanel::SyncControlSelector(const std::string& strKind, int nNumber
         }
         else
         {
-            bMatch = Contains(strEntry, strKind) && nEntry == nNumber;
+            bMatch = Contains(strEntry, KindText(kind)) && nEntry == nNumber;
         }
         if (bMatch)
         {
@@ -415,27 +416,27 @@ void CPropertyPanel::OnControlSelectorChange()
     if (Contains(strEntry, "Button"))
     {
         OnViewButtons();
-        SelectControl(kKindButton, n);
+        SelectControl(ControlKind::Button, n);
     }
     if (Contains(strEntry, "State"))
     {
         OnViewButtons();
-        SelectControl(kKindButton, map.m_nButtonCount + n - kStateSwitches);
+        SelectControl(ControlKind::Button, map.m_nButtonCount + n - kStateSwitches);
     }
     if (Contains(strEntry, "P") && strEntry.size() <= 7)
     {
         OnViewButtons();
-        SelectControl(kKindPot, n);
+        SelectControl(ControlKind::Pot, n);
     }
     if (Contains(strEntry, "Fader"))
     {
         OnViewButtons();
-        SelectControl(kKindFader, n);
+        SelectControl(ControlKind::Fader, n);
     }
     if (Contains(strEntry, "J"))
     {
         OnViewButtons();
-        SelectControl(kKindJog, n);
+        SelectControl(ControlKind::Jog, n);
     }
     if (Contains(strEntry, "LED"))
     {
@@ -445,7 +446,7 @@ void CPropertyPanel::OnControlSelectorChange()
             OnViewLeds();
         const int nLed = FindLedRow(n);
         if (nLed > 0)
-            SelectControl(kKindLed, nLed);
+            SelectControl(ControlKind::Led, nLed);
     }
 }
 
@@ -465,27 +466,27 @@ void CPropertyPanel::RedrawNonLeds(bool bByLists)
     const CMapState& map = m_map;
     const struct
     {
-        const char* pszKind;
+        ControlKind kind;
         int nCount;
-    } aKinds[] = {{kKindButton, map.m_nButtonCount},
-                  {kKindPot, map.m_nPotCount},
-                  {kKindFader, map.m_nFaderCount},
-                  {kKindJog, map.m_nJogCount}};
+    } aKinds[] = {{ControlKind::Button, map.m_nButtonCount},
+                  {ControlKind::Pot, map.m_nPotCount},
+                  {ControlKind::Fader, map.m_nFaderCount},
+                  {ControlKind::Jog, map.m_nJogCount}};
     for (const auto& kind : aKinds)
         for (int n = 1; n <= kind.nCount; ++n)
         {
             if (!bByLists)
             {
-                m_picture.MarkNormal(kind.pszKind, n);
+                m_picture.MarkNormal(kind.kind, n);
                 continue;
             }
             // Back in the Buttons view only the listed controls are drawn again: a plain one
             // already shows its plain look.
-            const int nRow = map.RowOfSelection(kind.pszKind, n);
+            const int nRow = map.RowOfSelection(kind.kind, n);
             if (m_markers.IsConflictRow(nRow))
-                m_picture.MarkConflict(kind.pszKind, n);
+                m_picture.MarkConflict(kind.kind, n);
             else if (m_markers.IsModifiedRow(nRow))
-                m_picture.MarkModified(kind.pszKind, n);
+                m_picture.MarkModified(kind.kind, n);
         }
 }
 
@@ -496,13 +497,13 @@ void CPropertyPanel::RedrawViewHalf(int nTab, bool bByLists)
     const int nLast = nTab == 2 ? nHalf : m_map.m_nLedCount;
     for (int n = nFirst; n <= nLast; ++n)
     {
-        const int nRow = m_map.RowOfSelection(kKindLed, n);
+        const int nRow = m_map.RowOfSelection(ControlKind::Led, n);
         if (!bByLists)
-            m_picture.MarkNormal(kKindLed, n);
+            m_picture.MarkNormal(ControlKind::Led, n);
         else if (m_markers.IsConflictRow(nRow))
-            m_picture.MarkConflict(kKindLed, n);
+            m_picture.MarkConflict(ControlKind::Led, n);
         else if (m_markers.IsModifiedRow(nRow))
-            m_picture.MarkModified(kKindLed, n);
+            m_picture.MarkModified(ControlKind::Led, n);
     }
 }
 
@@ -652,7 +653,8 @@ bool CPropertyPanel::ComposeFields(PanelFields& fields, const std::string& strOl
 
 bool CPropertyPanel::CheckFields(PanelFields& fields)
 {
-    PanelCheck check = CheckPanelFields(fields, m_panelState.m_strCurKind == kKindJog, m_map.m_bDecimalView);
+    PanelCheck check =
+        CheckPanelFields(fields, m_panelState.ShowsKind(ControlKind::Jog), m_map.m_bDecimalView);
     // What the check completed goes into the fields before its message.
     if (check.fields.strMidi != fields.strMidi)
         m_view.SetText(kIdcUserMidi, check.fields.strMidi);
@@ -711,7 +713,7 @@ bool CPropertyPanel::WriteFields(int nRow, const PanelFields& fields, const Cont
     if (result != WriteReadBackResult::Success && result != WriteReadBackResult::NothingToWrite)
         return false;
     StorePanelFields(map.m_aControls[static_cast<std::size_t>(nRow)], fields,
-                     m_panelState.m_strCurKind == kKindJog, map.m_bDecimalView);
+                     m_panelState.ShowsKind(ControlKind::Jog), map.m_bDecimalView);
     return true;
 }
 
@@ -770,11 +772,11 @@ void CPropertyPanel::OnCancelEdit()
     const PanelState& panel = m_panelState;
     if (!panel.HasControl())
         return;
-    FillUserColumn(panel.m_strCurKind, panel.m_nCurNumber);
+    FillUserColumn(panel.CurKind(), panel.m_nCurNumber);
     if (m_markers.IsModifiedRow(ShownRow()))
-        m_picture.MarkModified(panel.m_strCurKind, panel.m_nCurNumber);
+        m_picture.MarkModified(panel.CurKind(), panel.m_nCurNumber);
     else
-        m_picture.MarkSelected(panel.m_strCurKind, panel.m_nCurNumber);
+        m_picture.MarkSelected(panel.CurKind(), panel.m_nCurNumber);
     SetApplyEnabled(false);
 }
 
@@ -783,7 +785,7 @@ void CPropertyPanel::ConvertValues(std::string (*convert)(const std::string&))
     for (Control& control : m_map.m_aControls)
         ConvertValueTexts(control, convert);
     const PanelState& panel = m_panelState;
-    FillFactoryColumn(panel.m_strCurKind, panel.m_nCurNumber, true);
+    FillFactoryColumn(panel.CurKind(), panel.m_nCurNumber, true);
 }
 
 void CPropertyPanel::ClearLearntTexts()

@@ -40,12 +40,12 @@ public:
     // Shows a control: a hot-spot click, a selector choice or a live event. Ignored while the
     // device in use is not attached; in the LED views a push button means its lamp in the view's
     // half of the LEDs, and pots, faders and jogs answer only in the Buttons view.
-    void SelectControl(const std::string& strKind, int nNumber);
-    void FillFactoryColumn(const std::string& strKind, int nNumber, bool bValuesOnly);
-    void FillUserColumn(const std::string& strKind, int nNumber);
-    void ShowPanel(const std::string& strKind);
+    void SelectControl(ControlKind kind, int nNumber);
+    void FillFactoryColumn(ControlKind kind, int nNumber, bool bValuesOnly);
+    void FillUserColumn(ControlKind kind, int nNumber);
+    void ShowPanel(ControlKind kind);
     void HidePanel();
-    void SyncControlSelector(const std::string& strKind, int nNumber);
+    void SyncControlSelector(ControlKind kind, int nNumber);
     void OnControlSelectorChange();
     // The LED number of the row whose reference holds "LED %02d" of n; 0 when none.
     int FindLedRow(int n) const;
@@ -101,7 +101,7 @@ private:
     void LeaveView();
     void ConvertValues(std::string (*convert)(const std::string&));
     void ClearLearntTexts();
-    bool IsLocked(const std::string& strKind, int nNumber) const;
+    bool IsLocked(ControlKind kind, int nNumber) const;
 
     CMapState& m_map;
     PanelState& m_panelState;

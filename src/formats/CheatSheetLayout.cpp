@@ -348,10 +348,10 @@ CheatSheet CheatSheetLayout(const CMapState& map, const MarkerState& lists, int 
         if (!selection)
             continue;
         const Control& control = map.m_aControls[static_cast<std::size_t>(nRow)];
-        std::optional<std::string> strText = NamePictureText(map.m_nModel, nViewTab, selection->strKind,
+        std::optional<std::string> strText = NamePictureText(map.m_nModel, nViewTab, selection->kind,
                                                              selection->nNumber, control.m_strUserName);
         // The buttons the names picture leaves out for want of room get their name on one line.
-        if (!strText && nViewTab != 2 && nViewTab != 3 && selection->strKind == kKindButton)
+        if (!strText && nViewTab != 2 && nViewTab != 3 && selection->kind == ControlKind::Button)
             strText = control.m_strUserName;
         const std::optional<AnchorPoint> anchor = NamesAnchor(map, *selection);
         if (!strText || !anchor)
@@ -402,7 +402,7 @@ CheatSheet CheatSheetLayout(const CMapState& map, const MarkerState& lists, int 
     const ModelLayout& layout = GetModelLayout(map.m_nModel);
     for (const Placed& placed : aPlaced)
     {
-        const bool bApart = placed.selection.strKind == kKindPot &&
+        const bool bApart = placed.selection.kind == ControlKind::Pot &&
                             std::find(names.aPotsNamedApart.begin(), names.aPotsNamedApart.end(),
                                       placed.selection.nNumber) != names.aPotsNamedApart.end();
         if (!bApart || placed.selection.nNumber > static_cast<int>(layout.aPots.size()))

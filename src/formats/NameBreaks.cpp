@@ -154,14 +154,14 @@ bool InRange(int nNumber, int nFirst, int nLast)
 
 } // namespace
 
-std::optional<std::string> NamePictureText(int nModel, int nViewTab, const std::string& strKind, int nNumber,
+std::optional<std::string> NamePictureText(int nModel, int nViewTab, ControlKind kind, int nNumber,
                                            const std::string& strName)
 {
     const ModelTable& table = GetModelTable(nModel);
     const bool bBelvik = nModel == 1;
     if (nViewTab == 1)
     {
-        if (strKind == kKindButton && InRange(nNumber, 1, table.nButtonCount))
+        if (kind == ControlKind::Button && InRange(nNumber, 1, table.nButtonCount))
         {
             if (bBelvik && Contains(kBelvikButtonsLeftOut, nNumber))
             {
@@ -169,15 +169,15 @@ std::optional<std::string> NamePictureText(int nModel, int nViewTab, const std::
             }
             return bBelvik ? BelvikButtonText(nNumber, strName) : ArdoButtonText(nNumber, strName);
         }
-        if (strKind == kKindPot && InRange(nNumber, 1, table.nPotCount))
+        if (kind == ControlKind::Pot && InRange(nNumber, 1, table.nPotCount))
         {
             return PotText(nModel, nNumber, strName);
         }
-        if (strKind == kKindFader && InRange(nNumber, 1, table.nFaderCount))
+        if (kind == ControlKind::Fader && InRange(nNumber, 1, table.nFaderCount))
         {
             return FaderText(strName);
         }
-        if (strKind == kKindJog && InRange(nNumber, 1, table.nJogCount))
+        if (kind == ControlKind::Jog && InRange(nNumber, 1, table.nJogCount))
         {
             return strName;
         }
@@ -185,7 +185,7 @@ std::optional<std::string> NamePictureText(int nModel, int nViewTab, const std::
     }
 
     const int nHalf = table.nLedCount / 2;
-    if (strKind != kKindLed || (nViewTab != 2 && nViewTab != 3))
+    if (kind != ControlKind::Led || (nViewTab != 2 && nViewTab != 3))
     {
         return std::nullopt;
     }

@@ -23,32 +23,32 @@ std::optional<AnchorPoint> AnchorOf(const NamesLayout& layout, const CMapState& 
             return std::nullopt;
         return aPoints[static_cast<std::size_t>(control.nNumber - 1)];
     };
-    if (control.strKind == kKindButton)
+    if (control.kind == ControlKind::Button)
         return At(layout.aButtons);
-    if (control.strKind == kKindPot)
+    if (control.kind == ControlKind::Pot)
         return At(layout.aPots);
-    if (control.strKind == kKindFader)
+    if (control.kind == ControlKind::Fader)
         return At(layout.aFaders);
-    if (control.strKind == kKindJog)
+    if (control.kind == ControlKind::Jog)
         return At(layout.aJogs);
     if (control.nNumber < 1 || control.nNumber > static_cast<int>(map.m_aLedButtons.size()))
         return std::nullopt;
-    const ControlSelection owner{kKindButton,
+    const ControlSelection owner{ControlKind::Button,
                                  map.m_aLedButtons[static_cast<std::size_t>(control.nNumber - 1)]};
     return AnchorOf(layout, map, owner);
 }
 
 } // namespace
 
-int KindCount(const CMapState& map, const std::string& strKind)
+int KindCount(const CMapState& map, ControlKind kind)
 {
-    if (strKind == kKindButton)
+    if (kind == ControlKind::Button)
         return map.m_nButtonCount;
-    if (strKind == kKindPot)
+    if (kind == ControlKind::Pot)
         return map.m_nPotCount;
-    if (strKind == kKindFader)
+    if (kind == ControlKind::Fader)
         return map.m_nFaderCount;
-    if (strKind == kKindJog)
+    if (kind == ControlKind::Jog)
         return map.m_nJogCount;
     return map.m_nLedCount;
 }
@@ -84,7 +84,7 @@ std::vector<PlacedText> NamesPictureTexts(const CMapState& map, int nViewTab)
                          [&](const Control& control, const ControlSelection& selection)
                          {
                              std::optional<std::string> strText =
-                                 NamePictureText(map.m_nModel, nViewTab, selection.strKind, selection.nNumber,
+                                 NamePictureText(map.m_nModel, nViewTab, selection.kind, selection.nNumber,
                                                  control.m_strUserName);
                              const std::optional<AnchorPoint> anchor = AnchorOf(layout, map, selection);
                              if (strText && anchor)

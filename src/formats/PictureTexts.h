@@ -25,10 +25,11 @@ struct PlacedText
 };
 
 // The kinds that have hot spots on the picture, in row order.
-inline constexpr const char* kHotSpotKinds[] = {kKindButton, kKindPot, kKindFader, kKindJog};
+inline constexpr ControlKind kHotSpotKinds[] = {ControlKind::Button, ControlKind::Pot, ControlKind::Fader,
+                                                ControlKind::Jog};
 
-// How many controls of a kind the map's model has ("LED" and any other text: its LEDs).
-int KindCount(const CMapState& map, const std::string& strKind);
+// How many controls of a kind the map's model has (LEDs: its LEDs).
+int KindCount(const CMapState& map, ControlKind kind);
 
 // Calls visit(control, selection) for every row of the table that exists, with its kind and
 // number.

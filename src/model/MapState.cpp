@@ -43,14 +43,9 @@ void CMapState::ClearLists()
     m_aNoteNames.clear();
 }
 
-int CMapState::RowOfSelection(const std::string& strKind, int nNumber) const
+int CMapState::RowOfSelection(ControlKind kind, int nNumber) const
 {
-    const std::optional<ControlKind> kind = ParseKind(strKind);
-    if (!kind)
-    {
-        return 0;
-    }
-    switch (*kind)
+    switch (kind)
     {
     case ControlKind::Button:
         return nNumber - 1;
@@ -74,21 +69,21 @@ std::optional<ControlSelection> CMapState::SelectionOfRow(int nRow) const
     }
     if (nRow < m_nButtonCount)
     {
-        return ControlSelection{kKindButton, nRow + 1};
+        return ControlSelection{ControlKind::Button, nRow + 1};
     }
     if (nRow < m_nFirstFader)
     {
-        return ControlSelection{kKindPot, nRow - m_nButtonCount + 1};
+        return ControlSelection{ControlKind::Pot, nRow - m_nButtonCount + 1};
     }
     if (nRow < m_nFirstJog)
     {
-        return ControlSelection{kKindFader, nRow - m_nFirstFader + 1};
+        return ControlSelection{ControlKind::Fader, nRow - m_nFirstFader + 1};
     }
     if (nRow < m_nFirstLed)
     {
-        return ControlSelection{kKindJog, nRow - m_nFirstJog + 1};
+        return ControlSelection{ControlKind::Jog, nRow - m_nFirstJog + 1};
     }
-    return ControlSelection{kKindLed, nRow - m_nFirstLed + 1};
+    return ControlSelection{ControlKind::Led, nRow - m_nFirstLed + 1};
 }
 
 std::optional<ControlSelection> CMapState::FindRowByDriverName(const std::string& strName) const

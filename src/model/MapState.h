@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-// A control named the way the editor selects it: kind text and 1-based number within the kind.
+// A control named the way the editor selects it: kind and 1-based number within the kind.
 struct ControlSelection
 {
-    std::string strKind;
+    ControlKind kind = ControlKind::Button;
     int nNumber = 0;
 
     bool operator==(const ControlSelection&) const = default;
@@ -59,9 +59,13 @@ public:
     // Empties the lists a table build fills.
     void ClearLists();
 
-    // Row of a kind text and 1-based number within the kind; 0 for an unknown kind.
-    int RowOfSelection(const std::string& strKind, int nNumber) const;
-    // Kind text and 1-based number of a row of the counts' model; no value outside 0 to
+    // Row of a kind and 1-based number within the kind.
+    int RowOfSelection(ControlKind kind, int nNumber) const;
+    int RowOfSelection(const ControlSelection& selection) const
+    {
+        return RowOfSelection(selection.kind, selection.nNumber);
+    }
+    // Kind and 1-based number of a row of the counts' model; no value outside 0 to
     // m_nControlCount - 1.
     std::optional<ControlSelection> SelectionOfRow(int nRow) const;
     // The control whose driver name equals strName exactly, among the rows before the first LED.

@@ -41,10 +41,3 @@ struct ModelTable
 
 // The table of model 0 or 1. Any other value is a programming error.
 const ModelTable& GetModelTable(int nModel);
-
-// Kind texts, printed from the kinds.
-inline constexpr const char* kKindButton = KindText(ControlKind::Button);
-inline constexpr const char* kKindPot = KindText(ControlKind::Pot);
-inline constexpr const char* kKindFader = KindText(ControlKind::Fader);
-inline constexpr const char* kKindJog = KindText(ControlKind::Jog);
-inline constexpr const char* kKindLed = KindText(ControlKind::Led);

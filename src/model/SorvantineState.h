@@ -29,6 +29,20 @@ struct PanelState
     bool m_bSuppressEditNotify = false;
 
     bool HasControl() const { return !m_strCurKind.empty(); }
+    // The shown control; none when the panel shows none.
+    std::optional<ControlSelection> Shown() const
+    {
+        const std::optional<ControlKind> kind = ParseKind(m_strCurKind);
+        return kind ? std::optional<ControlSelection>(ControlSelection{*kind, m_nCurNumber}) : std::nullopt;
+    }
+    bool ShowsKind(ControlKind kind) const { return ParseKind(m_strCurKind) == kind; }
+    // The kind of the shown control; meaningful only while HasControl().
+    ControlKind CurKind() const { return ParseKind(m_strCurKind).value_or(ControlKind::Button); }
+    void Show(ControlSelection shown)
+    {
+        m_strCurKind = KindText(shown.kind);
+        m_nCurNumber = shown.nNumber;
+    }
     void Clear()
     {
         m_strCurKind.clear();

@@ -46,7 +46,7 @@ void CheckApplicable(const MapFileLine& line, const MapControlLine& control, con
     FUZZ_CHECK(ValidateMessageText(control.strMidi).empty());
     for (const std::string* pValue : {&control.strFirstValue, &control.strSecondValue})
         FUZZ_CHECK(pValue->size() == 2 && ValidateValueText(*pValue, false).empty());
-    FUZZ_CHECK(control.bJogValues == (control.strKind == kKindJog));
+    FUZZ_CHECK(control.bJogValues == (ParseKind(control.strKind) == ControlKind::Jog));
     if (!control.bJogValues)
         FUZZ_CHECK(control.strCwSlow.empty() && control.strCwFast.empty());
 }

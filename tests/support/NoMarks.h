@@ -4,14 +4,12 @@
 
 #include "editor/MarkPainter.h"
 
-#include <string>
-
 class CNoMarks final : public IMarkPainter
 {
 public:
-    void MarkNormal(const std::string&, int) override {}
-    void MarkModified(const std::string&, int) override {}
-    void MarkSelected(const std::string&, int) override {}
-    void MarkConflict(const std::string&, int) override {}
-    void MarkConflictPrompt(const std::string&, int) override {}
+    void MarkNormal(ControlKind, int) override {}
+    void MarkModified(ControlKind, int) override {}
+    void MarkSelected(ControlKind, int) override {}
+    void MarkConflict(ControlKind, int) override {}
+    void MarkConflictPrompt(ControlKind, int) override {}
 };

@@ -31,7 +31,7 @@ public:
     void ShowShiftLayer(Deck) override {}
     void ShowCtrlLayer() override {}
     void ShowViewTab(int) override {}
-    void SetFound(const std::string&, int, bool) override {}
+    void SetFound(ControlKind, int, bool) override {}
     void ClearFound() override {}
 
     void SetTitle(const std::string& strTitle) override { m_aTitles.push_back(strTitle); }
@@ -46,28 +46,16 @@ public:
         return m_nDeviceLine;
     }
 
-    void MarkNormal(const std::string& strKind, int nNumber) override { Mark("Normal", strKind, nNumber); }
-    void MarkModified(const std::string& strKind, int nNumber) override
-    {
-        Mark("Modified", strKind, nNumber);
-    }
-    void MarkSelected(const std::string& strKind, int nNumber) override
-    {
-        Mark("Selected", strKind, nNumber);
-    }
-    void MarkConflict(const std::string& strKind, int nNumber) override
-    {
-        Mark("Conflict", strKind, nNumber);
-    }
-    void MarkConflictPrompt(const std::string& strKind, int nNumber) override
-    {
-        Mark("Prompt", strKind, nNumber);
-    }
+    void MarkNormal(ControlKind kind, int nNumber) override { Mark("Normal", kind, nNumber); }
+    void MarkModified(ControlKind kind, int nNumber) override { Mark("Modified", kind, nNumber); }
+    void MarkSelected(ControlKind kind, int nNumber) override { Mark("Selected", kind, nNumber); }
+    void MarkConflict(ControlKind kind, int nNumber) override { Mark("Conflict", kind, nNumber); }
+    void MarkConflictPrompt(ControlKind kind, int nNumber) override { Mark("Prompt", kind, nNumber); }
 
 private:
-    void Mark(const char* pszLook, const std::string& strKind, int nNumber)
+    void Mark(const char* pszLook, ControlKind kind, int nNumber)
     {
-        m_aMarks.push_back(std::string(pszLook) + " " + strKind + " " + std::to_string(nNumber));
+        m_aMarks.push_back(std::string(pszLook) + " " + KindText(kind) + " " + std::to_string(nNumber));
     }
 
     const CMapState& m_state;

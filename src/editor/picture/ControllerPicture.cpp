@@ -246,10 +246,10 @@ void CControllerPicture::BuildEditor()
         m_aLedCaptions.push_back(std::move(pCaption));
     }
 
-    SetCaptionTexts(m_aButtons, kKindButton);
-    SetCaptionTexts(m_aPots, kKindPot);
-    SetCaptionTexts(m_aFaders, kKindFader);
-    SetCaptionTexts(m_aJogs, kKindJog);
+    SetCaptionTexts(m_aButtons, ControlKind::Button);
+    SetCaptionTexts(m_aPots, ControlKind::Pot);
+    SetCaptionTexts(m_aFaders, ControlKind::Fader);
+    SetCaptionTexts(m_aJogs, ControlKind::Jog);
 
     for (int t = 0; t < 3; ++t)
     {
@@ -284,18 +284,18 @@ void CControllerPicture::BuildEditor()
         pPicture->show();
 }
 
-void CControllerPicture::SetFound(const std::string& strKind, int nNumber, bool bFound)
+void CControllerPicture::SetFound(ControlKind kind, int nNumber, bool bFound)
 {
-    if (strKind == kKindLed)
+    if (kind == ControlKind::Led)
     {
         // A lamp is found on the button that carries it.
         if (nNumber >= 1 && nNumber <= static_cast<int>(m_state.m_aLedButtons.size()))
-            if (CHotSpotButton* pOwner =
-                    HotSpot(kKindButton, m_state.m_aLedButtons[static_cast<std::size_t>(nNumber - 1)]))
+            if (CHotSpotButton* pOwner = HotSpot(
+                    ControlKind::Button, m_state.m_aLedButtons[static_cast<std::size_t>(nNumber - 1)]))
                 pOwner->SetFound(bFound);
         return;
     }
-    if (CHotSpotButton* pButton = HotSpot(strKind, nNumber))
+    if (CHotSpotButton* pButton = HotSpot(kind, nNumber))
         pButton->SetFound(bFound);
 }
 
@@ -306,9 +306,9 @@ void CControllerPicture::ClearFound()
             hotSpot.pButton->SetFound(false);
 }
 
-bool CControllerPicture::IsFound(const std::string& strKind, int nNumber) const
+bool CControllerPicture::IsFound(ControlKind kind, int nNumber) const
 {
-    const CHotSpotButton* pButton = HotSpot(strKind, nNumber);
+    const CHotSpotButton* pButton = HotSpot(kind, nNumber);
     return pButton != nullptr && pButton->IsFound();
 }
 
@@ -380,12 +380,12 @@ CChildWidget<CLabel> CControllerPicture::CreateCaption(int nId, const QRect& rec
     return pCaption;
 }
 
-void CControllerPicture::SetCaptionTexts(std::vector<HotSpotWidgets>& aHotSpots, const std::string& strKind)
+void CControllerPicture::SetCaptionTexts(std::vector<HotSpotWidgets>& aHotSpots, ControlKind kind)
 {
     for (std::size_t i = 0; i < aHotSpots.size(); ++i)
         if (aHotSpots[i].pCaption)
             aHotSpots[i].pCaption->SetText(
-                platform::qt::FromWindows1252(LoadResString(CaptionStringId(strKind, static_cast<int>(i)))));
+                platform::qt::FromWindows1252(LoadResString(CaptionStringId(kind, static_cast<int>(i)))));
 }
 
 const QImage& CControllerPicture::CachedPng(int nPngId)
@@ -472,47 +472,47 @@ void CControllerPicture::SetPlainDots()
     }
 }
 
-void CControllerPicture::MarkNormal(const std::string& strKind, int nNumber)
+void CControllerPicture::MarkNormal(ControlKind kind, int nNumber)
 {
-    Mark(strKind, nNumber, LookOf(Look::Plain));
+    Mark(kind, nNumber, LookOf(Look::Plain));
 }
 
-void CControllerPicture::MarkModified(const std::string& strKind, int nNumber)
+void CControllerPicture::MarkModified(ControlKind kind, int nNumber)
 {
-    Mark(strKind, nNumber, LookOf(Look::Modified));
+    Mark(kind, nNumber, LookOf(Look::Modified));
 }
 
-void CControllerPicture::MarkSelected(const std::string& strKind, int nNumber)
+void CControllerPicture::MarkSelected(ControlKind kind, int nNumber)
 {
-    Mark(strKind, nNumber, LookOf(Look::Selected));
+    Mark(kind, nNumber, LookOf(Look::Selected));
 }
 
-void CControllerPicture::MarkConflict(const std::string& strKind, int nNumber)
+void CControllerPicture::MarkConflict(ControlKind kind, int nNumber)
 {
-    Mark(strKind, nNumber, LookOf(Look::Conflict));
+    Mark(kind, nNumber, LookOf(Look::Conflict));
 }
 
-void CControllerPicture::MarkConflictPrompt(const std::string& strKind, int nNumber)
+void CControllerPicture::MarkConflictPrompt(ControlKind kind, int nNumber)
 {
-    Mark(strKind, nNumber, LookOf(Look::ConflictPrompt));
+    Mark(kind, nNumber, LookOf(Look::ConflictPrompt));
 }
 
-void CControllerPicture::Mark(const std::string& strKind, int nNumber, int nLook)
+void CControllerPicture::Mark(ControlKind kind, int nNumber, int nLook)
 {
-    if (strKind == kKindLed)
+    if (kind == ControlKind::Led)
     {
         MarkLed(nNumber, nLook);
         return;
     }
-    HotSpotWidgets* pHotSpot = Find(strKind, nNumber);
+    HotSpotWidgets* pHotSpot = Find(kind, nNumber);
     if (pHotSpot == nullptr)
         return;
-    if (strKind == kKindButton)
+    if (kind == ControlKind::Button)
         SwapTwins(nNumber);
     pHotSpot->pButton->SetCurrentLook(nLook);
     if (nLook == LookOf(Look::Selected))
     {
-        m_selected = ControlSelection{strKind, nNumber};
+        m_selected = ControlSelection{kind, nNumber};
         SetKeyboardMark(m_selected);
     }
 }
@@ -521,12 +521,14 @@ void CControllerPicture::MarkLed(int nLed, int nLook)
 {
     if (nLed < 1 || nLed > static_cast<int>(m_state.m_aLedButtons.size()))
         return;
-    HotSpotWidgets* pOwner = Find(kKindButton, m_state.m_aLedButtons[static_cast<std::size_t>(nLed - 1)]);
+    HotSpotWidgets* pOwner =
+        Find(ControlKind::Button, m_state.m_aLedButtons[static_cast<std::size_t>(nLed - 1)]);
     if (pOwner == nullptr)
         return;
     if (nLook == LookOf(Look::Selected))
     {
-        m_selected = ControlSelection{kKindButton, m_state.m_aLedButtons[static_cast<std::size_t>(nLed - 1)]};
+        m_selected =
+            ControlSelection{ControlKind::Button, m_state.m_aLedButtons[static_cast<std::size_t>(nLed - 1)]};
         SetKeyboardMark(m_selected);
     }
     if (!pOwner->pButton->DotRect())
@@ -593,19 +595,19 @@ std::vector<CControllerPicture::KeyStop> CControllerPicture::KeyStops() const
     std::vector<KeyStop> aStops;
     if (!IsBuilt())
         return aStops;
-    const auto add = [&](const std::string& strKind, int nNumber)
+    const auto add = [&](ControlKind kind, int nNumber)
     {
-        const CHotSpotButton* pButton = HotSpot(strKind, nNumber);
+        const CHotSpotButton* pButton = HotSpot(kind, nNumber);
         if (pButton == nullptr || !pButton->isVisibleTo(&m_client))
             return;
         const QRect rc = pButton->geometry();
-        aStops.push_back({{strKind, nNumber}, {rc.left(), rc.top(), rc.right() + 1, rc.bottom() + 1}});
+        aStops.push_back({{kind, nNumber}, {rc.left(), rc.top(), rc.right() + 1, rc.bottom() + 1}});
     };
     if (m_nViewTab == 1)
     {
         for (const auto& [pszKind, pCollection] :
-             {std::pair{kKindButton, &m_aButtons}, std::pair{kKindPot, &m_aPots},
-              std::pair{kKindFader, &m_aFaders}, std::pair{kKindJog, &m_aJogs}})
+             {std::pair{ControlKind::Button, &m_aButtons}, std::pair{ControlKind::Pot, &m_aPots},
+              std::pair{ControlKind::Fader, &m_aFaders}, std::pair{ControlKind::Jog, &m_aJogs}})
             for (std::size_t i = 0; i < pCollection->size(); ++i)
                 add(pszKind, static_cast<int>(i) + 1);
         return aStops;
@@ -620,7 +622,7 @@ std::vector<CControllerPicture::KeyStop> CControllerPicture::KeyStops() const
     std::sort(aButtons.begin(), aButtons.end());
     aButtons.erase(std::unique(aButtons.begin(), aButtons.end()), aButtons.end());
     for (int nButton : aButtons)
-        add(kKindButton, nButton);
+        add(ControlKind::Button, nButton);
     return aStops;
 }
 
@@ -628,19 +630,19 @@ void CControllerPicture::SetKeyboardMark(const std::optional<ControlSelection>& 
 {
     const bool bFocused = m_pPictureControl != nullptr && m_pPictureControl->hasFocus();
     if (m_keyMark)
-        if (CHotSpotButton* pOld = HotSpot(m_keyMark->strKind, m_keyMark->nNumber))
+        if (CHotSpotButton* pOld = HotSpot(m_keyMark->kind, m_keyMark->nNumber))
             pOld->SetFocusMark(false);
     m_keyMark = mark;
     if (!m_keyMark)
         return;
-    if (CHotSpotButton* pNew = HotSpot(m_keyMark->strKind, m_keyMark->nNumber))
+    if (CHotSpotButton* pNew = HotSpot(m_keyMark->kind, m_keyMark->nNumber))
     {
         pNew->SetFocusMark(bFocused);
         // A screen reader names the framed hot spot ("B12 Cue DA"): the hot spot carries the name,
         // the picture control describes itself by it, and while the picture has the focus the
         // hot spot is announced as the one the keys stand on.
         const QString strSpoken = platform::qt::FromWindows1252(
-            ControlSpokenName(m_state, m_state.RowOfSelection(m_keyMark->strKind, m_keyMark->nNumber)));
+            ControlSpokenName(m_state, m_state.RowOfSelection(m_keyMark->kind, m_keyMark->nNumber)));
         pNew->setAccessibleName(strSpoken);
         if (m_pPictureControl != nullptr)
             m_pPictureControl->setAccessibleDescription(strSpoken);
@@ -709,7 +711,7 @@ bool CControllerPicture::eventFilter(QObject* pWatched, QEvent* pEvent)
         break;
     case QEvent::FocusOut:
         if (m_keyMark)
-            if (CHotSpotButton* pMarked = HotSpot(m_keyMark->strKind, m_keyMark->nNumber))
+            if (CHotSpotButton* pMarked = HotSpot(m_keyMark->kind, m_keyMark->nNumber))
                 pMarked->SetFocusMark(false);
         break;
     case QEvent::KeyPress:
@@ -729,7 +731,7 @@ bool CControllerPicture::eventFilter(QObject* pWatched, QEvent* pEvent)
         case Qt::Key_Enter:
             PlaceKeyboardMark();
             if (m_keyMark)
-                if (const CHotSpotButton* pMarked = HotSpot(m_keyMark->strKind, m_keyMark->nNumber))
+                if (const CHotSpotButton* pMarked = HotSpot(m_keyMark->kind, m_keyMark->nNumber))
                     emit CommandClicked(pMarked->CommandId());
             return true;
         default:
@@ -743,10 +745,10 @@ bool CControllerPicture::eventFilter(QObject* pWatched, QEvent* pEvent)
     return QObject::eventFilter(pWatched, pEvent);
 }
 
-void CControllerPicture::SetCaptionText(const std::string& strKind, int nNumber, const std::string& strText)
+void CControllerPicture::SetCaptionText(ControlKind kind, int nNumber, const std::string& strText)
 {
-    CLabel* pCaption = Caption(strKind, nNumber);
-    const std::optional<QRect> rcPlace = CaptionPlace(strKind, nNumber);
+    CLabel* pCaption = Caption(kind, nNumber);
+    const std::optional<QRect> rcPlace = CaptionPlace(kind, nNumber);
     if (pCaption == nullptr || !rcPlace)
         return;
     const QString str = platform::qt::FromWindows1252(strText);
@@ -766,31 +768,32 @@ void CControllerPicture::SetCaptionText(const std::string& strKind, int nNumber,
     pCaption->SetText(str);
 }
 
-std::optional<QRect> CControllerPicture::CaptionPlace(const std::string& strKind, int nNumber) const
+std::optional<QRect> CControllerPicture::CaptionPlace(ControlKind kind, int nNumber) const
 {
     if (!IsBuilt())
         return std::nullopt;
     const ModelLayout& layout = GetModelLayout(m_nBuiltModel);
-    if (strKind == kKindLed)
+    if (kind == ControlKind::Led)
     {
         const ModelTable& table = GetModelTable(m_nBuiltModel);
         if (nNumber < 1 || nNumber > static_cast<int>(table.aLedButtons.size()))
             return std::nullopt;
         return ToQRect(LedCaptionRect(layout, table.aLedButtons[static_cast<std::size_t>(nNumber - 1)]));
     }
-    const std::span<const HotSpotLayout> aPlaces = strKind == kKindButton  ? layout.aButtons
-                                                   : strKind == kKindPot   ? layout.aPots
-                                                   : strKind == kKindFader ? layout.aFaders
-                                                   : strKind == kKindJog   ? layout.aJogs
-                                                                           : std::span<const HotSpotLayout>();
+    const std::span<const HotSpotLayout> aPlaces = kind == ControlKind::Button  ? layout.aButtons
+                                                   : kind == ControlKind::Pot   ? layout.aPots
+                                                   : kind == ControlKind::Fader ? layout.aFaders
+                                                   : kind == ControlKind::Jog
+                                                       ? layout.aJogs
+                                                       : std::span<const HotSpotLayout>();
     if (nNumber < 1 || nNumber > static_cast<int>(aPlaces.size()))
         return std::nullopt;
     return ToQRect(aPlaces[static_cast<std::size_t>(nNumber - 1)].rcCaption);
 }
 
-void CControllerPicture::ShowCaption(const std::string& strKind, int nNumber, bool bShown)
+void CControllerPicture::ShowCaption(ControlKind kind, int nNumber, bool bShown)
 {
-    if (CLabel* pCaption = Caption(strKind, nNumber))
+    if (CLabel* pCaption = Caption(kind, nNumber))
         pCaption->setVisible(bShown);
 }
 
@@ -801,7 +804,7 @@ PicturePixels CControllerPicture::RenderPictureArea(int nWidth, int nHeight)
     QImage image(nWidth, nHeight, QImage::Format_RGB32);
     image.fill(Qt::white);
     // The keyboard's frame is no part of the picture.
-    CHotSpotButton* pMarked = m_keyMark ? HotSpot(m_keyMark->strKind, m_keyMark->nNumber) : nullptr;
+    CHotSpotButton* pMarked = m_keyMark ? HotSpot(m_keyMark->kind, m_keyMark->nNumber) : nullptr;
     const bool bMarked = pMarked != nullptr && pMarked->HasFocusMark();
     if (bMarked)
         pMarked->SetFocusMark(false);
@@ -813,34 +816,32 @@ PicturePixels CControllerPicture::RenderPictureArea(int nWidth, int nHeight)
     return ImagePixels(image);
 }
 
-std::vector<CControllerPicture::HotSpotWidgets>* CControllerPicture::Collection(const std::string& strKind)
+std::vector<CControllerPicture::HotSpotWidgets>* CControllerPicture::Collection(ControlKind kind)
 {
-    return const_cast<std::vector<HotSpotWidgets>*>(std::as_const(*this).Collection(strKind));
+    return const_cast<std::vector<HotSpotWidgets>*>(std::as_const(*this).Collection(kind));
 }
 
-const std::vector<CControllerPicture::HotSpotWidgets>*
-CControllerPicture::Collection(const std::string& strKind) const
+const std::vector<CControllerPicture::HotSpotWidgets>* CControllerPicture::Collection(ControlKind kind) const
 {
-    if (strKind == kKindButton)
+    if (kind == ControlKind::Button)
         return &m_aButtons;
-    if (strKind == kKindPot)
+    if (kind == ControlKind::Pot)
         return &m_aPots;
-    if (strKind == kKindFader)
+    if (kind == ControlKind::Fader)
         return &m_aFaders;
-    if (strKind == kKindJog)
+    if (kind == ControlKind::Jog)
         return &m_aJogs;
     return nullptr;
 }
 
-CControllerPicture::HotSpotWidgets* CControllerPicture::Find(const std::string& strKind, int nNumber)
+CControllerPicture::HotSpotWidgets* CControllerPicture::Find(ControlKind kind, int nNumber)
 {
-    return const_cast<HotSpotWidgets*>(std::as_const(*this).Find(strKind, nNumber));
+    return const_cast<HotSpotWidgets*>(std::as_const(*this).Find(kind, nNumber));
 }
 
-const CControllerPicture::HotSpotWidgets* CControllerPicture::Find(const std::string& strKind,
-                                                                   int nNumber) const
+const CControllerPicture::HotSpotWidgets* CControllerPicture::Find(ControlKind kind, int nNumber) const
 {
-    const std::vector<HotSpotWidgets>* pCollection = Collection(strKind);
+    const std::vector<HotSpotWidgets>* pCollection = Collection(kind);
     if (pCollection == nullptr || nNumber < 1 || nNumber > static_cast<int>(pCollection->size()))
         return nullptr;
     return &(*pCollection)[static_cast<std::size_t>(nNumber - 1)];
@@ -855,43 +856,43 @@ void CControllerPicture::SetShown(HotSpotWidgets& hotSpot, bool bShown)
 
 void CControllerPicture::SetButtonShown(int nButton, bool bShown)
 {
-    if (HotSpotWidgets* pHotSpot = Find(kKindButton, nButton))
+    if (HotSpotWidgets* pHotSpot = Find(ControlKind::Button, nButton))
         SetShown(*pHotSpot, bShown);
 }
 
 void CControllerPicture::SetPotShown(int nPot, bool bShown)
 {
-    if (HotSpotWidgets* pHotSpot = Find(kKindPot, nPot))
+    if (HotSpotWidgets* pHotSpot = Find(ControlKind::Pot, nPot))
         SetShown(*pHotSpot, bShown);
 }
 
-CHotSpotButton* CControllerPicture::HotSpot(const std::string& strKind, int nNumber) const
+CHotSpotButton* CControllerPicture::HotSpot(ControlKind kind, int nNumber) const
 {
-    const auto* pHotSpot = Find(strKind, nNumber);
+    const auto* pHotSpot = Find(kind, nNumber);
     return pHotSpot != nullptr ? pHotSpot->pButton.Get() : nullptr;
 }
 
-CLabel* CControllerPicture::Caption(const std::string& strKind, int nNumber) const
+CLabel* CControllerPicture::Caption(ControlKind kind, int nNumber) const
 {
-    if (strKind == kKindLed)
+    if (kind == ControlKind::Led)
     {
         if (nNumber < 1 || nNumber > static_cast<int>(m_aLedCaptions.size()))
             return nullptr;
         return m_aLedCaptions[static_cast<std::size_t>(nNumber - 1)].Get();
     }
-    const auto* pHotSpot = Find(strKind, nNumber);
+    const auto* pHotSpot = Find(kind, nNumber);
     return pHotSpot != nullptr ? pHotSpot->pCaption.Get() : nullptr;
 }
 
-bool CControllerPicture::IsHotSpotVisible(const std::string& strKind, int nNumber) const
+bool CControllerPicture::IsHotSpotVisible(ControlKind kind, int nNumber) const
 {
-    const CHotSpotButton* pButton = HotSpot(strKind, nNumber);
+    const CHotSpotButton* pButton = HotSpot(kind, nNumber);
     return pButton != nullptr && pButton->isVisibleTo(&m_client);
 }
 
-int CControllerPicture::CurrentLook(const std::string& strKind, int nNumber) const
+int CControllerPicture::CurrentLook(ControlKind kind, int nNumber) const
 {
-    const CHotSpotButton* pButton = HotSpot(strKind, nNumber);
+    const CHotSpotButton* pButton = HotSpot(kind, nNumber);
     return pButton != nullptr ? pButton->CurrentLook() : -1;
 }
 

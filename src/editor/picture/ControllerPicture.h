@@ -84,8 +84,8 @@ private:
 //
 // Every widget is a child of the main window's client widget, which also holds the picture
 // control ("ctl1001") and the start picture ("ctl1191"); created widgets are named "ctl<ID>" the
-// same way (overlays "overlayA<k>" and "overlayB<k>"). Controls are named by kind text
-// ("Button", "P", "Fader", "J", "LED") and 1-based number. User-interface thread only.
+// same way (overlays "overlayA<k>" and "overlayB<k>"). Controls are named by kind and
+// 1-based number within the kind. User-interface thread only.
 //
 // For the keyboard the picture control is one focusable control (a click on a hot spot gives it
 // the focus too): the arrow keys move a mark between the hot spots the view shown offers (every
@@ -107,11 +107,11 @@ public:
     void ShowStartPicture() override;
     void ResetMarks() override;
 
-    void MarkNormal(const std::string& strKind, int nNumber) override;
-    void MarkModified(const std::string& strKind, int nNumber) override;
-    void MarkSelected(const std::string& strKind, int nNumber) override;
-    void MarkConflict(const std::string& strKind, int nNumber) override;
-    void MarkConflictPrompt(const std::string& strKind, int nNumber) override;
+    void MarkNormal(ControlKind kind, int nNumber) override;
+    void MarkModified(ControlKind kind, int nNumber) override;
+    void MarkSelected(ControlKind kind, int nNumber) override;
+    void MarkConflict(ControlKind kind, int nNumber) override;
+    void MarkConflictPrompt(ControlKind kind, int nNumber) override;
 
     // The members are shown with their captions, and the overlays get the flag's image.
     void ShowShiftLayer(Deck deck) override;
@@ -121,24 +121,24 @@ public:
     // The picture export (IPictureExportView). A caption grows to show a text wider than its
     // place on one line. The pixels are those the client widget and its children paint,
     // rendered into an image.
-    void SetCaptionText(const std::string& strKind, int nNumber, const std::string& strText) override;
-    void ShowCaption(const std::string& strKind, int nNumber, bool bShown) override;
+    void SetCaptionText(ControlKind kind, int nNumber, const std::string& strText) override;
+    void ShowCaption(ControlKind kind, int nNumber, bool bShown) override;
     PicturePixels RenderPictureArea(int nWidth, int nHeight) override;
-    void SetFound(const std::string& strKind, int nNumber, bool bFound) override;
+    void SetFound(ControlKind kind, int nNumber, bool bFound) override;
     void ClearFound() override;
-    bool IsFound(const std::string& strKind, int nNumber) const;
+    bool IsFound(ControlKind kind, int nNumber) const;
 
     // Queries for the main window and tests.
     bool IsBuilt() const { return m_nBuiltModel >= 0; }
     int BuiltModel() const { return m_nBuiltModel; }
-    // The hot spot of a control; null for an unknown kind, a number out of range or "LED".
-    CHotSpotButton* HotSpot(const std::string& strKind, int nNumber) const;
+    // The hot spot of a control; null for a number out of range or an LED.
+    CHotSpotButton* HotSpot(ControlKind kind, int nNumber) const;
     // The caption label of a control, LEDs included; null when there is none.
-    CLabel* Caption(const std::string& strKind, int nNumber) const;
+    CLabel* Caption(ControlKind kind, int nNumber) const;
     // The hot spot exists and is not hidden.
-    bool IsHotSpotVisible(const std::string& strKind, int nNumber) const override;
+    bool IsHotSpotVisible(ControlKind kind, int nNumber) const override;
     // The look slot the hot spot shows (0 plain ... 4 conflict question); -1 when none.
-    int CurrentLook(const std::string& strKind, int nNumber) const;
+    int CurrentLook(ControlKind kind, int nNumber) const;
     // nTab 1 to 3; null before a build.
     CViewTabButton* ViewTab(int nTab) const;
     // Overlay k (0 to 7) of a deck; null on model 0.
@@ -181,22 +181,22 @@ private:
     void CreateCaptions(std::vector<HotSpotWidgets>& aHotSpots, std::span<const HotSpotLayout> aLayouts,
                         int nCaptionFirst);
     CChildWidget<CLabel> CreateCaption(int nId, const QRect& rect, const QColor& colour, bool bRightAligned);
-    void SetCaptionTexts(std::vector<HotSpotWidgets>& aHotSpots, const std::string& strKind);
+    void SetCaptionTexts(std::vector<HotSpotWidgets>& aHotSpots, ControlKind kind);
     void LoadImages(const ModelLayout& layout);
     const QImage& CachedPng(int nPngId);
     void ShowPicture();
 
-    std::vector<HotSpotWidgets>* Collection(const std::string& strKind);
-    const std::vector<HotSpotWidgets>* Collection(const std::string& strKind) const;
-    HotSpotWidgets* Find(const std::string& strKind, int nNumber);
-    const HotSpotWidgets* Find(const std::string& strKind, int nNumber) const;
+    std::vector<HotSpotWidgets>* Collection(ControlKind kind);
+    const std::vector<HotSpotWidgets>* Collection(ControlKind kind) const;
+    HotSpotWidgets* Find(ControlKind kind, int nNumber);
+    const HotSpotWidgets* Find(ControlKind kind, int nNumber) const;
     // The rectangle a caption is built at; none for a control without a caption.
-    std::optional<QRect> CaptionPlace(const std::string& strKind, int nNumber) const;
+    std::optional<QRect> CaptionPlace(ControlKind kind, int nNumber) const;
     void SetShown(HotSpotWidgets& hotSpot, bool bShown);
     void SetButtonShown(int nButton, bool bShown);
     void SetPotShown(int nPot, bool bShown);
 
-    void Mark(const std::string& strKind, int nNumber, int nLook);
+    void Mark(ControlKind kind, int nNumber, int nLook);
     void MarkLed(int nLed, int nLook);
     void SwapTwins(int nButton);
     void SetPlainDots();

@@ -140,18 +140,21 @@ TEST_F(NewResetWindowTest, NewWithOneBelvikBuildsTheMapWithoutQuestions)
     EXPECT_TRUE(dlg.GetDlgItem(kIdcPicture)->isVisible());
     EXPECT_FALSE(dlg.GetDlgItem(kIdcStartPicture)->isVisible());
     // The telling rectangles land at those client pixels of the window.
-    EXPECT_EQ(dlg.Picture()->HotSpot("J", 1)->geometry(), QRect(QPoint(67, 268), QPoint(217, 417)));
-    EXPECT_EQ(dlg.Picture()->HotSpot("Fader", 6)->geometry(), QRect(QPoint(317, 404), QPoint(418, 463)));
-    EXPECT_EQ(dlg.Picture()->HotSpot("Button", 1)->geometry(), QRect(QPoint(134, 58), QPoint(170, 80)));
+    EXPECT_EQ(dlg.Picture()->HotSpot(ControlKind::Jog, 1)->geometry(),
+              QRect(QPoint(67, 268), QPoint(217, 417)));
+    EXPECT_EQ(dlg.Picture()->HotSpot(ControlKind::Fader, 6)->geometry(),
+              QRect(QPoint(317, 404), QPoint(418, 463)));
+    EXPECT_EQ(dlg.Picture()->HotSpot(ControlKind::Button, 1)->geometry(),
+              QRect(QPoint(134, 58), QPoint(170, 80)));
 
     // A click on a hot spot selects its control.
-    dlg.Picture()->HotSpot("Button", 7)->click();
+    dlg.Picture()->HotSpot(ControlKind::Button, 7)->click();
     EXPECT_EQ(dlg.State().panel.m_strCurKind, "Button");
     EXPECT_EQ(dlg.State().panel.m_nCurNumber, 7);
-    EXPECT_EQ(dlg.Picture()->CurrentLook("Button", 7), 2);
-    dlg.Picture()->HotSpot("P", 8)->click();
-    EXPECT_EQ(dlg.Picture()->CurrentLook("Button", 7), 0);
-    EXPECT_EQ(dlg.Picture()->CurrentLook("P", 8), 2);
+    EXPECT_EQ(dlg.Picture()->CurrentLook(ControlKind::Button, 7), 2);
+    dlg.Picture()->HotSpot(ControlKind::Pot, 8)->click();
+    EXPECT_EQ(dlg.Picture()->CurrentLook(ControlKind::Button, 7), 0);
+    EXPECT_EQ(dlg.Picture()->CurrentLook(ControlKind::Pot, 8), 2);
     SaveScreenshot(dlg, "window-belvik-selected.png");
 }
 
@@ -168,11 +171,11 @@ TEST_F(NewResetWindowTest, NewReadsTheDevicesShiftAndCtrlStateIntoThePicture)
     EXPECT_EQ(dlg.State().map.m_nCtrlState, 2);
     // Ctrl state 2 shows encoder pots 3 and 4 only; shift on deck A shows the second of its pairs.
     for (int nPot = 1; nPot <= 6; ++nPot)
-        EXPECT_EQ(dlg.Picture()->IsHotSpotVisible("P", nPot), nPot == 3 || nPot == 4) << nPot;
-    EXPECT_FALSE(dlg.Picture()->IsHotSpotVisible("Button", 8));
-    EXPECT_TRUE(dlg.Picture()->IsHotSpotVisible("Button", 9));
-    EXPECT_TRUE(dlg.Picture()->IsHotSpotVisible("Button", 15)); // deck B keeps its first members
-    EXPECT_FALSE(dlg.Picture()->IsHotSpotVisible("Button", 16));
+        EXPECT_EQ(dlg.Picture()->IsHotSpotVisible(ControlKind::Pot, nPot), nPot == 3 || nPot == 4) << nPot;
+    EXPECT_FALSE(dlg.Picture()->IsHotSpotVisible(ControlKind::Button, 8));
+    EXPECT_TRUE(dlg.Picture()->IsHotSpotVisible(ControlKind::Button, 9));
+    EXPECT_TRUE(dlg.Picture()->IsHotSpotVisible(ControlKind::Button, 15)); // deck B keeps its first members
+    EXPECT_FALSE(dlg.Picture()->IsHotSpotVisible(ControlKind::Button, 16));
     SaveScreenshot(dlg, "window-belvik-shift-a-ctrl-2.png");
 }
 
@@ -194,7 +197,7 @@ TEST_F(NewResetWindowTest, NewWithTwoDevicesAsksEveryTimeAndRebuildsOnAModelChan
     EXPECT_EQ(dlg.Picture()->BuiltModel(), 0);
     EXPECT_EQ(dlg.State().map.m_aControls.size(), 93u);
     EXPECT_EQ(dlg.State().map.m_aControls[0].m_strReference, "Push Button 01 - 2");
-    EXPECT_EQ(dlg.Picture()->HotSpot("Button", 46), nullptr);
+    EXPECT_EQ(dlg.Picture()->HotSpot(ControlKind::Button, 46), nullptr);
     SaveScreenshot(dlg, "window-ardo-after-new.png");
 
     m_aListed.clear();
@@ -203,7 +206,7 @@ TEST_F(NewResetWindowTest, NewWithTwoDevicesAsksEveryTimeAndRebuildsOnAModelChan
     EXPECT_EQ(m_aListed.size(), 2u); // asked again although a device is in use
     EXPECT_EQ(dlg.State().map.m_nModel, 1);
     EXPECT_EQ(dlg.Picture()->BuiltModel(), 1);
-    EXPECT_NE(dlg.Picture()->HotSpot("Button", 63), nullptr);
+    EXPECT_NE(dlg.Picture()->HotSpot(ControlKind::Button, 63), nullptr);
     EXPECT_EQ(dlg.State().map.m_aControls.size(), 186u);
     EXPECT_EQ(dlg.State().map.m_aControls[0].m_strReference, "Push Button 01 - 1");
     EXPECT_TRUE(m_pBoxes->Shown().empty());
@@ -286,13 +289,13 @@ TEST_F(NewResetWindowTest, FactoryQuestionNoListsTheChangedRowsYesResetsEveryCon
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].strText, kFactoryQuestion);
     EXPECT_EQ(shown[0].buttons, MessageBoxButtons::YesNo);
-    const int nButtonRow = dlg.State().map.RowOfSelection("Button", 7);
-    const int nPotRow = dlg.State().map.RowOfSelection("P", 1);
+    const int nButtonRow = dlg.State().map.RowOfSelection(ControlKind::Button, 7);
+    const int nPotRow = dlg.State().map.RowOfSelection(ControlKind::Pot, 1);
     const auto& aModified = dlg.Editor()->Markers().Lists().m_aModified;
     EXPECT_NE(std::find(aModified.begin(), aModified.end(), nButtonRow), aModified.end());
     EXPECT_NE(std::find(aModified.begin(), aModified.end(), nPotRow), aModified.end());
     EXPECT_EQ(aModified.size(), 2u);
-    EXPECT_EQ(dlg.Picture()->CurrentLook("P", 1), 1); // modified look
+    EXPECT_EQ(dlg.Picture()->CurrentLook(ControlKind::Pot, 1), 1); // modified look
     EXPECT_EQ(ResetRequests(1), 0);
     SaveScreenshot(dlg, "window-ardo-modified.png");
 
@@ -305,7 +308,7 @@ TEST_F(NewResetWindowTest, FactoryQuestionNoListsTheChangedRowsYesResetsEveryCon
     EXPECT_TRUE(dlg.Editor()->Markers().Lists().m_aModified.empty());
     EXPECT_EQ(dlg.State().map.m_aControls[static_cast<std::size_t>(nButtonRow)].m_strUserMidi,
               dlg.State().map.m_aControls[static_cast<std::size_t>(nButtonRow)].m_strMidi);
-    EXPECT_EQ(dlg.Picture()->CurrentLook("P", 1), 0);
+    EXPECT_EQ(dlg.Picture()->CurrentLook(ControlKind::Pot, 1), 0);
 }
 
 TEST_F(NewResetWindowTest, ResetAsksWithNoAsTheDefaultAndSendsOneRequestPerDriverControl)

@@ -179,10 +179,10 @@ TEST_P(CheatSheetEveryModelTest, PdfHoldsEveryNameReadableOnThePaperOfTheLocale)
         const std::optional<ControlSelection> selection = map.SelectionOfRow(nRow);
         ASSERT_TRUE(selection);
         const Control& control = map.m_aControls[static_cast<std::size_t>(nRow)];
-        std::optional<std::string> strName = NamePictureText(map.m_nModel, c.nViewTab, selection->strKind,
+        std::optional<std::string> strName = NamePictureText(map.m_nModel, c.nViewTab, selection->kind,
                                                              selection->nNumber, control.m_strUserName);
         // The buttons the names picture leaves out, whole.
-        if (!strName && c.nViewTab == 1 && selection->strKind == kKindButton)
+        if (!strName && c.nViewTab == 1 && selection->kind == ControlKind::Button)
             strName = control.m_strUserName;
         if (!strName)
             continue;
@@ -291,9 +291,9 @@ TEST_F(CheatSheetWindowTest, HexViewAndTheLooksOfModifiedAndConflictingNamesAsTh
     CSorvantineState& state = m_pDlg->State();
     state.map.m_bDecimalView = false;
     // Buttons 1 and 2 modified, button 2 in conflict as well; button 3 as it came.
-    const int nModified = state.map.RowOfSelection(kKindButton, 1);
-    const int nConflict = state.map.RowOfSelection(kKindButton, 2);
-    const int nPlain = state.map.RowOfSelection(kKindButton, 3);
+    const int nModified = state.map.RowOfSelection(ControlKind::Button, 1);
+    const int nConflict = state.map.RowOfSelection(ControlKind::Button, 2);
+    const int nPlain = state.map.RowOfSelection(ControlKind::Button, 3);
     CMarkerLists& markers = m_pDlg->Editor()->Markers();
     markers.Restore({{nModified, nConflict},
                      {nConflict},

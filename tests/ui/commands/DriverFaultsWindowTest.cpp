@@ -194,8 +194,8 @@ protected:
         const PanelState& panel = Dlg().State().panel;
         if (!panel.HasControl() || Dlg().GetDlgItem(kIdcUserMidi)->isHidden())
             return;
-        const Control& shown = Map().m_aControls[static_cast<std::size_t>(
-            Map().RowOfSelection(panel.m_strCurKind, panel.m_nCurNumber))];
+        const Control& shown =
+            Map().m_aControls[static_cast<std::size_t>(Map().RowOfSelection(*panel.Shown()))];
         EXPECT_EQ(Dlg().Item<QLineEdit>(kIdcUserMidi)->text().toStdString(), shown.m_strUserMidi);
         EXPECT_EQ(Dlg().Item<QLineEdit>(kIdcUserFirstValue)->text().toStdString(), shown.m_strUserReleased);
         EXPECT_EQ(Dlg().Item<QLineEdit>(kIdcUserSecondValue)->text().toStdString(), shown.m_strUserPressed);
@@ -296,10 +296,10 @@ TEST_F(DriverFaultsWindowTest, ALoadGoesOnPastLinesTheDriverRefusesAndMarksTheMa
     EXPECT_EQ(aLines.at(DriverNumber(3)).strUserPressed, "b2 03 70");
     EXPECT_EQ(Map().m_aControls[2].m_strUserMidi, Map().m_aControls[2].m_strMidi);
     EXPECT_EQ(Map().m_aControls[2].m_strUserName, "Loaded 2");
-    EXPECT_EQ(Dlg().Picture()->CurrentLook("Button", 2), kModified);
-    EXPECT_EQ(Dlg().Picture()->CurrentLook("Button", 3), kModified); // by its name
-    EXPECT_EQ(Dlg().Picture()->CurrentLook("Button", 4), kModified);
-    EXPECT_EQ(Dlg().Picture()->CurrentLook("Button", 5), kPlain);
+    EXPECT_EQ(Dlg().Picture()->CurrentLook(ControlKind::Button, 2), kModified);
+    EXPECT_EQ(Dlg().Picture()->CurrentLook(ControlKind::Button, 3), kModified); // by its name
+    EXPECT_EQ(Dlg().Picture()->CurrentLook(ControlKind::Button, 4), kModified);
+    EXPECT_EQ(Dlg().Picture()->CurrentLook(ControlKind::Button, 5), kPlain);
 
     // Saved again, the map holds what the driver holds.
     m_pDialogs->Answer(m_folder.File("saved.ms"));
@@ -321,7 +321,7 @@ TEST_F(DriverFaultsWindowTest, ARowThatCannotBeReadSaysSoUntilItIsAppliedAgain)
     ASSERT_TRUE(row.m_bMappingUnknown);
     EXPECT_EQ(UserHeader(), "Your Settings (unknown)");
     EXPECT_EQ(Dlg().Item<QLineEdit>(kIdcUserMidi)->text(), "");
-    EXPECT_EQ(Dlg().Picture()->CurrentLook("Button", 2), kModified);
+    EXPECT_EQ(Dlg().Picture()->CurrentLook(ControlKind::Button, 2), kModified);
     // The driver took the write: the change can be undone.
     EXPECT_TRUE(Dlg().MenuItem(kCmdEditUndo)->isEnabled());
     test_support::SaveScreenshot(Dlg(), "window-belvik-unknown-row.png");
@@ -375,8 +375,8 @@ TEST_F(DriverFaultsWindowTest, AConflictStaysMarkedWhenTheDriverRefusesTheMessag
     EXPECT_EQ(Texts(), (std::vector<std::string>{kFailed}));
     EXPECT_EQ(Map().m_aControls[2].m_strUserMidi, "b1 07");
     EXPECT_EQ(std::set<int>(conflicts.begin(), conflicts.end()), (std::set<int>{1, 2}));
-    EXPECT_EQ(Dlg().Picture()->CurrentLook("Button", 2), kConflict);
-    EXPECT_EQ(Dlg().Picture()->CurrentLook("Button", 3), kConflict);
+    EXPECT_EQ(Dlg().Picture()->CurrentLook(ControlKind::Button, 2), kConflict);
+    EXPECT_EQ(Dlg().Picture()->CurrentLook(ControlKind::Button, 3), kConflict);
     ExpectRowsAsTheDriverHoldsThem();
 
     // Once its message is unknown, it shares it with nobody.
@@ -385,7 +385,7 @@ TEST_F(DriverFaultsWindowTest, AConflictStaysMarkedWhenTheDriverRefusesTheMessag
     ApplyMessage(3, "b1 09");
     EXPECT_EQ(Texts().size(), 1u);
     EXPECT_TRUE(conflicts.empty());
-    EXPECT_EQ(Dlg().Picture()->CurrentLook("Button", 2), kModified);
+    EXPECT_EQ(Dlg().Picture()->CurrentLook(ControlKind::Button, 2), kModified);
     ExpectRowsAsTheDriverHoldsThem();
 }
 

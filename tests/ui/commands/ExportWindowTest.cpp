@@ -156,9 +156,9 @@ protected:
 
     // Where a caption's text lies when it shows strText on one line: its place, widened to the
     // text away from the side it is aligned to.
-    QRect TextPlace(const std::string& strKind, int nNumber, const std::string& strText)
+    QRect TextPlace(ControlKind kind, int nNumber, const std::string& strText)
     {
-        const CLabel* pCaption = Picture().Caption(strKind, nNumber);
+        const CLabel* pCaption = Picture().Caption(kind, nNumber);
         QRect rc = pCaption->geometry();
         const int nWidth =
             QFontMetrics(pCaption->font()).horizontalAdvance(platform::qt::FromWindows1252(strText));
@@ -174,12 +174,12 @@ protected:
     // The picture area as the window draws it with strText alone at a caption's place: the window
     // without that caption (and without the caption of the button under an LED's), with a label
     // like the caption drawing strText over it.
-    QImage ExpectedCaption(const std::string& strKind, int nNumber, const std::string& strText)
+    QImage ExpectedCaption(ControlKind kind, int nNumber, const std::string& strText)
     {
-        CLabel* pCaption = Picture().Caption(strKind, nNumber);
+        CLabel* pCaption = Picture().Caption(kind, nNumber);
         CLabel* pUnder =
-            strKind == "LED"
-                ? Picture().Caption("Button",
+            kind == ControlKind::Led
+                ? Picture().Caption(ControlKind::Button,
                                     Dlg().State().map.m_aLedButtons[static_cast<std::size_t>(nNumber - 1)])
                 : nullptr;
         const bool bShown = pCaption->isVisible();
@@ -198,7 +198,7 @@ protected:
         // A little wider than the text, so that the label does not wrap it.
         const bool bRight = pCaption->GetTextStyle() == CLabel::TextStyle::Right;
         const QRect rcLabel =
-            TextPlace(strKind, nNumber, strText).adjusted(bRight ? -4 : 0, 0, bRight ? 0 : 4, 0);
+            TextPlace(kind, nNumber, strText).adjusted(bRight ? -4 : 0, 0, bRight ? 0 : 4, 0);
         CLabel label(nullptr, -1, QString(), pCaption->GetTextStyle());
         label.SetFontDescription(pCaption->Description())
             .SetTextColour(pCaption->TextColour())
@@ -209,19 +209,18 @@ protected:
         return image;
     }
 
-    void ExpectCaption(const QImage& commands, const std::string& strKind, int nNumber,
-                       const std::string& strText)
+    void ExpectCaption(const QImage& commands, ControlKind kind, int nNumber, const std::string& strText)
     {
-        ASSERT_NE(Picture().Caption(strKind, nNumber), nullptr);
-        const QRect rc = TextPlace(strKind, nNumber, strText);
-        EXPECT_EQ(commands.copy(rc), ExpectedCaption(strKind, nNumber, strText).copy(rc))
-            << strKind << " " << nNumber << " should read \"" << strText << "\"";
+        ASSERT_NE(Picture().Caption(kind, nNumber), nullptr);
+        const QRect rc = TextPlace(kind, nNumber, strText);
+        EXPECT_EQ(commands.copy(rc), ExpectedCaption(kind, nNumber, strText).copy(rc))
+            << KindText(kind) << " " << nNumber << " should read \"" << strText << "\"";
     }
 
-    const Control& ControlOf(const std::string& strKind, int nNumber)
+    const Control& ControlOf(ControlKind kind, int nNumber)
     {
         const CMapState& map = Dlg().State().map;
-        return map.m_aControls[static_cast<std::size_t>(map.RowOfSelection(strKind, nNumber))];
+        return map.m_aControls[static_cast<std::size_t>(map.RowOfSelection(kind, nNumber))];
     }
 
     const int m_nCursorFlashTime = QApplication::cursorFlashTime();
@@ -242,18 +241,20 @@ TEST_P(ExportEveryTabTest, BothPicturesAreWrittenWithTheMessagesAndTheWindowStay
     EXPECT_TRUE(Shot() == before);
 
     const CMapState& map = Dlg().State().map;
-    const auto Decimal = [&](const std::string& strKind, int nNumber)
+    const auto Decimal = [&](ControlKind kind, int nNumber)
     {
-        const Control& control = ControlOf(strKind, nNumber);
-        EXPECT_EQ(control.m_strUserMsgType, strKind == "P" || strKind == "Fader" ? "CC" : "Note On");
-        return std::string(strKind == "P" || strKind == "Fader" ? "CC " : "NO ") + control.m_strUserData1;
+        const Control& control = ControlOf(kind, nNumber);
+        const bool bControlChange = kind == ControlKind::Pot || kind == ControlKind::Fader;
+        EXPECT_EQ(control.m_strUserMsgType, bControlChange ? "CC" : "Note On");
+        return std::string(bControlChange ? "CC " : "NO ") + control.m_strUserData1;
     };
     if (c.nViewTab == 1)
     {
-        ExpectCaption(commands, "Button", 1, Decimal("Button", 1));
-        ExpectCaption(commands, "Fader", 3, Decimal("Fader", 3));
+        ExpectCaption(commands, ControlKind::Button, 1, Decimal(ControlKind::Button, 1));
+        ExpectCaption(commands, ControlKind::Fader, 3, Decimal(ControlKind::Fader, 3));
         if (map.m_nModel == 1)
-            ExpectCaption(commands, "Button", 9, Decimal("Button", 9)); // a hidden shift member
+            ExpectCaption(commands, ControlKind::Button, 9,
+                          Decimal(ControlKind::Button, 9)); // a hidden shift member
         return;
     }
     // Only the LEDs of the tab's half; they lie on the caption places of their buttons, which
@@ -261,7 +262,7 @@ TEST_P(ExportEveryTabTest, BothPicturesAreWrittenWithTheMessagesAndTheWindowStay
     const int nHalf = map.m_nLedCount / 2;
     const int nFirst = c.nViewTab == 2 ? 1 : nHalf + 1;
     for (int nLed = nFirst; nLed < nFirst + nHalf; ++nLed)
-        ExpectCaption(commands, "LED", nLed, Decimal("LED", nLed));
+        ExpectCaption(commands, ControlKind::Led, nLed, Decimal(ControlKind::Led, nLed));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModels, ExportEveryTabTest,
@@ -279,20 +280,21 @@ TEST_F(ExportWindowTest, HexViewCaptionsAndTheBelvikLayersComeBackWithASelectedS
     Dlg().OnCommand(kIdcButtonHotSpotFirst + 61); // state switch S04, in place of push button 1
     Dlg().OnCommand(kIdcHexView);
     ASSERT_FALSE(Dlg().State().map.m_bDecimalView);
-    ASSERT_TRUE(Picture().IsHotSpotVisible("Button", 62));
-    ASSERT_FALSE(Picture().IsHotSpotVisible("Button", 1));
-    ASSERT_TRUE(Picture().IsHotSpotVisible("Button", 9));
-    ASSERT_TRUE(Picture().IsHotSpotVisible("P", 3));
+    ASSERT_TRUE(Picture().IsHotSpotVisible(ControlKind::Button, 62));
+    ASSERT_FALSE(Picture().IsHotSpotVisible(ControlKind::Button, 1));
+    ASSERT_TRUE(Picture().IsHotSpotVisible(ControlKind::Button, 9));
+    ASSERT_TRUE(Picture().IsHotSpotVisible(ControlKind::Pot, 3));
     const QImage before = Shot();
 
     const QImage commands = Print("belvik-layers");
     EXPECT_TRUE(Shot() == before);
-    EXPECT_TRUE(Picture().IsHotSpotVisible("Button", 9));
-    EXPECT_FALSE(Picture().Caption("Button", 8)->isVisibleTo(Dlg().Client()));
-    EXPECT_FALSE(Picture().Caption("P", 1)->isVisibleTo(Dlg().Client()));
+    EXPECT_TRUE(Picture().IsHotSpotVisible(ControlKind::Button, 9));
+    EXPECT_FALSE(Picture().Caption(ControlKind::Button, 8)->isVisibleTo(Dlg().Client()));
+    EXPECT_FALSE(Picture().Caption(ControlKind::Pot, 1)->isVisibleTo(Dlg().Client()));
     // The hidden members show their messages too: push button 1 under S04, deck A's shift-off pad.
     for (int nButton : {1, 8, 62})
-        ExpectCaption(commands, "Button", nButton, ControlOf("Button", nButton).m_strUserMidi);
+        ExpectCaption(commands, ControlKind::Button, nButton,
+                      ControlOf(ControlKind::Button, nButton).m_strUserMidi);
 }
 
 TEST_F(ExportWindowTest, ThePictureIsTheWindowsOwnDrawingWhateverCoversIt)

@@ -252,13 +252,14 @@ TEST_F(MapFilesWindowTest, SaveResetLoadRestoresTheDriversTableAndTheMarks)
     EXPECT_EQ(Table(m_console), strEdited);
     EXPECT_EQ(Rows(Dlg().Editor()->Markers().Lists().m_aModified), aModified);
     EXPECT_EQ(Rows(Dlg().Editor()->Markers().Lists().m_aConflicts), aConflicts);
-    EXPECT_EQ(Dlg().Picture()->CurrentLook("Button", 2), kConflict);
-    EXPECT_EQ(Dlg().Picture()->CurrentLook("Button", 3), kConflict);
-    EXPECT_EQ(Dlg().Picture()->CurrentLook("P", 1), kModified);
-    EXPECT_EQ(Dlg().Picture()->CurrentLook("Button", 6), kPlain);
+    EXPECT_EQ(Dlg().Picture()->CurrentLook(ControlKind::Button, 2), kConflict);
+    EXPECT_EQ(Dlg().Picture()->CurrentLook(ControlKind::Button, 3), kConflict);
+    EXPECT_EQ(Dlg().Picture()->CurrentLook(ControlKind::Pot, 1), kModified);
+    EXPECT_EQ(Dlg().Picture()->CurrentLook(ControlKind::Button, 6), kPlain);
     EXPECT_EQ(Map().m_aControls[1].m_strUserReleased, "05");
-    EXPECT_EQ(Map().m_aControls[static_cast<std::size_t>(Map().RowOfSelection("P", 1))].m_strUserName,
-              "Gain Mine");
+    EXPECT_EQ(
+        Map().m_aControls[static_cast<std::size_t>(Map().RowOfSelection(ControlKind::Pot, 1))].m_strUserName,
+        "Gain Mine");
     EXPECT_EQ(Dlg().windowTitle(), "Sorvantine - round.ms");
     EXPECT_EQ(Map().m_strMapPath, m_folder.File("round.ms"));
     EXPECT_FALSE(Map().m_bModified);
@@ -332,9 +333,9 @@ TEST_F(MapFilesWindowTest, LoadFollowsTheLineRules)
     EXPECT_EQ(aControls[1].m_strUserName, "Kill Treble DA");
     EXPECT_EQ(aControls[2].m_strUserName, "Long Line");
     EXPECT_EQ(Rows(Dlg().Editor()->Markers().Lists().m_aConflicts), (std::set<int>{3, 4}));
-    EXPECT_EQ(Dlg().Picture()->CurrentLook("Button", 4), kConflict);
-    EXPECT_EQ(Dlg().Picture()->CurrentLook("Button", 5), kConflict);
-    EXPECT_EQ(Dlg().Picture()->CurrentLook("Button", 1), kModified);
+    EXPECT_EQ(Dlg().Picture()->CurrentLook(ControlKind::Button, 4), kConflict);
+    EXPECT_EQ(Dlg().Picture()->CurrentLook(ControlKind::Button, 5), kConflict);
+    EXPECT_EQ(Dlg().Picture()->CurrentLook(ControlKind::Button, 1), kModified);
     EXPECT_EQ(Dlg().windowTitle(), "Sorvantine - rules.ms");
 
     // Dec View holds the jog's clockwise values in decimal; the file holds them in hex again.
@@ -382,7 +383,7 @@ TEST_F(MapFilesWindowTest, ALineThatCannotBeLoadedStopsTheLoadThere)
         EXPECT_EQ(Dlg().windowTitle(), "Sorvantine - Map.ms*");
         EXPECT_TRUE(Map().m_strMapName.empty() && Map().m_strMapPath.empty());
         EXPECT_TRUE(Map().m_bModified);
-        EXPECT_EQ(Dlg().Picture()->CurrentLook("Button", 1), kModified);
+        EXPECT_EQ(Dlg().Picture()->CurrentLook(ControlKind::Button, 1), kModified);
     }
 }
 
@@ -426,7 +427,7 @@ TEST_F(MapFilesWindowTest, AFileWithNoControlOfTheModelLoadsNothingAndSaysSo)
         EXPECT_TRUE(Map().m_bModified);
         EXPECT_EQ(Map().m_strMapName, "mine.ms");
         EXPECT_EQ(Map().m_aControls[1].m_strUserName, "Kept Name");
-        EXPECT_EQ(Dlg().Picture()->CurrentLook("Button", 2), kModified);
+        EXPECT_EQ(Dlg().Picture()->CurrentLook(ControlKind::Button, 2), kModified);
     }
     EXPECT_TRUE(Writes(m_console).empty());
     EXPECT_EQ(Table(m_console), strTable);

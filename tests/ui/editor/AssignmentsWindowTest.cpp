@@ -320,7 +320,7 @@ TEST_F(AssignmentsWindowTest, RowsFollowApplyUndoLoadResetTheViewAndATouchOneByO
     EXPECT_EQ(Cell(11, C::UserMessage).toStdString(), Map().m_aControls[11].m_strUserMidi);
     const auto play = Map().FindRowByDriverName("PLAY_PAUSE 1");
     ASSERT_TRUE(play);
-    const int nPlay = Map().RowOfSelection(play->strKind, play->nNumber);
+    const int nPlay = Map().RowOfSelection(play->kind, play->nNumber);
     ASSERT_EQ(m_console.Run("touch \"PLAY_PAUSE 1\" 127"), 0) << m_console.Output();
     Wait([&] { return View().currentIndex().row() == LineOf(nPlay); });
     EXPECT_EQ(View().currentIndex().row(), LineOf(nPlay));

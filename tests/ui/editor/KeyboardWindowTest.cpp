@@ -24,6 +24,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace
@@ -36,7 +37,7 @@ using platform::MessageBoxResult;
 // Names a control in the failure messages.
 void PrintTo(const ControlSelection& control, std::ostream* pOut)
 {
-    *pOut << control.strKind << " " << control.nNumber;
+    *pOut << KindText(control.kind) << " " << control.nNumber;
 }
 
 namespace
@@ -81,7 +82,8 @@ protected:
     }
     QWidget* PictureControl() { return Dlg().Picture()->FocusWidget(); }
     QLineEdit* FindField() { return Dlg().FindBar()->Field(); }
-    ControlSelection Shown() { return {Dlg().State().panel.m_strCurKind, Dlg().State().panel.m_nCurNumber}; }
+    // The control the panel shows; none before a selection.
+    std::optional<ControlSelection> Shown() { return Dlg().State().panel.Shown(); }
     std::string Table()
     {
         EXPECT_EQ(m_console.Run("table 1"), 0);
@@ -233,15 +235,15 @@ TEST_F(KeyboardWindowTest, ArrowKeysMoveTheMarkBetweenTheHotSpotsOfTheViewShownA
     // From B12 each way, to the hot spot next to it on the picture.
     Dlg().OnCommand(kIdcButtonHotSpotFirst + 11);
     PictureControl()->setFocus();
-    const ControlSelection b12{"Button", 12};
+    const ControlSelection b12{ControlKind::Button, 12};
     ASSERT_EQ(picture.KeyboardMark(), b12);
-    EXPECT_TRUE(picture.HotSpot("Button", 12)->HasFocusMark());
+    EXPECT_TRUE(picture.HotSpot(ControlKind::Button, 12)->HasFocusMark());
     test_support::SaveScreenshot(Dlg(), "keyboard-picture-mark.png");
     // The exported picture has no frame in it, and the frame stays on screen.
     const PicturePixels marked = picture.RenderPictureArea(400, 300);
-    EXPECT_TRUE(picture.HotSpot("Button", 12)->HasFocusMark());
+    EXPECT_TRUE(picture.HotSpot(ControlKind::Button, 12)->HasFocusMark());
     Dlg().setFocus();
-    EXPECT_FALSE(picture.HotSpot("Button", 12)->HasFocusMark()); // shown only while focused
+    EXPECT_FALSE(picture.HotSpot(ControlKind::Button, 12)->HasFocusMark()); // shown only while focused
     EXPECT_EQ(picture.RenderPictureArea(400, 300).aPixels, marked.aPixels);
     PictureControl()->setFocus();
     const struct
@@ -249,10 +251,10 @@ TEST_F(KeyboardWindowTest, ArrowKeysMoveTheMarkBetweenTheHotSpotsOfTheViewShownA
         Qt::Key key;
         ControlSelection expected;
     } aMoves[] = {
-        {Qt::Key_Up, {"Button", 2}},
-        {Qt::Key_Down, {"Button", 34}},
-        {Qt::Key_Right, {"P", 14}},
-        {Qt::Key_Left, {"Button", 10}},
+        {Qt::Key_Up, {ControlKind::Button, 2}},
+        {Qt::Key_Down, {ControlKind::Button, 34}},
+        {Qt::Key_Right, {ControlKind::Pot, 14}},
+        {Qt::Key_Left, {ControlKind::Button, 10}},
     };
     for (const auto& move : aMoves)
     {
@@ -261,12 +263,13 @@ TEST_F(KeyboardWindowTest, ArrowKeysMoveTheMarkBetweenTheHotSpotsOfTheViewShownA
         Dlg().OnCommand(kIdcButtonHotSpotFirst + 11);
         PictureControl()->setFocus();
         Key(move.key);
-        EXPECT_EQ(picture.KeyboardMark(), move.expected) << move.expected.strKind << move.expected.nNumber;
+        EXPECT_EQ(picture.KeyboardMark(), move.expected)
+            << KindText(move.expected.kind) << move.expected.nNumber;
         EXPECT_EQ(Shown(), b12); // moving the mark selects nothing
     }
     // Space and Enter select as a click does.
     Key(Qt::Key_Space);
-    EXPECT_EQ(Shown(), (ControlSelection{"Button", 10}));
+    EXPECT_EQ(Shown(), (ControlSelection{ControlKind::Button, 10}));
     Key(Qt::Key_Right);
     Key(Qt::Key_Return);
     EXPECT_EQ(Shown(), b12);
@@ -284,7 +287,7 @@ TEST_F(KeyboardWindowTest, ArrowKeysMoveTheMarkBetweenTheHotSpotsOfTheViewShownA
         Key(key);
         const auto mark = picture.KeyboardMark();
         ASSERT_TRUE(mark);
-        EXPECT_EQ(mark->strKind, "Button");
+        EXPECT_EQ(mark->kind, ControlKind::Button);
         EXPECT_NE(std::find(aSteady.begin(), aSteady.end(), mark->nNumber), aSteady.end()) << mark->nNumber;
     }
     Key(Qt::Key_Return);
@@ -292,7 +295,7 @@ TEST_F(KeyboardWindowTest, ArrowKeysMoveTheMarkBetweenTheHotSpotsOfTheViewShownA
 
     // A click on a hot spot gives the picture the focus.
     Dlg().FindBar()->FocusField();
-    picture.HotSpot("Button", 2)->click();
+    picture.HotSpot(ControlKind::Button, 2)->click();
     EXPECT_EQ(Focus(), PictureControl());
 }
 
@@ -319,7 +322,7 @@ TEST_F(KeyboardWindowTest, AScreenReaderNamesTheHotSpotTheArrowKeysStandOnByCapt
     PictureControl()->setFocus();
     EXPECT_EQ(spoken(PictureControl(), QAccessible::Name), "Controller picture");
     EXPECT_EQ(spoken(PictureControl(), QAccessible::Description), "B12 Kill Medium DA");
-    EXPECT_EQ(spoken(picture.HotSpot("Button", 12), QAccessible::Name), "B12 Kill Medium DA");
+    EXPECT_EQ(spoken(picture.HotSpot(ControlKind::Button, 12), QAccessible::Name), "B12 Kill Medium DA");
     const struct
     {
         Qt::Key key;
@@ -334,12 +337,12 @@ TEST_F(KeyboardWindowTest, AScreenReaderNamesTheHotSpotTheArrowKeysStandOnByCapt
         Key(move.key);
         ASSERT_TRUE(picture.KeyboardMark());
         CHotSpotButton* pMarked =
-            picture.HotSpot(picture.KeyboardMark()->strKind, picture.KeyboardMark()->nNumber);
+            picture.HotSpot(picture.KeyboardMark()->kind, picture.KeyboardMark()->nNumber);
         ASSERT_NE(pMarked, nullptr);
         EXPECT_EQ(spoken(pMarked, QAccessible::Name), move.pszSpoken);
         EXPECT_EQ(spoken(PictureControl(), QAccessible::Description), move.pszSpoken);
     }
-    EXPECT_EQ(Shown(), (ControlSelection{"Button", 12})); // the arrows select nothing
+    EXPECT_EQ(Shown(), (ControlSelection{ControlKind::Button, 12})); // the arrows select nothing
 }
 
 TEST_F(KeyboardWindowTest, FindKnowsTheCaptionsAndEnterGoesToTheFirstFieldThatTakesInput)
@@ -352,9 +355,12 @@ TEST_F(KeyboardWindowTest, FindKnowsTheCaptionsAndEnterGoesToTheFirstFieldThatTa
         ControlSelection expected;
         int nFocus; // 0: the picture
     } aCases[] = {
-        {"B12", {"Button", 12}, kIdcUserName}, {"s03", {"Button", 61}, kIdcUserName},
-        {"P03", {"P", 3}, kIdcUserName},       {"F06", {"Fader", 6}, kIdcUserName},
-        {"J01", {"J", 1}, kIdcUserName},       {"B04", {"Button", 4}, 0}, // locked: no field takes input
+        {"B12", {ControlKind::Button, 12}, kIdcUserName},
+        {"s03", {ControlKind::Button, 61}, kIdcUserName},
+        {"P03", {ControlKind::Pot, 3}, kIdcUserName},
+        {"F06", {ControlKind::Fader, 6}, kIdcUserName},
+        {"J01", {ControlKind::Jog, 1}, kIdcUserName},
+        {"B04", {ControlKind::Button, 4}, 0}, // locked: no field takes input
     };
     for (const auto& c : aCases)
     {
@@ -370,7 +376,7 @@ TEST_F(KeyboardWindowTest, FindKnowsTheCaptionsAndEnterGoesToTheFirstFieldThatTa
     Keys("led 5");
     Key(Qt::Key_Return);
     ASSERT_EQ(Dlg().State().panel.m_strCurKind, "LED");
-    const int nRow = Dlg().State().map.RowOfSelection("LED", Dlg().State().panel.m_nCurNumber);
+    const int nRow = Dlg().State().map.RowOfSelection(ControlKind::Led, Dlg().State().panel.m_nCurNumber);
     EXPECT_EQ(Dlg().State().map.m_aControls[static_cast<std::size_t>(nRow)].m_strReference, "LED 05");
 }
 
@@ -408,13 +414,13 @@ TEST_F(KeyboardWindowTest, AWholeMappingWithKeysOnly)
     Key(Qt::Key_F, Qt::ControlModifier);
     Keys("B12");
     Key(Qt::Key_Return);
-    ASSERT_EQ(Shown(), (ControlSelection{"Button", 12}));
+    ASSERT_EQ(Shown(), (ControlSelection{ControlKind::Button, 12}));
     for (int i = 0; i < 3; ++i)
         Key(Qt::Key_Tab);
     ASSERT_EQ(Focus(), Dlg().GetDlgItem(kIdcUserFirstValue));
     Keys("5"); // the whole text was selected by Tab
     Key(Qt::Key_Return);
-    const int nRow = Dlg().State().map.RowOfSelection("Button", 12);
+    const int nRow = Dlg().State().map.RowOfSelection(ControlKind::Button, 12);
     const Control& control = Dlg().State().map.m_aControls[static_cast<std::size_t>(nRow)];
     EXPECT_EQ(control.m_strUserReleased, "05");
     const std::string strApplied = Table();

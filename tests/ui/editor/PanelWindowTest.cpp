@@ -215,7 +215,7 @@ TEST_F(PanelWindowTest, ApplyInHexViewWritesBothMessagesAndMarksTheControl)
     EXPECT_EQ(control.m_strUserData1, "7");
     EXPECT_EQ(Writes(), nWritesBefore + 1);
     EXPECT_NE(Table().find("user b0 07 7f / b0 07 05"), std::string::npos) << Table();
-    EXPECT_EQ(Dlg().Picture()->CurrentLook("Button", 2), 1); // modified
+    EXPECT_EQ(Dlg().Picture()->CurrentLook(ControlKind::Button, 2), 1); // modified
     EXPECT_FALSE(Enabled(kApply));
     EXPECT_TRUE(Dlg().State().map.m_bModified);
     SaveScreenshot("panel-ardo-button-hex.png");
@@ -275,7 +275,7 @@ TEST_F(PanelWindowTest, OnlyAChangedNameSendsNothing)
     EXPECT_TRUE(m_pBoxes->Shown().empty());
     EXPECT_EQ(LogLines().size(), nLines);
     EXPECT_EQ(Dlg().State().map.m_aControls[4].m_strUserName, "Cue A");
-    EXPECT_EQ(Dlg().Picture()->CurrentLook("Button", 5), 1);
+    EXPECT_EQ(Dlg().Picture()->CurrentLook(ControlKind::Button, 5), 1);
 }
 
 TEST_F(PanelWindowTest, AFailedWriteSaysSoAndRestoresThePanel)
@@ -321,7 +321,7 @@ TEST_F(PanelWindowTest, AConflictAsksAndCancelWritesNothingWhileOkListsBoth)
     EXPECT_EQ(aShown[0].buttons, MessageBoxButtons::OkCancel);
     EXPECT_EQ(Writes(), nWrites);
     EXPECT_TRUE(Dlg().Editor()->Markers().Lists().m_aConflicts.empty());
-    EXPECT_EQ(Dlg().Picture()->CurrentLook("Button", 7), 0);
+    EXPECT_EQ(Dlg().Picture()->CurrentLook(ControlKind::Button, 7), 0);
     EXPECT_TRUE(Enabled(kApply));
 
     m_pBoxes->Answer(MessageBoxResult::Ok);
@@ -329,8 +329,8 @@ TEST_F(PanelWindowTest, AConflictAsksAndCancelWritesNothingWhileOkListsBoth)
     EXPECT_EQ(m_pBoxes->TakeShown().size(), 1u);
     EXPECT_EQ(Writes(), nWrites + 1);
     EXPECT_EQ(Dlg().Editor()->Markers().Lists().m_aConflicts, (std::vector<int>{6, 7}));
-    EXPECT_EQ(Dlg().Picture()->CurrentLook("Button", 7), 3);
-    EXPECT_EQ(Dlg().Picture()->CurrentLook("Button", 8), 3);
+    EXPECT_EQ(Dlg().Picture()->CurrentLook(ControlKind::Button, 7), 3);
+    EXPECT_EQ(Dlg().Picture()->CurrentLook(ControlKind::Button, 8), 3);
 }
 
 TEST_F(PanelWindowTest, DecAndHexSwitchEveryValueAndKeepApplysState)
@@ -465,11 +465,11 @@ TEST_F(PanelWindowTest, ConflictGroupsOfTwoAndThreeAndAnLedBesideAButton)
     // One of three leaves: the other two stay in conflict.
     apply(kIdcButtonHotSpotFirst + 3, "b0 51", std::nullopt);
     EXPECT_EQ(markers.m_aConflicts, (std::vector<int>{1, 2}));
-    EXPECT_EQ(Dlg().Picture()->CurrentLook("Button", 3), 3);
+    EXPECT_EQ(Dlg().Picture()->CurrentLook(ControlKind::Button, 3), 3);
     // One of two leaves: the partner is alone and goes back to its modified look.
     apply(kIdcButtonHotSpotFirst + 2, "b0 52", std::nullopt);
     EXPECT_TRUE(markers.m_aConflicts.empty());
-    EXPECT_EQ(Dlg().Picture()->CurrentLook("Button", 2), 1);
+    EXPECT_EQ(Dlg().Picture()->CurrentLook(ControlKind::Button, 2), 1);
 
     // An LED may share a button's message: another family, no question.
     Dlg().OnCommand(kIdcViewTabLeds);
@@ -585,19 +585,19 @@ TEST_F(PanelWindowTest, TouchingAControlOnTheConsoleSelectsItAndTheLayersFollow)
     wait([this] { return Dlg().State().panel.HasControl(); });
     const auto play = Dlg().State().map.FindRowByDriverName("PLAY_PAUSE 1");
     ASSERT_TRUE(play);
-    EXPECT_EQ(Dlg().State().panel.m_strCurKind, play->strKind);
+    EXPECT_EQ(Dlg().State().panel.m_strCurKind, KindText(play->kind));
     EXPECT_EQ(Dlg().State().panel.m_nCurNumber, play->nNumber);
     EXPECT_TRUE(Visible(kIdcUserName));
 
     ASSERT_EQ(m_console.Run("shift A on"), 0);
     wait([this] { return Dlg().State().map.m_bShiftA; });
     EXPECT_TRUE(Dlg().State().map.m_bShiftA);
-    EXPECT_TRUE(Dlg().Picture()->IsHotSpotVisible("Button", 9)); // deck A's shift member
+    EXPECT_TRUE(Dlg().Picture()->IsHotSpotVisible(ControlKind::Button, 9)); // deck A's shift member
     ASSERT_EQ(m_console.Run("ctrl 3"), 0);
     wait([this] { return Dlg().State().map.m_nCtrlState == 3; });
     EXPECT_EQ(Dlg().State().map.m_nCtrlState, 3);
-    EXPECT_TRUE(Dlg().Picture()->IsHotSpotVisible("P", 5));
-    EXPECT_FALSE(Dlg().Picture()->IsHotSpotVisible("P", 1));
+    EXPECT_TRUE(Dlg().Picture()->IsHotSpotVisible(ControlKind::Pot, 5));
+    EXPECT_FALSE(Dlg().Picture()->IsHotSpotVisible(ControlKind::Pot, 1));
 }
 
 // The panel of each kind in both views, kept to be looked at beside the picture.
@@ -640,8 +640,8 @@ TEST_F(PanelWindowTest, TheFindFieldFiltersTheSelectorOutlinesAndSelects)
     QTest::keyClicks(pFind->Field(), "fader");
     EXPECT_EQ(pSelector->count(), 6);
     SaveScreenshot("window-find-fader.png");
-    EXPECT_TRUE(Dlg().Picture()->IsFound("Fader", 3));
-    EXPECT_FALSE(Dlg().Picture()->IsFound("Button", 1));
+    EXPECT_TRUE(Dlg().Picture()->IsFound(ControlKind::Fader, 3));
+    EXPECT_FALSE(Dlg().Picture()->IsFound(ControlKind::Button, 1));
 
     // The field's clear button, there once it holds text, empties it.
     auto* pClear = pFind->Field()->findChild<QToolButton*>();
@@ -675,7 +675,7 @@ TEST_F(PanelWindowTest, TheFindFieldFiltersTheSelectorOutlinesAndSelects)
     EXPECT_EQ(pSelector->count(), 1);
     pFind->ModifiedToggle()->setChecked(false);
     EXPECT_EQ(pSelector->count(), 186); // an empty find is no find
-    EXPECT_FALSE(Dlg().Picture()->IsFound("Fader", 3));
+    EXPECT_FALSE(Dlg().Picture()->IsFound(ControlKind::Fader, 3));
 }
 
 TEST_F(PanelWindowTest, TheKeyboardMovesAppliesAndCancels)

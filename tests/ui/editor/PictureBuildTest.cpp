@@ -32,10 +32,10 @@ TEST_F(PictureTest, ArdoHasItsHotSpotsAndNoWidgetsOnTheBelvikOnlyIds)
     m_selection.m_nViewTab = 3;
     Build(0);
 
-    EXPECT_EQ(VisibleCount("Button", 63), 45);
-    EXPECT_EQ(VisibleCount("P", 17), 10);
-    EXPECT_EQ(VisibleCount("Fader", 6), 6);
-    EXPECT_EQ(VisibleCount("J", 2), 2);
+    EXPECT_EQ(VisibleCount(ControlKind::Button, 63), 45);
+    EXPECT_EQ(VisibleCount(ControlKind::Pot, 17), 10);
+    EXPECT_EQ(VisibleCount(ControlKind::Fader, 6), 6);
+    EXPECT_EQ(VisibleCount(ControlKind::Jog, 2), 2);
     for (int nId = 1345; nId <= 1362; ++nId)
         EXPECT_EQ(m_client.findChild<QWidget*>(Name(nId)), nullptr) << nId;
     for (int nId = 1410; nId <= 1416; ++nId)
@@ -53,10 +53,10 @@ TEST_F(PictureTest, ArdoHasItsHotSpotsAndNoWidgetsOnTheBelvikOnlyIds)
     EXPECT_TRUE(Picture().ViewTab(1)->IsCurrent());
     EXPECT_FALSE(Picture().ViewTab(2)->IsCurrent());
     // The LED captions exist, empty and hidden.
-    ASSERT_NE(Picture().Caption("LED", 30), nullptr);
-    EXPECT_TRUE(Picture().Caption("LED", 30)->isHidden());
-    EXPECT_TRUE(Picture().Caption("LED", 30)->StoredText().isEmpty());
-    EXPECT_EQ(Picture().Caption("LED", 31), nullptr);
+    ASSERT_NE(Picture().Caption(ControlKind::Led, 30), nullptr);
+    EXPECT_TRUE(Picture().Caption(ControlKind::Led, 30)->isHidden());
+    EXPECT_TRUE(Picture().Caption(ControlKind::Led, 30)->StoredText().isEmpty());
+    EXPECT_EQ(Picture().Caption(ControlKind::Led, 31), nullptr);
 }
 
 struct TellingRect
@@ -105,9 +105,9 @@ TEST_P(TellingRectTest, HotSpotsLandAtTheirClientPixels)
         if (strKind == "Tab")
             pWidget = Picture().ViewTab(telling.nNumber);
         else if (strKind == "JogCaption")
-            pWidget = Picture().Caption("J", telling.nNumber);
+            pWidget = Picture().Caption(ControlKind::Jog, telling.nNumber);
         else
-            pWidget = Picture().HotSpot(strKind, telling.nNumber);
+            pWidget = Picture().HotSpot(*ParseKind(strKind), telling.nNumber);
         ASSERT_NE(pWidget, nullptr);
         EXPECT_EQ(pWidget->geometry(), telling.rect);
         EXPECT_TRUE(pWidget->isVisible());
@@ -116,7 +116,7 @@ TEST_P(TellingRectTest, HotSpotsLandAtTheirClientPixels)
         if (strKind == "JogCaption")
             continue;
         QRect rcCompare = telling.rect;
-        if (strKind == "J")
+        if (ParseKind(strKind) == ControlKind::Jog)
             rcCompare.setTop(273);
         const QImage own = pWidget->grab().toImage().convertToFormat(QImage::Format_RGB32);
         EXPECT_EQ(shot.copy(rcCompare), own.copy(rcCompare.translated(-telling.rect.topLeft())));
@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(BothModels, TellingRectTest, ::testing::Values(0, 1));
 struct CaptionCase
 {
     int nModel;
-    const char* pszKind;
+    ControlKind kind;
     int nNumber;
     const char* pszText; // nullptr: not checked (LED captions are empty)
     QRgb colour;
@@ -144,17 +144,28 @@ TEST_P(PictureBuildModel, CaptionsCarryTextColourAndAlignmentOfTheirControl)
     constexpr QRgb kBlack = 0xFF000000;
     constexpr QRgb kWhite = 0xFFFFFFFF;
     const CaptionCase aCases[] = {
-        {0, "Button", 1, "B01", kBlack, false},  {0, "Button", 45, "B45", kBlack, false},
-        {0, "P", 10, "P10", kBlack, false},      {0, "J", 2, "J02", kBlack, false},
-        {0, "LED", 1, nullptr, kBlack, false},   {1, "Button", 1, "B01", kWhite, false},
-        {1, "Button", 2, "B02", kBlack, false},  {1, "Button", 9, "B09", kWhite, true},
-        {1, "Button", 39, "B39", kWhite, true},  {1, "Button", 42, "B42", kBlack, false},
-        {1, "Button", 58, "B58", kWhite, false}, {1, "Button", 59, "S01", kWhite, false},
-        {1, "Button", 62, "S04", kBlack, false}, {1, "P", 7, "P07", kWhite, false},
-        {1, "P", 8, "P08", kBlack, false},       {1, "P", 17, "P17", kBlack, false},
-        {1, "Fader", 1, "F01", kWhite, false},   {1, "Fader", 3, "F03", kBlack, false},
-        {1, "J", 1, "J01", kWhite, false},       {1, "LED", 12, nullptr, kBlack, false},
-        {1, "LED", 20, nullptr, kWhite, false},  {1, "LED", 68, nullptr, kBlack, false},
+        {0, ControlKind::Button, 1, "B01", kBlack, false},
+        {0, ControlKind::Button, 45, "B45", kBlack, false},
+        {0, ControlKind::Pot, 10, "P10", kBlack, false},
+        {0, ControlKind::Jog, 2, "J02", kBlack, false},
+        {0, ControlKind::Led, 1, nullptr, kBlack, false},
+        {1, ControlKind::Button, 1, "B01", kWhite, false},
+        {1, ControlKind::Button, 2, "B02", kBlack, false},
+        {1, ControlKind::Button, 9, "B09", kWhite, true},
+        {1, ControlKind::Button, 39, "B39", kWhite, true},
+        {1, ControlKind::Button, 42, "B42", kBlack, false},
+        {1, ControlKind::Button, 58, "B58", kWhite, false},
+        {1, ControlKind::Button, 59, "S01", kWhite, false},
+        {1, ControlKind::Button, 62, "S04", kBlack, false},
+        {1, ControlKind::Pot, 7, "P07", kWhite, false},
+        {1, ControlKind::Pot, 8, "P08", kBlack, false},
+        {1, ControlKind::Pot, 17, "P17", kBlack, false},
+        {1, ControlKind::Fader, 1, "F01", kWhite, false},
+        {1, ControlKind::Fader, 3, "F03", kBlack, false},
+        {1, ControlKind::Jog, 1, "J01", kWhite, false},
+        {1, ControlKind::Led, 12, nullptr, kBlack, false},
+        {1, ControlKind::Led, 20, nullptr, kWhite, false},
+        {1, ControlKind::Led, 68, nullptr, kBlack, false},
     };
     const int nModel = GetParam();
     Build(nModel);
@@ -162,8 +173,8 @@ TEST_P(PictureBuildModel, CaptionsCarryTextColourAndAlignmentOfTheirControl)
     {
         if (c.nModel != nModel)
             continue;
-        SCOPED_TRACE(testing::Message() << "model " << nModel << " " << c.pszKind << " " << c.nNumber);
-        const CLabel* pCaption = Picture().Caption(c.pszKind, c.nNumber);
+        SCOPED_TRACE(testing::Message() << "model " << nModel << " " << KindText(c.kind) << " " << c.nNumber);
+        const CLabel* pCaption = Picture().Caption(c.kind, c.nNumber);
         ASSERT_NE(pCaption, nullptr);
         if (c.pszText != nullptr)
         {
@@ -195,12 +206,12 @@ TEST_F(PictureTest, ModelChangeReplacesEveryWidgetWithTheOtherModelsSet)
     EXPECT_EQ(m_client.findChildren<CGdipButton*>().size(), 63u + 17 + 6 + 2 + 3 + 16);
     EXPECT_EQ(m_client.findChildren<CLabel*>().size(), 63u + 17 + 6 + 2 + 98);
     // Shift members (12), the two state twins and the encoder pots 3 to 6 start hidden.
-    EXPECT_EQ(VisibleCount("Button", 63), 63 - 12 - 2);
-    EXPECT_EQ(VisibleCount("P", 17), 17 - 4);
+    EXPECT_EQ(VisibleCount(ControlKind::Button, 63), 63 - 12 - 2);
+    EXPECT_EQ(VisibleCount(ControlKind::Pot, 17), 17 - 4);
     EXPECT_NE(m_client.findChild<QWidget*>(Name(1362)), nullptr);
     EXPECT_NE(m_client.findChild<QWidget*>(Name(1416)), nullptr);
     EXPECT_EQ(PictureShown(*m_pPictureControl), BitmapResource(kIdbBelvikPicture));
-    EXPECT_EQ(Picture().HotSpot("Fader", 1)->geometry(), QRect(22, 148, 60, 98));
+    EXPECT_EQ(Picture().HotSpot(ControlKind::Fader, 1)->geometry(), QRect(22, 148, 60, 98));
 
     // Back to the Ardo: its own bitmap again, although the picture was built before.
     Picture().DestroyHotSpots();
@@ -214,19 +225,22 @@ TEST_P(PictureBuildModel, EveryHotSpotHasTheFiveImagesOfItsGroup)
     const int nModel = GetParam();
     Build(nModel);
     const ModelLayout& layout = GetModelLayout(nModel);
-    const std::pair<const char*, std::span<const HotSpotLayout>> aKinds[] = {
-        {"Button", layout.aButtons}, {"P", layout.aPots}, {"Fader", layout.aFaders}, {"J", layout.aJogs}};
-    for (const auto& [pszKind, aLayouts] : aKinds)
+    const std::pair<ControlKind, std::span<const HotSpotLayout>> aKinds[] = {
+        {ControlKind::Button, layout.aButtons},
+        {ControlKind::Pot, layout.aPots},
+        {ControlKind::Fader, layout.aFaders},
+        {ControlKind::Jog, layout.aJogs}};
+    for (const auto& [kind, aLayouts] : aKinds)
         for (std::size_t i = 0; i < aLayouts.size(); ++i)
         {
-            const CGdipButton* pButton = Picture().HotSpot(pszKind, static_cast<int>(i) + 1);
+            const CGdipButton* pButton = Picture().HotSpot(kind, static_cast<int>(i) + 1);
             ASSERT_NE(pButton, nullptr);
             for (int nLook = 0; nLook < kLookCount; ++nLook)
             {
                 CPNGResource expected;
                 ASSERT_TRUE(expected.Load(HotSpotPngId(aLayouts[i].eGroup, static_cast<Look>(nLook))));
                 EXPECT_EQ(pButton->SlotImage(nLook), expected.Image())
-                    << nModel << " " << pszKind << " " << i + 1 << " look " << nLook;
+                    << nModel << " " << KindText(kind) << " " << i + 1 << " look " << nLook;
             }
             EXPECT_EQ(pButton->CurrentLook(), 0);
         }

@@ -99,11 +99,11 @@ protected:
         return m_client.grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
 
-    int VisibleCount(const std::string& strKind, int nCount) const
+    int VisibleCount(ControlKind kind, int nCount) const
     {
         int nVisible = 0;
         for (int n = 1; n <= nCount; ++n)
-            nVisible += Picture().IsHotSpotVisible(strKind, n) ? 1 : 0;
+            nVisible += Picture().IsHotSpotVisible(kind, n) ? 1 : 0;
         return nVisible;
     }
 

@@ -25,7 +25,7 @@ std::set<int> VisiblePots(const CControllerPicture& picture, int nLast)
 {
     std::set<int> aVisible;
     for (int n = 1; n <= nLast; ++n)
-        if (picture.IsHotSpotVisible("P", n))
+        if (picture.IsHotSpotVisible(ControlKind::Pot, n))
             aVisible.insert(n);
     return aVisible;
 }
@@ -53,15 +53,16 @@ TEST_F(PictureTest, CtrlStateShowsOnlyItsEncoderPair)
             aExpected.insert(n);
         EXPECT_EQ(VisiblePots(Picture(), 17), aExpected) << "ctrl state " << nState;
         for (int n = 1; n <= 6; ++n)
-            EXPECT_EQ(Picture().Caption("P", n)->isVisible(), aPots.count(n) == 1) << nState << " " << n;
+            EXPECT_EQ(Picture().Caption(ControlKind::Pot, n)->isVisible(), aPots.count(n) == 1)
+                << nState << " " << n;
     }
 
     // Pots 1, 3 and 5 share one place: with state 2 a click there is pot 3's.
     m_state.m_nCtrlState = 2;
     Picture().ShowCtrlLayer();
     QSignalSpy clicks(&Picture(), &CControllerPicture::CommandClicked);
-    ClickAt(m_client, Picture().HotSpot("P", 3)->geometry().center());
-    ClickAt(m_client, Picture().HotSpot("P", 4)->geometry().center());
+    ClickAt(m_client, Picture().HotSpot(ControlKind::Pot, 3)->geometry().center());
+    ClickAt(m_client, Picture().HotSpot(ControlKind::Pot, 4)->geometry().center());
     ASSERT_EQ(clicks.count(), 2);
     EXPECT_EQ(clicks.at(0).at(0).toInt(), 1402);
     EXPECT_EQ(clicks.at(1).at(0).toInt(), 1403);
@@ -75,15 +76,15 @@ TEST_F(PictureTest, ShiftLayerShowsTheHeldMembersOfOneDeck)
     Picture().ShowShiftLayer(Deck::A);
     for (const ButtonPair& pair : layout.aShiftPairsA)
     {
-        EXPECT_FALSE(Picture().IsHotSpotVisible("Button", pair.nFirst)) << pair.nFirst;
-        EXPECT_TRUE(Picture().IsHotSpotVisible("Button", pair.nSecond)) << pair.nSecond;
-        EXPECT_TRUE(Picture().Caption("Button", pair.nFirst)->isHidden());
-        EXPECT_FALSE(Picture().Caption("Button", pair.nSecond)->isHidden());
+        EXPECT_FALSE(Picture().IsHotSpotVisible(ControlKind::Button, pair.nFirst)) << pair.nFirst;
+        EXPECT_TRUE(Picture().IsHotSpotVisible(ControlKind::Button, pair.nSecond)) << pair.nSecond;
+        EXPECT_TRUE(Picture().Caption(ControlKind::Button, pair.nFirst)->isHidden());
+        EXPECT_FALSE(Picture().Caption(ControlKind::Button, pair.nSecond)->isHidden());
     }
     for (const ButtonPair& pair : layout.aShiftPairsB)
     {
-        EXPECT_TRUE(Picture().IsHotSpotVisible("Button", pair.nFirst)) << pair.nFirst;
-        EXPECT_FALSE(Picture().IsHotSpotVisible("Button", pair.nSecond)) << pair.nSecond;
+        EXPECT_TRUE(Picture().IsHotSpotVisible(ControlKind::Button, pair.nFirst)) << pair.nFirst;
+        EXPECT_FALSE(Picture().IsHotSpotVisible(ControlKind::Button, pair.nSecond)) << pair.nSecond;
     }
     for (int k = 0; k < 8; ++k)
     {
@@ -95,8 +96,8 @@ TEST_F(PictureTest, ShiftLayerShowsTheHeldMembersOfOneDeck)
     Picture().ShowShiftLayer(Deck::A);
     for (const ButtonPair& pair : layout.aShiftPairsA)
     {
-        EXPECT_TRUE(Picture().IsHotSpotVisible("Button", pair.nFirst));
-        EXPECT_FALSE(Picture().IsHotSpotVisible("Button", pair.nSecond));
+        EXPECT_TRUE(Picture().IsHotSpotVisible(ControlKind::Button, pair.nFirst));
+        EXPECT_FALSE(Picture().IsHotSpotVisible(ControlKind::Button, pair.nSecond));
     }
     EXPECT_EQ(Picture().Overlay(Deck::A, 0)->CurrentLook(), 0);
 
@@ -105,8 +106,8 @@ TEST_F(PictureTest, ShiftLayerShowsTheHeldMembersOfOneDeck)
     m_state.m_nCtrlState = 3;
     Picture().DestroyHotSpots();
     Build(1);
-    EXPECT_TRUE(Picture().IsHotSpotVisible("Button", 16));
-    EXPECT_FALSE(Picture().IsHotSpotVisible("Button", 15));
+    EXPECT_TRUE(Picture().IsHotSpotVisible(ControlKind::Button, 16));
+    EXPECT_FALSE(Picture().IsHotSpotVisible(ControlKind::Button, 15));
     EXPECT_EQ(VisiblePots(Picture(), 6), (std::set<int>{5, 6}));
 }
 
@@ -115,7 +116,7 @@ TEST_F(PictureTest, MarkingAStateTwinSwapsItWithThePushButtonAtItsPlace)
     Build(1);
     struct Step
     {
-        void (CControllerPicture::*pMark)(const std::string&, int);
+        void (CControllerPicture::*pMark)(ControlKind, int);
         int nButton;
         int nShown;
         int nHidden;
@@ -127,28 +128,28 @@ TEST_F(PictureTest, MarkingAStateTwinSwapsItWithThePushButtonAtItsPlace)
     };
     for (const Step& step : aSteps)
     {
-        (Picture().*step.pMark)("Button", step.nButton);
+        (Picture().*step.pMark)(ControlKind::Button, step.nButton);
         SCOPED_TRACE(testing::Message() << "marked " << step.nButton);
-        EXPECT_TRUE(Picture().IsHotSpotVisible("Button", step.nShown));
-        EXPECT_FALSE(Picture().IsHotSpotVisible("Button", step.nHidden));
-        EXPECT_FALSE(Picture().Caption("Button", step.nShown)->isHidden());
-        EXPECT_TRUE(Picture().Caption("Button", step.nHidden)->isHidden());
+        EXPECT_TRUE(Picture().IsHotSpotVisible(ControlKind::Button, step.nShown));
+        EXPECT_FALSE(Picture().IsHotSpotVisible(ControlKind::Button, step.nHidden));
+        EXPECT_FALSE(Picture().Caption(ControlKind::Button, step.nShown)->isHidden());
+        EXPECT_TRUE(Picture().Caption(ControlKind::Button, step.nHidden)->isHidden());
     }
-    EXPECT_EQ(Picture().CurrentLook("Button", 62), 4);
+    EXPECT_EQ(Picture().CurrentLook(ControlKind::Button, 62), 4);
 
     // Reset gives the plain look without swapping back.
     Picture().ResetMarks();
-    EXPECT_TRUE(Picture().IsHotSpotVisible("Button", 62));
-    EXPECT_FALSE(Picture().IsHotSpotVisible("Button", 1));
-    EXPECT_EQ(Picture().CurrentLook("Button", 62), 0);
+    EXPECT_TRUE(Picture().IsHotSpotVisible(ControlKind::Button, 62));
+    EXPECT_FALSE(Picture().IsHotSpotVisible(ControlKind::Button, 1));
+    EXPECT_EQ(Picture().CurrentLook(ControlKind::Button, 62), 0);
 
     // The Ardo has no twins: its button 1 stays whatever is marked.
     Picture().DestroyHotSpots();
     Build(0);
-    Picture().MarkSelected("Button", 1);
-    Picture().MarkSelected("Button", 4);
-    EXPECT_TRUE(Picture().IsHotSpotVisible("Button", 1));
-    EXPECT_TRUE(Picture().IsHotSpotVisible("Button", 4));
+    Picture().MarkSelected(ControlKind::Button, 1);
+    Picture().MarkSelected(ControlKind::Button, 4);
+    EXPECT_TRUE(Picture().IsHotSpotVisible(ControlKind::Button, 1));
+    EXPECT_TRUE(Picture().IsHotSpotVisible(ControlKind::Button, 4));
 }
 
 TEST_F(PictureTest, TheEditorBuildFollowsTheDevicesEnumeration)
@@ -177,9 +178,9 @@ TEST_F(PictureTest, TheEditorBuildFollowsTheDevicesEnumeration)
     EXPECT_TRUE(m_state.m_bShiftA);
     EXPECT_FALSE(m_state.m_bShiftB);
     EXPECT_EQ(m_state.m_nCtrlState, 2);
-    EXPECT_TRUE(Picture().IsHotSpotVisible("Button", 9));
-    EXPECT_FALSE(Picture().IsHotSpotVisible("Button", 8));
-    EXPECT_TRUE(Picture().IsHotSpotVisible("Button", 15));
+    EXPECT_TRUE(Picture().IsHotSpotVisible(ControlKind::Button, 9));
+    EXPECT_FALSE(Picture().IsHotSpotVisible(ControlKind::Button, 8));
+    EXPECT_TRUE(Picture().IsHotSpotVisible(ControlKind::Button, 15));
     EXPECT_EQ(VisiblePots(Picture(), 6), (std::set<int>{3, 4}));
     EXPECT_EQ(Picture().Overlay(Deck::A, 7)->CurrentLook(), 1);
 

@@ -53,29 +53,29 @@ TEST_F(PictureTest, MarksChooseTheLookOfEachKindOfHotSpot)
     Shot();
     struct Case
     {
-        void (CControllerPicture::*pMark)(const std::string&, int);
-        const char* pszKind;
+        void (CControllerPicture::*pMark)(ControlKind, int);
+        ControlKind kind;
         int nNumber;
         int nLook;
     };
     const Case aCases[] = {
-        {&CControllerPicture::MarkModified, "P", 3, 1},
-        {&CControllerPicture::MarkSelected, "Fader", 6, 2},
-        {&CControllerPicture::MarkConflict, "J", 2, 3},
-        {&CControllerPicture::MarkConflictPrompt, "Button", 7, 4},
-        {&CControllerPicture::MarkNormal, "P", 3, 0},
-        {&CControllerPicture::MarkSelected, "Button", 41, 2}, // no dot
+        {&CControllerPicture::MarkModified, ControlKind::Pot, 3, 1},
+        {&CControllerPicture::MarkSelected, ControlKind::Fader, 6, 2},
+        {&CControllerPicture::MarkConflict, ControlKind::Jog, 2, 3},
+        {&CControllerPicture::MarkConflictPrompt, ControlKind::Button, 7, 4},
+        {&CControllerPicture::MarkNormal, ControlKind::Pot, 3, 0},
+        {&CControllerPicture::MarkSelected, ControlKind::Button, 41, 2}, // no dot
     };
     for (const Case& c : aCases)
     {
-        SCOPED_TRACE(testing::Message() << c.pszKind << " " << c.nNumber << " look " << c.nLook);
-        (Picture().*c.pMark)(c.pszKind, c.nNumber);
-        EXPECT_EQ(Picture().CurrentLook(c.pszKind, c.nNumber), c.nLook);
+        SCOPED_TRACE(testing::Message() << KindText(c.kind) << " " << c.nNumber << " look " << c.nLook);
+        (Picture().*c.pMark)(c.kind, c.nNumber);
+        EXPECT_EQ(Picture().CurrentLook(c.kind, c.nNumber), c.nLook);
         // What the client shows at the hot spot is that look's surface.
-        CHotSpotButton& button = *Picture().HotSpot(c.pszKind, c.nNumber);
+        CHotSpotButton& button = *Picture().HotSpot(c.kind, c.nNumber);
         const QImage shot = Shot();
         QRect rcCompare = button.geometry();
-        if (std::string(c.pszKind) == "J")
+        if (c.kind == ControlKind::Jog)
             rcCompare.setTop(273); // below the jog caption
         EXPECT_EQ(shot.copy(rcCompare), button.Surface(c.nLook)
                                             .convertToFormat(QImage::Format_RGB32)
@@ -84,17 +84,16 @@ TEST_F(PictureTest, MarksChooseTheLookOfEachKindOfHotSpot)
 
     // Names that are no control of the model change nothing.
     const QImage before = Shot();
-    Picture().MarkSelected("Button", 0);
-    Picture().MarkSelected("Button", 46);
-    Picture().MarkSelected("P", 11);
-    Picture().MarkSelected("LED", 31);
-    Picture().MarkSelected("LED", 0);
-    Picture().MarkSelected("Knob", 1);
+    Picture().MarkSelected(ControlKind::Button, 0);
+    Picture().MarkSelected(ControlKind::Button, 46);
+    Picture().MarkSelected(ControlKind::Pot, 11);
+    Picture().MarkSelected(ControlKind::Led, 31);
+    Picture().MarkSelected(ControlKind::Led, 0);
     EXPECT_EQ(Shot(), before);
 
     Picture().ResetMarks();
     for (const Case& c : aCases)
-        EXPECT_EQ(Picture().CurrentLook(c.pszKind, c.nNumber), 0);
+        EXPECT_EQ(Picture().CurrentLook(c.kind, c.nNumber), 0);
 }
 
 TEST_F(PictureTest, LedDotsAreDrawnInTheLooksColourAtTheOwnersDotShape)
@@ -113,7 +112,7 @@ TEST_F(PictureTest, LedDotsAreDrawnInTheLooksColourAtTheOwnersDotShape)
         {1, 13, 36, QRect(4, 6, 7, 7)},   // shape 3
         {1, 98, 58, QRect(24, 16, 9, 9)}, // shape 1, blinking half
     };
-    const std::pair<void (CControllerPicture::*)(const std::string&, int), QRgb> aLooks[] = {
+    const std::pair<void (CControllerPicture::*)(ControlKind, int), QRgb> aLooks[] = {
         {&CControllerPicture::MarkModified, kLightBlue}, {&CControllerPicture::MarkSelected, kGreen},
         {&CControllerPicture::MarkConflict, kYellow},    {&CControllerPicture::MarkConflictPrompt, kRed},
         {&CControllerPicture::MarkNormal, kWhite},
@@ -123,7 +122,7 @@ TEST_F(PictureTest, LedDotsAreDrawnInTheLooksColourAtTheOwnersDotShape)
         Build(c.nModel);
         Shot();
         ASSERT_EQ(m_state.m_aLedButtons[static_cast<std::size_t>(c.nLed - 1)], c.nOwner);
-        CHotSpotButton& owner = *Picture().HotSpot("Button", c.nOwner);
+        CHotSpotButton& owner = *Picture().HotSpot(ControlKind::Button, c.nOwner);
         const QPoint centre = c.rcDot.center();
         SCOPED_TRACE(testing::Message() << "model " << c.nModel << " LED " << c.nLed);
         // Built with the plain dot.
@@ -131,7 +130,7 @@ TEST_F(PictureTest, LedDotsAreDrawnInTheLooksColourAtTheOwnersDotShape)
         EXPECT_EQ(Rgb(plain, centre), kWhite);
         for (const auto& [pMark, colour] : aLooks)
         {
-            (Picture().*pMark)("LED", c.nLed);
+            (Picture().*pMark)(ControlKind::Led, c.nLed);
             const QImage marked = Own(owner);
             EXPECT_EQ(Rgb(marked, centre), colour);
             EXPECT_TRUE(Compare(plain, marked, c.rcDot).bInside);
@@ -146,9 +145,9 @@ TEST_F(PictureTest, DotKeepsTheLedsLookWhileItsButtonChangesLook)
 {
     Build(0);
     Shot();
-    Picture().MarkModified("LED", 11);
-    Picture().MarkSelected("Button", 1);
-    CHotSpotButton& owner = *Picture().HotSpot("Button", 1);
+    Picture().MarkModified(ControlKind::Led, 11);
+    Picture().MarkSelected(ControlKind::Button, 1);
+    CHotSpotButton& owner = *Picture().HotSpot(ControlKind::Button, 1);
     EXPECT_EQ(owner.CurrentLook(), 2);
     EXPECT_EQ(Rgb(Own(owner), QPoint(24, 12)), kLightBlue);
 
@@ -162,17 +161,17 @@ TEST_F(PictureTest, LedOfAButtonWithoutDotChangesNothingOnScreen)
     Build(1);
     // No LED of the Belvik's table belongs to a button without a dot; this map's first LED does.
     m_state.m_aLedButtons[0] = 25;
-    ASSERT_FALSE(Picture().HotSpot("Button", 25)->DotRect());
+    ASSERT_FALSE(Picture().HotSpot(ControlKind::Button, 25)->DotRect());
     // Button 59 has a dot place but no lamp: no dot is drawn on it.
-    ASSERT_TRUE(Picture().HotSpot("Button", 59)->DotRect());
-    EXPECT_FALSE(Picture().HotSpot("Button", 59)->DotColour());
+    ASSERT_TRUE(Picture().HotSpot(ControlKind::Button, 59)->DotRect());
+    EXPECT_FALSE(Picture().HotSpot(ControlKind::Button, 59)->DotColour());
 
     const QImage before = Shot();
-    Picture().MarkConflict("LED", 1);
-    Picture().MarkSelected("LED", 1);
-    Picture().MarkConflictPrompt("LED", 1);
+    Picture().MarkConflict(ControlKind::Led, 1);
+    Picture().MarkSelected(ControlKind::Led, 1);
+    Picture().MarkConflictPrompt(ControlKind::Led, 1);
     EXPECT_EQ(Shot(), before);
-    EXPECT_EQ(Picture().CurrentLook("Button", 25), 0);
+    EXPECT_EQ(Picture().CurrentLook(ControlKind::Button, 25), 0);
 }
 
 TEST_F(PictureTest, ClicksOnHotSpotsAndTabsCarryTheirCommandIds)
@@ -181,11 +180,11 @@ TEST_F(PictureTest, ClicksOnHotSpotsAndTabsCarryTheirCommandIds)
     Shot();
     QSignalSpy clicks(&Picture(), &CControllerPicture::CommandClicked);
     const std::pair<QWidget*, int> aTargets[] = {
-        {Picture().HotSpot("Button", 5), 1304}, {Picture().HotSpot("Button", 63), 1362},
-        {Picture().HotSpot("P", 17), 1416},     {Picture().HotSpot("Fader", 6), 1435},
-        {Picture().HotSpot("J", 2), 1451},      {Picture().ViewTab(2), 1453},
+        {Picture().HotSpot(ControlKind::Button, 5), 1304}, {Picture().HotSpot(ControlKind::Button, 63), 1362},
+        {Picture().HotSpot(ControlKind::Pot, 17), 1416},   {Picture().HotSpot(ControlKind::Fader, 6), 1435},
+        {Picture().HotSpot(ControlKind::Jog, 2), 1451},    {Picture().ViewTab(2), 1453},
     };
-    Picture().MarkSelected("Button", 63); // shows the twin
+    Picture().MarkSelected(ControlKind::Button, 63); // shows the twin
     for (const auto& [pWidget, nId] : aTargets)
     {
         clicks.clear();
@@ -200,7 +199,7 @@ TEST_F(PictureTest, ClicksOnHotSpotsAndTabsCarryTheirCommandIds)
     QTest::mouseClick(m_client.windowHandle(), Qt::LeftButton, Qt::NoModifier,
                       Picture().Overlay(Deck::A, 0)->geometry().center());
     QTest::mouseClick(m_client.windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                      Picture().Caption("Button", 2)->geometry().center());
+                      Picture().Caption(ControlKind::Button, 2)->geometry().center());
     EXPECT_EQ(clicks.count(), 0);
 }
 

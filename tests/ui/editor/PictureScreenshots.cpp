@@ -15,7 +15,7 @@ QString ArtifactsDir()
     return strDir;
 }
 
-using MarkOperation = void (CControllerPicture::*)(const std::string&, int);
+using MarkOperation = void (CControllerPicture::*)(ControlKind, int);
 
 // A few controls of every kind and a few lamps on both LED halves.
 void MarkSome(CControllerPicture& picture, int nModel, MarkOperation pMark)
@@ -24,19 +24,19 @@ void MarkSome(CControllerPicture& picture, int nModel, MarkOperation pMark)
     const int aButtons1[] = {2, 5, 8, 25, 35, 36, 53, 59, 62};
     if (nModel == 0)
         for (int n : aButtons0)
-            (picture.*pMark)("Button", n);
+            (picture.*pMark)(ControlKind::Button, n);
     else
         for (int n : aButtons1)
-            (picture.*pMark)("Button", n);
+            (picture.*pMark)(ControlKind::Button, n);
     for (int n : {1, 8})
-        (picture.*pMark)("P", n);
+        (picture.*pMark)(ControlKind::Pot, n);
     for (int n : {1, 6})
-        (picture.*pMark)("Fader", n);
-    (picture.*pMark)("J", 1);
+        (picture.*pMark)(ControlKind::Fader, n);
+    (picture.*pMark)(ControlKind::Jog, 1);
     // Steady lamps of buttons 37 / 47 and 4 / 4, blinking lamps of the play buttons.
     const int nLedCount = nModel == 0 ? 30 : 98;
     for (int n : {1, 10, nLedCount})
-        (picture.*pMark)("LED", n);
+        (picture.*pMark)(ControlKind::Led, n);
 }
 
 } // namespace

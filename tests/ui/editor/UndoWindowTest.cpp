@@ -83,7 +83,7 @@ protected:
     std::set<int> Modified() { return {Lists().m_aModified.begin(), Lists().m_aModified.end()}; }
     std::set<int> Conflicts() { return {Lists().m_aConflicts.begin(), Lists().m_aConflicts.end()}; }
     const MarkerState& Lists() { return m_pDlg->Editor()->Markers().Lists(); }
-    int LookOfButton(int nNumber) { return Dlg().Picture()->CurrentLook("Button", nNumber); }
+    int LookOfButton(int nNumber) { return Dlg().Picture()->CurrentLook(ControlKind::Button, nNumber); }
 
     std::string Table()
     {

@@ -27,7 +27,7 @@ namespace
 
 namespace fs = std::filesystem;
 
-using CaptionKey = std::pair<std::string, int>;
+using CaptionKey = std::pair<ControlKind, int>;
 
 struct Caption
 {
@@ -54,48 +54,48 @@ public:
     void Build()
     {
         const ModelTable& table = GetModelTable(m_map.m_nModel);
-        const std::pair<const char*, int> aKinds[] = {{kKindButton, table.nButtonCount},
-                                                      {kKindPot, table.nPotCount},
-                                                      {kKindFader, table.nFaderCount},
-                                                      {kKindJog, table.nJogCount}};
-        for (const auto& [pszKind, nCount] : aKinds)
+        const std::pair<ControlKind, int> aKinds[] = {{ControlKind::Button, table.nButtonCount},
+                                                      {ControlKind::Pot, table.nPotCount},
+                                                      {ControlKind::Fader, table.nFaderCount},
+                                                      {ControlKind::Jog, table.nJogCount}};
+        for (const auto& [kind, nCount] : aKinds)
             for (int n = 1; n <= nCount; ++n)
             {
-                const bool bShown = !StartsHidden(pszKind, n);
-                m_aCaptions[{pszKind, n}] = {Reference(pszKind, n), bShown};
-                m_aHotSpots[{pszKind, n}] = bShown;
+                const bool bShown = !StartsHidden(kind, n);
+                m_aCaptions[{kind, n}] = {Reference(kind, n), bShown};
+                m_aHotSpots[{kind, n}] = bShown;
             }
         for (int n = 1; n <= table.nLedCount; ++n)
-            m_aCaptions[{kKindLed, n}] = {"", false};
+            m_aCaptions[{ControlKind::Led, n}] = {"", false};
     }
 
     // "B01" ... "B58", the Belvik's state switches "S01" ... "S05", "P01", "F01", "J01".
-    std::string Reference(const std::string& strKind, int n) const
+    std::string Reference(ControlKind kind, int n) const
     {
-        if (m_map.m_nModel == 1 && strKind == kKindButton && n > 58)
+        if (m_map.m_nModel == 1 && kind == ControlKind::Button && n > 58)
             return "S0" + std::to_string(n - 58);
-        const char* pszLetter = strKind == kKindButton  ? "B"
-                                : strKind == kKindPot   ? "P"
-                                : strKind == kKindFader ? "F"
-                                                        : "J";
+        const char* pszLetter = kind == ControlKind::Button  ? "B"
+                                : kind == ControlKind::Pot   ? "P"
+                                : kind == ControlKind::Fader ? "F"
+                                                             : "J";
         std::string strNumber = std::to_string(n);
         return pszLetter + (n < 10 ? "0" + strNumber : strNumber);
     }
 
-    bool StartsHidden(const std::string& strKind, int n) const
+    bool StartsHidden(ControlKind kind, int n) const
     {
         if (m_map.m_nModel != 1)
             return false;
-        if (strKind == kKindPot)
+        if (kind == ControlKind::Pot)
             return n >= 3 && n <= 6;
         const std::set<int> aSeconds = {9, 11, 22, 24, 31, 33, 16, 18, 27, 29, 39, 41, 62, 63};
-        return strKind == kKindButton && aSeconds.count(n) != 0;
+        return kind == ControlKind::Button && aSeconds.count(n) != 0;
     }
 
-    void SetShown(const std::string& strKind, int n, bool bShown)
+    void SetShown(ControlKind kind, int n, bool bShown)
     {
-        m_aHotSpots[{strKind, n}] = bShown;
-        m_aCaptions[{strKind, n}].bShown = bShown;
+        m_aHotSpots[{kind, n}] = bShown;
+        m_aCaptions[{kind, n}].bShown = bShown;
     }
 
     // IPictureView: the layers as the Qt picture applies them.
@@ -114,39 +114,39 @@ public:
                                                    {28, 29}, {38, 39}, {40, 41}};
         for (const auto& [nFirst, nSecond] : aPairs)
         {
-            SetShown(kKindButton, nFirst, !bShift);
-            SetShown(kKindButton, nSecond, bShift);
+            SetShown(ControlKind::Button, nFirst, !bShift);
+            SetShown(ControlKind::Button, nSecond, bShift);
         }
     }
     void ShowCtrlLayer() override
     {
         m_aLayerCalls.push_back("ctrl");
         for (int n = 1; n <= 6; ++n)
-            SetShown(kKindPot, n, (n + 1) / 2 == m_map.m_nCtrlState);
+            SetShown(ControlKind::Pot, n, (n + 1) / 2 == m_map.m_nCtrlState);
     }
     void ShowViewTab(int) override {}
-    void SetFound(const std::string&, int, bool) override {}
+    void SetFound(ControlKind, int, bool) override {}
     void ClearFound() override {}
-    void MarkNormal(const std::string&, int) override {}
-    void MarkModified(const std::string&, int) override {}
-    void MarkSelected(const std::string&, int) override {}
-    void MarkConflict(const std::string&, int) override {}
-    void MarkConflictPrompt(const std::string&, int) override {}
+    void MarkNormal(ControlKind, int) override {}
+    void MarkModified(ControlKind, int) override {}
+    void MarkSelected(ControlKind, int) override {}
+    void MarkConflict(ControlKind, int) override {}
+    void MarkConflictPrompt(ControlKind, int) override {}
 
     // IPictureExportView.
-    void SetCaptionText(const std::string& strKind, int nNumber, const std::string& strText) override
+    void SetCaptionText(ControlKind kind, int nNumber, const std::string& strText) override
     {
-        if (auto it = m_aCaptions.find({strKind, nNumber}); it != m_aCaptions.end())
+        if (auto it = m_aCaptions.find({kind, nNumber}); it != m_aCaptions.end())
             it->second.strText = strText;
     }
-    void ShowCaption(const std::string& strKind, int nNumber, bool bShown) override
+    void ShowCaption(ControlKind kind, int nNumber, bool bShown) override
     {
-        if (auto it = m_aCaptions.find({strKind, nNumber}); it != m_aCaptions.end())
+        if (auto it = m_aCaptions.find({kind, nNumber}); it != m_aCaptions.end())
             it->second.bShown = bShown;
     }
-    bool IsHotSpotVisible(const std::string& strKind, int nNumber) const override
+    bool IsHotSpotVisible(ControlKind kind, int nNumber) const override
     {
-        const auto it = m_aHotSpots.find({strKind, nNumber});
+        const auto it = m_aHotSpots.find({kind, nNumber});
         return it != m_aHotSpots.end() && it->second;
     }
     PicturePixels RenderPictureArea(int nWidth, int nHeight) override
@@ -233,7 +233,8 @@ protected:
         std::set<std::string> aShown;
         for (const auto& [key, caption] : m_picture.m_aRendered)
             if (caption.bShown)
-                aShown.insert(key.first + " " + std::to_string(key.second) + " " + caption.strText);
+                aShown.insert(std::string(KindText(key.first)) + " " + std::to_string(key.second) + " " +
+                              caption.strText);
         return aShown;
     }
 
@@ -350,8 +351,8 @@ TEST_F(ExportTest, TabOneShowsEveryButtonAndPotMessageAndTheLayersComeBack)
     m_picture.ShowShiftLayer(Deck::A);
     m_picture.ShowCtrlLayer();
     // Button 62 was selected last: it shows in place of push button 1.
-    m_picture.SetShown(kKindButton, 1, false);
-    m_picture.SetShown(kKindButton, 62, true);
+    m_picture.SetShown(ControlKind::Button, 1, false);
+    m_picture.SetShown(ControlKind::Button, 62, true);
     const auto before = m_picture.m_aCaptions;
     const auto hotSpotsBefore = m_picture.m_aHotSpots;
     m_picture.m_aLayerCalls.clear();
@@ -365,19 +366,19 @@ TEST_F(ExportTest, TabOneShowsEveryButtonAndPotMessageAndTheLayersComeBack)
     for (int nRow = 0; nRow < map.m_nFirstLed; ++nRow)
     {
         const auto selection = map.SelectionOfRow(nRow);
-        aExpected.insert(selection->strKind + " " + std::to_string(selection->nNumber) + " " +
-                         map.m_aControls[static_cast<std::size_t>(nRow)].m_strUserMidi);
+        aExpected.insert(std::string(KindText(selection->kind)) + " " + std::to_string(selection->nNumber) +
+                         " " + map.m_aControls[static_cast<std::size_t>(nRow)].m_strUserMidi);
     }
     EXPECT_EQ(aShown, aExpected);
-    EXPECT_EQ(m_picture.m_aRendered.at({kKindButton, 9}).strText, "90 08"); // row 8
-    EXPECT_EQ(m_picture.m_aRendered.at({kKindLed, 1}).strText,
+    EXPECT_EQ(m_picture.m_aRendered.at({ControlKind::Button, 9}).strText, "90 08"); // row 8
+    EXPECT_EQ(m_picture.m_aRendered.at({ControlKind::Led, 1}).strText,
               map.m_aControls[static_cast<std::size_t>(map.m_nFirstLed)].m_strUserMidi);
 
     EXPECT_EQ(m_picture.m_aLayerCalls, (std::vector<std::string>{"shift A", "shift B", "ctrl"}));
     EXPECT_EQ(m_picture.m_aHotSpots, hotSpotsBefore);
     for (const auto& [key, caption] : before)
     {
-        SCOPED_TRACE(key.first + " " + std::to_string(key.second));
+        SCOPED_TRACE(std::string(KindText(key.first)) + " " + std::to_string(key.second));
         EXPECT_EQ(m_picture.m_aCaptions.at(key).strText, caption.strText);
         EXPECT_EQ(m_picture.m_aCaptions.at(key).bShown, caption.bShown);
     }
@@ -403,9 +404,9 @@ TEST_F(ExportTest, LedTabsShowOnlyTheirHalfOfTheLedMessages)
         }
         EXPECT_EQ(RenderedShown(), aExpected);
         for (const auto& [key, caption] : m_picture.m_aCaptions)
-            EXPECT_EQ(caption.bShown, key.first != kKindLed) << key.first << key.second;
-        EXPECT_EQ(m_picture.m_aCaptions.at({kKindLed, 16}).strText, "");
-        EXPECT_EQ(m_picture.m_aCaptions.at({kKindButton, 1}).strText, "B01");
+            EXPECT_EQ(caption.bShown, key.first != ControlKind::Led) << KindText(key.first) << key.second;
+        EXPECT_EQ(m_picture.m_aCaptions.at({ControlKind::Led, 16}).strText, "");
+        EXPECT_EQ(m_picture.m_aCaptions.at({ControlKind::Button, 1}).strText, "B01");
         EXPECT_TRUE(m_picture.m_aLayerCalls.empty()); // the Ardo has no layers
     }
 }
@@ -441,10 +442,10 @@ TEST_F(ExportTest, NamesOfTheBelvikButtonsTabAtTheirAnchors)
 {
     Open(1, 1);
     // The encoder pots carry the long names they may have been given.
-    m_state.map.m_aControls[static_cast<std::size_t>(m_state.map.RowOfSelection(kKindPot, 1))].m_strUserName =
-        "Potentiometer Virtual Enc. 1 DA";
-    m_state.map.m_aControls[static_cast<std::size_t>(m_state.map.RowOfSelection(kKindPot, 6))].m_strUserName =
-        "Potentiometer Virtual Enc.2 Select";
+    m_state.map.m_aControls[static_cast<std::size_t>(m_state.map.RowOfSelection(ControlKind::Pot, 1))]
+        .m_strUserName = "Potentiometer Virtual Enc. 1 DA";
+    m_state.map.m_aControls[static_cast<std::size_t>(m_state.map.RowOfSelection(ControlKind::Pot, 6))]
+        .m_strUserName = "Potentiometer Virtual Enc.2 Select";
     const std::vector<PlacedText> aTexts = NamesPictureTexts(m_state.map, 1);
     ASSERT_FALSE(aTexts.empty());
     EXPECT_EQ(aTexts[0], (PlacedText{1080, 15, "BUTTONS"}));

@@ -18,9 +18,9 @@ public:
 
     std::vector<std::string> m_aCalls;
 
-    void SelectControl(const std::string& strKind, int nNumber) override
+    void SelectControl(ControlKind kind, int nNumber) override
     {
-        m_aCalls.push_back(strKind + " " + std::to_string(nNumber));
+        m_aCalls.push_back(std::string(KindText(kind)) + " " + std::to_string(nNumber));
         m_state.m_strLastEvent.clear(); // as a selection does
     }
     void ShowShiftLayer(bool bDeckB) override { m_aCalls.emplace_back(bDeckB ? "shift B" : "shift A"); }
@@ -64,7 +64,7 @@ TEST(LiveControls, ATouchSelectsItsControlOnceUntilSomethingElseHappens)
     CRecordingLiveView view(state);
     const auto play = state.FindRowByDriverName("PLAY_PAUSE 1");
     ASSERT_TRUE(play);
-    const std::string strPlay = play->strKind + " " + std::to_string(play->nNumber);
+    const std::string strPlay = std::string(KindText(play->kind)) + " " + std::to_string(play->nNumber);
 
     OnLiveControlEvent(W("PLAY_PAUSE", 1), L(127), state, view);
     OnLiveControlEvent(W("PLAY_PAUSE", 1), L(0), state, view); // the release: the same text

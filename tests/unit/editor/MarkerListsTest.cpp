@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,19 +16,16 @@ class CRecordingPainter final : public IMarkPainter
 public:
     std::vector<std::string> m_aCalls;
 
-    void MarkNormal(const std::string& strKind, int nNumber) override { Add("Normal", strKind, nNumber); }
-    void MarkModified(const std::string& strKind, int nNumber) override { Add("Modified", strKind, nNumber); }
-    void MarkSelected(const std::string& strKind, int nNumber) override { Add("Selected", strKind, nNumber); }
-    void MarkConflict(const std::string& strKind, int nNumber) override { Add("Conflict", strKind, nNumber); }
-    void MarkConflictPrompt(const std::string& strKind, int nNumber) override
-    {
-        Add("Prompt", strKind, nNumber);
-    }
+    void MarkNormal(ControlKind kind, int nNumber) override { Add("Normal", kind, nNumber); }
+    void MarkModified(ControlKind kind, int nNumber) override { Add("Modified", kind, nNumber); }
+    void MarkSelected(ControlKind kind, int nNumber) override { Add("Selected", kind, nNumber); }
+    void MarkConflict(ControlKind kind, int nNumber) override { Add("Conflict", kind, nNumber); }
+    void MarkConflictPrompt(ControlKind kind, int nNumber) override { Add("Prompt", kind, nNumber); }
 
 private:
-    void Add(const char* pszLook, const std::string& strKind, int nNumber)
+    void Add(const char* pszLook, ControlKind kind, int nNumber)
     {
-        m_aCalls.push_back(std::string(pszLook) + " " + strKind + " " + std::to_string(nNumber));
+        m_aCalls.push_back(std::string(pszLook) + " " + KindText(kind) + " " + std::to_string(nNumber));
     }
 };
 
@@ -45,11 +43,13 @@ CMapState SmallMap()
     state.m_nFirstJog = 5;
     state.m_nFirstLed = 5;
     state.m_nControlCount = 9;
-    const char* aKinds[] = {"Button", "Button", "Button", "P", "Fader", "LED", "LED", "LED", "LED"};
+    const ControlKind aKinds[] = {ControlKind::Button, ControlKind::Button, ControlKind::Button,
+                                  ControlKind::Pot,    ControlKind::Fader,  ControlKind::Led,
+                                  ControlKind::Led,    ControlKind::Led,    ControlKind::Led};
     for (int nRow = 0; nRow < state.m_nControlCount; ++nRow)
     {
         Control control;
-        control.m_kind = *ParseKind(aKinds[nRow]);
+        control.m_kind = aKinds[nRow];
         control.m_nRow = static_cast<std::int16_t>(nRow);
         char szMidi[16];
         std::snprintf(szMidi, sizeof(szMidi), "90 %02x", nRow);
@@ -90,11 +90,7 @@ struct MarkerFixture
     CRecordingPainter painter;
     CMarkerLists lists{state, selection, painter};
 
-    void Show(const char* pszKind, int nNumber)
-    {
-        selection.m_strCurKind = pszKind;
-        selection.m_nCurNumber = nNumber;
-    }
+    void Show(ControlKind kind, int nNumber) { selection.Show({kind, nNumber}); }
 };
 
 TEST(MarkerLists, RecomputeListsDifferingRowsAndGroupsAndMarksOnlyTheView)
@@ -112,7 +108,7 @@ TEST(MarkerLists, RecomputeListsDifferingRowsAndGroupsAndMarksOnlyTheView)
     {
         MarkerFixture f(EditedMap());
         f.selection.m_nViewTab = c.nViewTab;
-        f.Show("Fader", 1);
+        f.Show(ControlKind::Fader, 1);
         f.lists.RecomputeMarkers();
 
         EXPECT_EQ(f.lists.Lists().m_aModified, (std::vector<int>{0, 1, 3, 5, 6, 7, 8})) << c.nViewTab;
@@ -128,7 +124,7 @@ TEST(MarkerLists, RecomputeListsDifferingRowsAndGroupsAndMarksOnlyTheView)
 TEST(MarkerLists, RecomputeOnAnEmptyOrShortTableLeavesNoControlShown)
 {
     MarkerFixture empty{CMapState()};
-    empty.Show("Button", 2);
+    empty.Show(ControlKind::Button, 2);
     empty.lists.RecomputeMarkers();
     EXPECT_TRUE(empty.lists.Lists().m_aModified.empty());
     EXPECT_EQ(empty.selection.m_strCurKind, "");
@@ -147,28 +143,29 @@ TEST(MarkerLists, FindMidiConflictSearchesOnlyOtherRowsOfTheShownFamily)
 {
     const struct
     {
-        const char* pszKind;
+        ControlKind kind;
         int nNumber;
         const char* pszText;
         bool bFound;
-        const char* pszConflictKind;
+        std::optional<ControlKind> conflictKind;
         int nConflictNumber;
     } aCases[] = {
-        {"Button", 2, "90 02", true, "Button", 3},
-        {"Button", 3, "90 02", false, "", -1}, // only itself and LED 1 carry it
-        {"LED", 1, "90 02", false, "", -1},    // button 3 is of the other family
-        {"LED", 2, "95 05", true, "LED", 3},   // the first other member, in row order
-        {"Fader", 1, "b0 20", true, "Button", 1},
-        {"Fader", 1, "B0 20", false, "", -1}, // texts compare exactly
+        {ControlKind::Button, 2, "90 02", true, ControlKind::Button, 3},
+        {ControlKind::Button, 3, "90 02", false, std::nullopt, -1}, // only itself and LED 1 carry it
+        {ControlKind::Led, 1, "90 02", false, std::nullopt, -1},    // button 3 is of the other family
+        {ControlKind::Led, 2, "95 05", true, ControlKind::Led, 3},  // the first other member, in row order
+        {ControlKind::Fader, 1, "b0 20", true, ControlKind::Button, 1},
+        {ControlKind::Fader, 1, "B0 20", false, std::nullopt, -1}, // texts compare exactly
     };
     for (const auto& c : aCases)
     {
         MarkerFixture f(EditedMap());
-        f.Show(c.pszKind, c.nNumber);
+        f.Show(c.kind, c.nNumber);
         const auto partner = f.lists.FindMidiConflict(c.pszText);
-        EXPECT_EQ(partner.has_value(), c.bFound) << c.pszKind << c.nNumber << " " << c.pszText;
-        EXPECT_EQ(partner ? partner->strKind : "", c.pszConflictKind) << c.pszKind << c.nNumber;
-        EXPECT_EQ(partner ? partner->nNumber : -1, c.nConflictNumber) << c.pszKind << c.nNumber;
+        EXPECT_EQ(partner.has_value(), c.bFound) << KindText(c.kind) << c.nNumber << " " << c.pszText;
+        EXPECT_EQ(partner ? std::optional(partner->kind) : std::nullopt, c.conflictKind)
+            << KindText(c.kind) << c.nNumber;
+        EXPECT_EQ(partner ? partner->nNumber : -1, c.nConflictNumber) << KindText(c.kind) << c.nNumber;
     }
 }
 
@@ -178,7 +175,7 @@ TEST(MarkerLists, LeavingAPairDissolvesItAndRedrawsThePartner)
     f.lists.RecomputeMarkers();
     f.painter.m_aCalls.clear();
 
-    f.Show("Button", 1);
+    f.Show(ControlKind::Button, 1);
     f.lists.LeaveConflictGroup();
     EXPECT_EQ(f.lists.Lists().m_aConflicts, (std::vector<int>{6, 7, 8}));
     EXPECT_EQ(f.lists.Lists().m_aConflictMidi, (std::vector<std::string>{"95 05", "95 05", "95 05"}));
@@ -191,13 +188,13 @@ TEST(MarkerLists, LeavingATripleKeepsTheOtherTwo)
     f.lists.RecomputeMarkers();
     f.painter.m_aCalls.clear();
 
-    f.Show("LED", 3);
+    f.Show(ControlKind::Led, 3);
     f.lists.LeaveConflictGroup();
     EXPECT_EQ(f.lists.Lists().m_aConflicts, (std::vector<int>{0, 3, 6, 8}));
     EXPECT_TRUE(f.painter.m_aCalls.empty());
 
     // The second to leave leaves the last one alone.
-    f.Show("LED", 2);
+    f.Show(ControlKind::Led, 2);
     f.lists.LeaveConflictGroup();
     EXPECT_EQ(f.lists.Lists().m_aConflicts, (std::vector<int>{0, 3}));
     EXPECT_EQ(f.painter.m_aCalls, (std::vector<std::string>{"Modified LED 4"}));
@@ -209,15 +206,15 @@ TEST(MarkerLists, AGroupOfOneFamilyIgnoresTheSameTextInTheOther)
     MarkerFixture f(EditedMap());
     f.lists.RecomputeMarkers();
     f.state.m_aControls[1].m_strUserMidi = "90 02";
-    f.lists.AddConflict("Button", 3);
-    f.lists.AddConflict("Button", 2);
+    f.lists.AddConflict(ControlKind::Button, 3);
+    f.lists.AddConflict(ControlKind::Button, 2);
     ASSERT_EQ(f.lists.Lists().m_aConflicts.back(), 1);
     // LED 1 with the same text in the list must not keep the pair alive.
-    f.Show("LED", 1);
-    f.lists.AddConflict("LED", 1);
+    f.Show(ControlKind::Led, 1);
+    f.lists.AddConflict(ControlKind::Led, 1);
     f.painter.m_aCalls.clear();
 
-    f.Show("Button", 2);
+    f.Show(ControlKind::Button, 2);
     f.lists.LeaveConflictGroup();
     EXPECT_FALSE(f.lists.IsConflictRow(1));
     EXPECT_FALSE(f.lists.IsConflictRow(2));
@@ -229,9 +226,9 @@ TEST(MarkerLists, RedrawByListsPrefersConflictThenModified)
 {
     MarkerFixture f(SmallMap());
     f.lists.Restore({{0, 1}, {1}, {"90 01"}});
-    f.lists.RedrawByLists("Button", 2);
-    f.lists.RedrawByLists("Button", 1);
-    f.lists.RedrawByLists("Button", 3);
+    f.lists.RedrawByLists(ControlKind::Button, 2);
+    f.lists.RedrawByLists(ControlKind::Button, 1);
+    f.lists.RedrawByLists(ControlKind::Button, 3);
     EXPECT_EQ(f.painter.m_aCalls,
               (std::vector<std::string>{"Conflict Button 2", "Modified Button 1", "Normal Button 3"}));
 }

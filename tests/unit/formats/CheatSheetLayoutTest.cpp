@@ -114,10 +114,10 @@ TEST_P(CheatSheetLayoutTest, EveryNameAndMessageOnThePageReadableAndApart)
         const std::optional<ControlSelection> selection = map.SelectionOfRow(nRow);
         ASSERT_TRUE(selection);
         const Control& control = map.m_aControls[static_cast<std::size_t>(nRow)];
-        std::optional<std::string> strText = NamePictureText(map.m_nModel, c.nViewTab, selection->strKind,
+        std::optional<std::string> strText = NamePictureText(map.m_nModel, c.nViewTab, selection->kind,
                                                              selection->nNumber, control.m_strUserName);
         // The buttons the names picture leaves out, whole.
-        if (!strText && c.nViewTab == 1 && selection->strKind == kKindButton)
+        if (!strText && c.nViewTab == 1 && selection->kind == ControlKind::Button)
             strText = control.m_strUserName;
         if (!strText)
             continue;

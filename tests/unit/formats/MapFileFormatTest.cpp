@@ -70,11 +70,11 @@ std::vector<Control> FactoryControls(int nModel, bool bDecimalView)
     return aControls;
 }
 
-Control OneControl(const std::string& strKind, const std::string& strName, const std::string& strMidi,
+Control OneControl(ControlKind kind, const std::string& strName, const std::string& strMidi,
                    const std::string& strFirst, const std::string& strSecond)
 {
     Control control;
-    control.m_kind = *ParseKind(strKind);
+    control.m_kind = kind;
     control.m_nDriverIndex = 18;
     control.m_strReference = "Push Button 01";
     control.m_strUserName = strName;
@@ -155,7 +155,7 @@ TEST(MapFileText, WritesValuesAsHexFromEitherView)
     };
     for (const auto& c : aCases)
     {
-        const Control control = OneControl("Button", "Shift DA", "90 3c", c.pszHeld, c.pszHeld);
+        const Control control = OneControl(ControlKind::Button, "Shift DA", "90 3c", c.pszHeld, c.pszHeld);
         const std::string strLine =
             std::string("18 | Button | Shift DA | 90 3c | ") + c.pszWritten + " | " + c.pszWritten + " |\r\n";
         EXPECT_EQ(TextOf(MapFileText(0, std::span(&control, 1), c.bDecimalView)), ArdoFile(strLine))
@@ -165,7 +165,7 @@ TEST(MapFileText, WritesValuesAsHexFromEitherView)
 
 TEST(MapFileText, JogLineHasEightFieldsConvertedAlike)
 {
-    Control control = OneControl("J", "Jog Wheel DA", "b0 2e", "127", "65");
+    Control control = OneControl(ControlKind::Jog, "Jog Wheel DA", "b0 2e", "127", "65");
     control.m_nDriverIndex = 46;
     control.m_strUserCwSlow = "1";
     control.m_strUserCwFast = "63";
@@ -175,7 +175,7 @@ TEST(MapFileText, JogLineHasEightFieldsConvertedAlike)
 
 TEST(MapFileText, KeepsWindows1252BytesOfNames)
 {
-    const Control control = OneControl("Button", "Caf\xE9 \x96 Cue", "90 3c", "00", "7f");
+    const Control control = OneControl(ControlKind::Button, "Caf\xE9 \x96 Cue", "90 3c", "00", "7f");
     const std::string strText = TextOf(MapFileText(0, std::span(&control, 1), false));
     EXPECT_EQ(strText, ArdoFile("18 | Button | Caf\xE9 \x96 Cue | 90 3c | 00 | 7f |\r\n"));
     EXPECT_NE(strText.find('\xE9'), std::string::npos);
@@ -190,22 +190,22 @@ TEST(MapFileText, RefusesTextsThatWouldLoadBackShifted)
         bool bDecimalView;
         const char* pszMessage; // nullptr: written
     } aCases[] = {
-        {OneControl("Button", "Cue | Play", "90 3c", "00", "7f"), false,
+        {OneControl(ControlKind::Button, "Cue | Play", "90 3c", "00", "7f"), false,
          "Push Button 02 cannot be saved: its name holds a \"|\" or a line break."},
-        {OneControl("Button", "Cue\r\nPlay", "90 3c", "00", "7f"), false,
+        {OneControl(ControlKind::Button, "Cue\r\nPlay", "90 3c", "00", "7f"), false,
          "Push Button 02 cannot be saved: its name holds a \"|\" or a line break."},
-        {OneControl("Button", "Cue\nPlay", "90 3c", "00", "7f"), true,
+        {OneControl(ControlKind::Button, "Cue\nPlay", "90 3c", "00", "7f"), true,
          "Push Button 02 cannot be saved: its name holds a \"|\" or a line break."},
-        {OneControl("Button", "Cue", "90 3c|", "00", "7f"), false,
+        {OneControl(ControlKind::Button, "Cue", "90 3c|", "00", "7f"), false,
          "Push Button 02 cannot be saved: its MIDI message holds a \"|\" or a line break."},
-        {OneControl("Button", "Cue", "90 3c", "00", "7f|"), false,
+        {OneControl(ControlKind::Button, "Cue", "90 3c", "00", "7f|"), false,
          "Push Button 02 cannot be saved: its values hold a \"|\" or a line break."},
         // Decimal view writes only the value's leading digits.
-        {OneControl("Button", "Cue", "90 3c", "00", "7|"), true, nullptr},
+        {OneControl(ControlKind::Button, "Cue", "90 3c", "00", "7|"), true, nullptr},
     };
     for (const auto& c : aCases)
     {
-        Control aControls[2] = {OneControl("Button", "Shift DA", "90 3c", "00", "7f"), c.control};
+        Control aControls[2] = {OneControl(ControlKind::Button, "Shift DA", "90 3c", "00", "7f"), c.control};
         aControls[1].m_strReference = "Push Button 02";
         const auto result = MapFileText(0, aControls, c.bDecimalView);
         if (c.pszMessage == nullptr)

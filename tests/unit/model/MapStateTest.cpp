@@ -35,17 +35,19 @@ TEST(MapState, RowOfSelection)
     const struct
     {
         int nModel;
-        const char* pszKind;
+        ControlKind kind;
         int nNumber;
         int nRow;
     } aCases[] = {
-        {0, "Button", 1, 0}, {0, "P", 1, 45},    {0, "Fader", 6, 60},   {0, "J", 2, 62},
-        {0, "LED", 1, 63},   {0, "LED", 30, 92}, {1, "Button", 59, 58}, {1, "P", 17, 79},
-        {1, "Fader", 1, 80}, {1, "J", 1, 86},    {1, "LED", 1, 88},     {1, "Knob", 3, 0},
+        {0, ControlKind::Button, 1, 0},   {0, ControlKind::Pot, 1, 45},  {0, ControlKind::Fader, 6, 60},
+        {0, ControlKind::Jog, 2, 62},     {0, ControlKind::Led, 1, 63},  {0, ControlKind::Led, 30, 92},
+        {1, ControlKind::Button, 59, 58}, {1, ControlKind::Pot, 17, 79}, {1, ControlKind::Fader, 1, 80},
+        {1, ControlKind::Jog, 1, 86},     {1, ControlKind::Led, 1, 88},
     };
     for (const auto& c : aCases)
     {
-        EXPECT_EQ(StateOf(c.nModel).RowOfSelection(c.pszKind, c.nNumber), c.nRow) << c.pszKind << c.nNumber;
+        EXPECT_EQ(StateOf(c.nModel).RowOfSelection(c.kind, c.nNumber), c.nRow)
+            << KindText(c.kind) << c.nNumber;
     }
 }
 
@@ -62,9 +64,8 @@ TEST_P(MapStateModelTest, SelectionOfRowInvertsRowOfSelection)
     {
         const auto selection = state.SelectionOfRow(nRow);
         ASSERT_TRUE(selection) << " row " << nRow;
-        EXPECT_EQ(selection->strKind, KindText(table.aKinds[static_cast<std::size_t>(nRow)]))
-            << " row " << nRow;
-        EXPECT_EQ(state.RowOfSelection(selection->strKind, selection->nNumber), nRow);
+        EXPECT_EQ(selection->kind, table.aKinds[static_cast<std::size_t>(nRow)]) << " row " << nRow;
+        EXPECT_EQ(state.RowOfSelection(selection->kind, selection->nNumber), nRow);
     }
     EXPECT_FALSE(state.SelectionOfRow(-1));
     EXPECT_FALSE(state.SelectionOfRow(state.m_nControlCount));
@@ -87,13 +88,13 @@ TEST(MapState, FindRowByDriverNameSelectsByKind)
         const char* pszName;
         std::optional<ControlSelection> selection;
     } aCases[] = {
-        {1, "JOG_WHEEL 1", ControlSelection{"J", 2}},
-        {1, "SHIFT", ControlSelection{"Button", 1}},
-        {1, "SHIFT_STATE X1", ControlSelection{"Button", 63}},
-        {1, "VIRT_ENC", ControlSelection{"P", 1}},
-        {1, "CROSS_FADER", ControlSelection{"Fader", 6}},
-        {0, "PLAY_PAUSE 1", ControlSelection{"Button", 45}},
-        {0, "BASS 1", ControlSelection{"P", 10}},
+        {1, "JOG_WHEEL 1", ControlSelection{ControlKind::Jog, 2}},
+        {1, "SHIFT", ControlSelection{ControlKind::Button, 1}},
+        {1, "SHIFT_STATE X1", ControlSelection{ControlKind::Button, 63}},
+        {1, "VIRT_ENC", ControlSelection{ControlKind::Pot, 1}},
+        {1, "CROSS_FADER", ControlSelection{ControlKind::Fader, 6}},
+        {0, "PLAY_PAUSE 1", ControlSelection{ControlKind::Button, 45}},
+        {0, "BASS 1", ControlSelection{ControlKind::Pot, 10}},
         {0, "play_pause 1", std::nullopt},
         {0, "", std::nullopt}, // LED rows carry empty names and are never looked up
     };

@@ -64,44 +64,44 @@ TEST_P(ModelTableTest, RowsComeInKindOrderWithTheirTexts)
     {
         const auto n = static_cast<std::size_t>(nRow);
         const ModelControlRow& row = table.aRows[n];
-        const std::string strKind = KindText(table.aKinds[n]);
+        const ControlKind kind = table.aKinds[n];
         const std::string strReference = row.pszReference;
         const std::string strType = row.pszType;
         const std::string strDirection = row.pszDirection;
         SCOPED_TRACE(strReference);
         if (nRow < nPushButtons)
         {
-            EXPECT_EQ(strKind, kKindButton);
+            EXPECT_EQ(kind, ControlKind::Button);
             EXPECT_EQ(strReference.rfind("Push Button ", 0), 0u);
             EXPECT_TRUE(strType == "Toggle ON/OFF" || strType == "Toggle ON/OFFF");
             EXPECT_EQ(strDirection, "Sent");
         }
         else if (nRow < e.nButtons)
         {
-            EXPECT_EQ(strKind, kKindButton);
+            EXPECT_EQ(kind, ControlKind::Button);
             EXPECT_EQ(strReference.rfind("State ", 0), 0u);
             EXPECT_EQ(strType, "Toggle ON/OFF");
             EXPECT_EQ(strDirection, "Received");
         }
         else if (nRow < e.nFirstFader)
         {
-            EXPECT_EQ(strKind, kKindPot);
+            EXPECT_EQ(kind, ControlKind::Pot);
             EXPECT_EQ(strType, kAnalog);
             EXPECT_EQ(strDirection, "Sent");
         }
         else if (nRow < e.nFirstJog)
         {
-            EXPECT_EQ(strKind, kKindFader);
+            EXPECT_EQ(kind, ControlKind::Fader);
             EXPECT_EQ(strType, kAnalog);
         }
         else if (nRow < e.nFirstLed)
         {
-            EXPECT_EQ(strKind, kKindJog);
+            EXPECT_EQ(kind, ControlKind::Jog);
             EXPECT_EQ(strType, kIncremental);
         }
         else
         {
-            EXPECT_EQ(strKind, kKindLed);
+            EXPECT_EQ(kind, ControlKind::Led);
             EXPECT_EQ(strType, "Toggle On/Off");
             EXPECT_EQ(strDirection, "Received");
             EXPECT_STREQ(table.aDriverNames[n], "");

@@ -13,39 +13,39 @@ namespace
 struct TellingCase
 {
     int nModel;
-    const char* pszKind;
+    ControlKind kind;
     int nNumber; // 1-based
     PixelRect rc;
 };
 
-const HotSpotLayout& HotSpot(const ModelLayout& layout, const std::string& strKind, int nNumber)
+const HotSpotLayout& HotSpot(const ModelLayout& layout, ControlKind kind, int nNumber)
 {
-    std::span<const HotSpotLayout> a = strKind == "Button"  ? layout.aButtons
-                                       : strKind == "P"     ? layout.aPots
-                                       : strKind == "Fader" ? layout.aFaders
-                                                            : layout.aJogs;
+    std::span<const HotSpotLayout> a = kind == ControlKind::Button  ? layout.aButtons
+                                       : kind == ControlKind::Pot   ? layout.aPots
+                                       : kind == ControlKind::Fader ? layout.aFaders
+                                                                    : layout.aJogs;
     return a[static_cast<std::size_t>(nNumber - 1)];
 }
 
 TEST(Layout, TellingRectanglesAreExact)
 {
     const TellingCase aCases[] = {
-        {0, "J", 1, {67, 268, 218, 418}},      {0, "J", 2, {499, 268, 650, 418}},
-        {1, "J", 1, {67, 268, 218, 418}},      {1, "J", 2, {499, 268, 650, 418}},
-        {0, "Fader", 1, {28, 148, 88, 246}},   {0, "Fader", 2, {633, 148, 693, 246}},
-        {1, "Fader", 1, {22, 148, 82, 246}},   {1, "Fader", 2, {638, 148, 698, 246}},
-        {0, "Fader", 3, {245, 293, 305, 391}}, {0, "Fader", 4, {332, 293, 392, 391}},
-        {0, "Fader", 5, {418, 293, 478, 391}}, {0, "Fader", 6, {317, 404, 419, 464}},
-        {1, "Fader", 3, {245, 293, 305, 391}}, {1, "Fader", 4, {332, 293, 392, 391}},
-        {1, "Fader", 5, {418, 293, 478, 391}}, {1, "Fader", 6, {317, 404, 419, 464}},
-        {0, "Button", 1, {133, 53, 170, 76}},  {0, "Button", 2, {225, 53, 262, 76}},
-        {0, "Button", 3, {454, 53, 491, 76}},  {0, "Button", 4, {546, 53, 583, 76}},
-        {1, "Button", 1, {134, 58, 171, 81}},  {1, "Button", 2, {225, 53, 262, 76}},
-        {1, "Button", 3, {454, 53, 491, 76}},  {1, "Button", 4, {545, 58, 582, 81}},
+        {0, ControlKind::Jog, 1, {67, 268, 218, 418}},    {0, ControlKind::Jog, 2, {499, 268, 650, 418}},
+        {1, ControlKind::Jog, 1, {67, 268, 218, 418}},    {1, ControlKind::Jog, 2, {499, 268, 650, 418}},
+        {0, ControlKind::Fader, 1, {28, 148, 88, 246}},   {0, ControlKind::Fader, 2, {633, 148, 693, 246}},
+        {1, ControlKind::Fader, 1, {22, 148, 82, 246}},   {1, ControlKind::Fader, 2, {638, 148, 698, 246}},
+        {0, ControlKind::Fader, 3, {245, 293, 305, 391}}, {0, ControlKind::Fader, 4, {332, 293, 392, 391}},
+        {0, ControlKind::Fader, 5, {418, 293, 478, 391}}, {0, ControlKind::Fader, 6, {317, 404, 419, 464}},
+        {1, ControlKind::Fader, 3, {245, 293, 305, 391}}, {1, ControlKind::Fader, 4, {332, 293, 392, 391}},
+        {1, ControlKind::Fader, 5, {418, 293, 478, 391}}, {1, ControlKind::Fader, 6, {317, 404, 419, 464}},
+        {0, ControlKind::Button, 1, {133, 53, 170, 76}},  {0, ControlKind::Button, 2, {225, 53, 262, 76}},
+        {0, ControlKind::Button, 3, {454, 53, 491, 76}},  {0, ControlKind::Button, 4, {546, 53, 583, 76}},
+        {1, ControlKind::Button, 1, {134, 58, 171, 81}},  {1, ControlKind::Button, 2, {225, 53, 262, 76}},
+        {1, ControlKind::Button, 3, {454, 53, 491, 76}},  {1, ControlKind::Button, 4, {545, 58, 582, 81}},
     };
     for (const TellingCase& c : aCases)
-        EXPECT_EQ(HotSpot(GetModelLayout(c.nModel), c.pszKind, c.nNumber).rc, c.rc)
-            << "model " << c.nModel << " " << c.pszKind << " " << c.nNumber;
+        EXPECT_EQ(HotSpot(GetModelLayout(c.nModel), c.kind, c.nNumber).rc, c.rc)
+            << "model " << c.nModel << " " << KindText(c.kind) << " " << c.nNumber;
 
     for (int nModel : {0, 1})
     {

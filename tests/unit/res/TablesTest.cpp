@@ -30,33 +30,33 @@ TEST(StringTable, EveryHotSpotCaptionNamesItsRowsControl)
                 return chLetter;
         return '?';
     };
-    std::map<std::string, int> aBlockSize;
+    std::map<ControlKind, int> aBlockSize;
     for (int nModel : {0, 1})
     {
         const ModelTable& table = GetModelTable(nModel);
-        std::map<std::string, int> aIndexInKind;
+        std::map<ControlKind, int> aIndexInKind;
         for (std::size_t nRow = 0; nRow < table.aRows.size(); ++nRow)
         {
-            const std::string strKind = KindText(table.aKinds[nRow]);
-            if (strKind == kKindLed)
+            const ControlKind kind = table.aKinds[nRow];
+            if (kind == ControlKind::Led)
                 continue;
-            const int nIndex = aIndexInKind[strKind]++;
+            const int nIndex = aIndexInKind[kind]++;
             const std::string strReference = table.aRows[nRow].pszReference;
-            const std::string strCaption = LoadResString(CaptionStringId(strKind, nIndex));
+            const std::string strCaption = LoadResString(CaptionStringId(kind, nIndex));
             ASSERT_EQ(strCaption.size(), 3u) << strReference;
             EXPECT_EQ(strCaption[0], LetterOf(strReference)) << strReference;
             EXPECT_EQ(strCaption.substr(1), strReference.substr(strReference.size() - 2)) << strReference;
         }
-        for (const auto& [strKind, nCount] : aIndexInKind)
-            aBlockSize[strKind] = std::max(aBlockSize[strKind], nCount);
+        for (const auto& [kind, nCount] : aIndexInKind)
+            aBlockSize[kind] = std::max(aBlockSize[kind], nCount);
     }
     ASSERT_EQ(aBlockSize.size(), 4u);
-    for (const auto& [strKind, nCount] : aBlockSize)
+    for (const auto& [kind, nCount] : aBlockSize)
     {
-        EXPECT_TRUE(HasResString(CaptionStringId(strKind, nCount - 1))) << strKind;
-        EXPECT_FALSE(HasResString(CaptionStringId(strKind, nCount))) << strKind;
+        EXPECT_TRUE(HasResString(CaptionStringId(kind, nCount - 1))) << KindText(kind);
+        EXPECT_FALSE(HasResString(CaptionStringId(kind, nCount))) << KindText(kind);
     }
-    EXPECT_EQ(CaptionStringId(kKindLed, 0), 0);
+    EXPECT_EQ(CaptionStringId(ControlKind::Led, 0), 0);
     EXPECT_EQ(LoadResString(99999), "");
 }
 
