@@ -36,7 +36,8 @@ struct SingleInstanceLock
     std::unique_ptr<ISingleInstance> pLock; // set when acquired
 };
 
-// posix: a lock file named after pszName in $XDG_RUNTIME_DIR (else /tmp/sorvantine-<uid>).
+// posix: a lock file named after pszName in $XDG_RUNTIME_DIR (else /tmp/sorvantine-<uid>); a
+// folder that is not the user's own and private, or a link at the lock's name, gives AccessDenied.
 SingleInstanceLock AcquireSingleInstance(const char* pszName);
 
 // The running copy's side of "one copy at a time": while it lives, every later copy that asks

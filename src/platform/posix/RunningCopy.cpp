@@ -1,4 +1,5 @@
 #include "platform/System.h"
+#include "platform/posix/RuntimeFolder.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -21,25 +22,6 @@ namespace
 constexpr char kForward[] = "forward\n";
 // How long the listener waits for a peer's few bytes before it drops the peer.
 constexpr int kPeerWaitMs = 200;
-
-// The user's runtime folder when it is a real folder of the user's own that nobody else may
-// enter or write to (created 0700 when missing); none otherwise.
-std::optional<std::string> PrivateRuntimeFolder()
-{
-    std::string strFolder;
-    if (const char* pszDir = std::getenv("XDG_RUNTIME_DIR"); pszDir != nullptr && *pszDir != '\0')
-        strFolder = pszDir;
-    else
-    {
-        strFolder = "/tmp/sorvantine-" + std::to_string(::getuid());
-        ::mkdir(strFolder.c_str(), 0700);
-    }
-    struct stat info = {};
-    if (::lstat(strFolder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid() ||
-        (info.st_mode & 077) != 0)
-        return std::nullopt;
-    return strFolder;
-}
 
 // The socket's address; none when the folder is not private or the path does not fit.
 std::optional<sockaddr_un> SocketAddress(const char* pszName)

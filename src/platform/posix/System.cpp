@@ -1,4 +1,5 @@
 #include "platform/System.h"
+#include "platform/posix/RuntimeFolder.h"
 
 #include <cerrno>
 #include <chrono>
@@ -38,22 +39,21 @@ private:
 constexpr auto kShellOpenFailureWait = std::chrono::milliseconds(1000);
 constexpr auto kShellOpenPoll = std::chrono::milliseconds(10);
 
-std::string RuntimeFolder()
-{
-    if (const char* dir = std::getenv("XDG_RUNTIME_DIR"); dir && *dir)
-        return dir;
-    std::string folder = "/tmp/sorvantine-" + std::to_string(::getuid());
-    ::mkdir(folder.c_str(), 0700);
-    return folder;
-}
-
 } // namespace
 
 SingleInstanceLock AcquireSingleInstance(const char* pszName)
 {
     SingleInstanceLock lock;
-    const std::string path = RuntimeFolder() + "/" + pszName + ".lock";
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // A folder another user could change, or a link at the lock's name, is refused: the lock
+    // would not be the user's own.
+    const std::optional<std::string> strFolder = PrivateRuntimeFolder();
+    if (!strFolder)
+    {
+        lock.result = SingleInstanceResult::AccessDenied;
+        return lock;
+    }
+    const std::string path = *strFolder + "/" + pszName + ".lock";
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
     {
         lock.result = SingleInstanceResult::AccessDenied;

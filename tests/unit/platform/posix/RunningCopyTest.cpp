@@ -1,5 +1,5 @@
-// The running copy's listener and a later copy's request, through a runtime folder of the test's
-// own.
+// The running copy's listener, a later copy's request and the single-instance lock, through a
+// runtime folder of the test's own.
 #include "platform/System.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +118,28 @@ TEST_F(RunningCopyTest, ASocketLeftByACopyThatDiedIsReplaced)
     ASSERT_TRUE(pListener);
     EXPECT_TRUE(platform::AskRunningCopyForward("Test"));
     EXPECT_TRUE(WaitFor(nForward, 1));
+}
+
+TEST_F(RunningCopyTest, TheSingleInstanceLockIsTakenOnlyInAPrivateFolderAndNeverThroughALink)
+{
+    {
+        const platform::SingleInstanceLock first = platform::AcquireSingleInstance("Test");
+        EXPECT_EQ(first.result, platform::SingleInstanceResult::Acquired);
+        EXPECT_EQ(platform::AcquireSingleInstance("Test").result,
+                  platform::SingleInstanceResult::AlreadyExists);
+    }
+    EXPECT_EQ(platform::AcquireSingleInstance("Test").result, platform::SingleInstanceResult::Acquired);
+
+    // A lock name that is a link is not followed, and what it points at is not made.
+    const auto target = m_folder.string() + "-elsewhere";
+    ASSERT_EQ(::symlink(target.c_str(), (m_folder / "Linked.lock").c_str()), 0);
+    EXPECT_EQ(platform::AcquireSingleInstance("Linked").result, platform::SingleInstanceResult::AccessDenied);
+    EXPECT_FALSE(std::filesystem::exists(target));
+
+    // A folder others may enter is not used.
+    ASSERT_EQ(::chmod(m_folder.c_str(), 0733), 0);
+    EXPECT_EQ(platform::AcquireSingleInstance("Other").result, platform::SingleInstanceResult::AccessDenied);
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "Other.lock"));
 }
 
 } // namespace
