@@ -105,6 +105,8 @@ platform::FileWriteResult CPictureExport::ExportNamesPicture(const std::filesyst
 void CPictureExport::ShowMessageCaptions()
 {
     const CMapState& map = m_map;
+    // Before the texts: a caption's width is measured in the font it is drawn with.
+    m_captions.UseExportCaptionFont(true);
     ForEachSelectableRow(map,
                          [&](const Control& control, const ControlSelection& selection)
                          {
@@ -132,6 +134,7 @@ void CPictureExport::ShowMessageCaptions()
 void CPictureExport::RestoreCaptions()
 {
     const CMapState& map = m_map;
+    m_captions.UseExportCaptionFont(false);
     const int nModel = map.m_nModel;
     const ModelLayout& layout = GetModelLayout(nModel);
     for (ControlKind kind : kHotSpotKinds)

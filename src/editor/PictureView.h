@@ -63,6 +63,11 @@ public:
     IPictureExportView(const IPictureExportView&) = delete;
     IPictureExportView& operator=(const IPictureExportView&) = delete;
 
+    // bExport true: every caption is drawn and measured with the exported picture's font, hinted
+    // vertically only, so that the FreeType of every system gives the same pixels (the window's
+    // own font takes the system's hinting, which differs from one system to the next); false:
+    // the window's font again.
+    virtual void UseExportCaptionFont(bool bExport) = 0;
     // strText is Windows-1252.
     virtual void SetCaptionText(ControlKind kind, int nNumber, const std::string& strText) = 0;
     virtual void ShowCaption(ControlKind kind, int nNumber, bool bShown) = 0;

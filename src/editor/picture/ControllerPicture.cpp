@@ -745,6 +745,30 @@ bool CControllerPicture::eventFilter(QObject* pWatched, QEvent* pEvent)
     return QObject::eventFilter(pWatched, pEvent);
 }
 
+QFont CControllerPicture::ExportCaptionFont(const QFont& windowFont)
+{
+    QFont font = windowFont;
+    font.setHintingPreference(QFont::PreferVerticalHinting);
+    return font;
+}
+
+void CControllerPicture::UseExportCaptionFont(bool bExport)
+{
+    const auto apply = [bExport](CLabel& caption)
+    {
+        if (bExport)
+            caption.setFont(ExportCaptionFont(caption.font()));
+        else
+            caption.SetFontDescription(caption.Description()); // the label's own font again
+    };
+    for (std::vector<HotSpotWidgets>* pCollection : {&m_aButtons, &m_aPots, &m_aFaders, &m_aJogs})
+        for (HotSpotWidgets& hotSpot : *pCollection)
+            if (hotSpot.pCaption)
+                apply(*hotSpot.pCaption);
+    for (CChildWidget<CLabel>& pCaption : m_aLedCaptions)
+        apply(*pCaption);
+}
+
 void CControllerPicture::SetCaptionText(ControlKind kind, int nNumber, const std::string& strText)
 {
     CLabel* pCaption = Caption(kind, nNumber);

@@ -8,6 +8,7 @@
 #include "widgets/Label.h"
 
 #include <QColor>
+#include <QFont>
 #include <QObject>
 #include <QRect>
 
@@ -121,6 +122,11 @@ public:
     // The picture export (IPictureExportView). A caption grows to show a text wider than its
     // place on one line. The pixels are those the client widget and its children paint,
     // rendered into an image.
+    void UseExportCaptionFont(bool bExport) override;
+    // The font the export draws a caption in, given the caption's font in the window: the same
+    // with vertical hinting only (what fontconfig's usual slight hinting gives on Linux, where
+    // the window's and the export's captions are thus alike).
+    static QFont ExportCaptionFont(const QFont& windowFont);
     void SetCaptionText(ControlKind kind, int nNumber, const std::string& strText) override;
     void ShowCaption(ControlKind kind, int nNumber, bool bShown) override;
     PicturePixels RenderPictureArea(int nWidth, int nHeight) override;

@@ -154,14 +154,14 @@ protected:
         return commands;
     }
 
-    // Where a caption's text lies when it shows strText on one line: its place, widened to the
-    // text away from the side it is aligned to.
+    // Where a caption's text lies in the export when it shows strText on one line: its place,
+    // widened to the text away from the side it is aligned to.
     QRect TextPlace(ControlKind kind, int nNumber, const std::string& strText)
     {
         const CLabel* pCaption = Picture().Caption(kind, nNumber);
         QRect rc = pCaption->geometry();
-        const int nWidth =
-            QFontMetrics(pCaption->font()).horizontalAdvance(platform::qt::FromWindows1252(strText));
+        const int nWidth = QFontMetrics(CControllerPicture::ExportCaptionFont(pCaption->font()))
+                               .horizontalAdvance(platform::qt::FromWindows1252(strText));
         if (nWidth <= rc.width())
             return rc;
         if (pCaption->GetTextStyle() == CLabel::TextStyle::Right)
@@ -173,7 +173,7 @@ protected:
 
     // The picture area as the window draws it with strText alone at a caption's place: the window
     // without that caption (and without the caption of the button under an LED's), with a label
-    // like the caption drawing strText over it.
+    // like the caption, in the export's font, drawing strText over it.
     QImage ExpectedCaption(ControlKind kind, int nNumber, const std::string& strText)
     {
         CLabel* pCaption = Picture().Caption(kind, nNumber);
@@ -203,6 +203,7 @@ protected:
         label.SetFontDescription(pCaption->Description())
             .SetTextColour(pCaption->TextColour())
             .SetTransparent(true);
+        label.setFont(CControllerPicture::ExportCaptionFont(label.font()));
         label.resize(rcLabel.size());
         label.SetText(platform::qt::FromWindows1252(strText));
         label.render(&image, rcLabel.topLeft(), QRegion(), QWidget::DrawChildren);

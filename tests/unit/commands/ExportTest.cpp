@@ -33,6 +33,7 @@ struct Caption
 {
     std::string strText;
     bool bShown = false;
+    bool bExportFont = false; // the text was set while the captions had the export's font
 };
 
 // The picture as the export sees it: captions with their texts and visibility, hot spots that
@@ -48,6 +49,8 @@ public:
     std::map<CaptionKey, Caption> m_aRendered; // captions when the area was rendered
     std::vector<std::string> m_aLayerCalls;
     bool m_bRenderFails = false;
+    bool m_bExportFont = false;
+    bool m_bRenderedInExportFont = false;
 
     // Captions and hot spots as a build leaves them: references shown, LED captions hidden and
     // empty, the shift members, state twins and encoder pots 3 to 6 of the Belvik hidden.
@@ -62,11 +65,11 @@ public:
             for (int n = 1; n <= nCount; ++n)
             {
                 const bool bShown = !StartsHidden(kind, n);
-                m_aCaptions[{kind, n}] = {Reference(kind, n), bShown};
+                m_aCaptions[{kind, n}] = {Reference(kind, n), bShown, false};
                 m_aHotSpots[{kind, n}] = bShown;
             }
         for (int n = 1; n <= table.nLedCount; ++n)
-            m_aCaptions[{ControlKind::Led, n}] = {"", false};
+            m_aCaptions[{ControlKind::Led, n}] = {"", false, false};
     }
 
     // "B01" ... "B58", the Belvik's state switches "S01" ... "S05", "P01", "F01", "J01".
@@ -134,10 +137,11 @@ public:
     void MarkConflictPrompt(ControlKind, int) override {}
 
     // IPictureExportView.
+    void UseExportCaptionFont(bool bExport) override { m_bExportFont = bExport; }
     void SetCaptionText(ControlKind kind, int nNumber, const std::string& strText) override
     {
         if (auto it = m_aCaptions.find({kind, nNumber}); it != m_aCaptions.end())
-            it->second.strText = strText;
+            it->second = {strText, it->second.bShown, m_bExportFont};
     }
     void ShowCaption(ControlKind kind, int nNumber, bool bShown) override
     {
@@ -152,6 +156,7 @@ public:
     PicturePixels RenderPictureArea(int nWidth, int nHeight) override
     {
         m_aRendered = m_aCaptions;
+        m_bRenderedInExportFont = m_bExportFont;
         if (m_bRenderFails)
             return {};
         return {nWidth, nHeight,
@@ -374,6 +379,13 @@ TEST_F(ExportTest, TabOneShowsEveryButtonAndPotMessageAndTheLayersComeBack)
     EXPECT_EQ(m_picture.m_aRendered.at({ControlKind::Led, 1}).strText,
               map.m_aControls[static_cast<std::size_t>(map.m_nFirstLed)].m_strUserMidi);
 
+    // Drawn in the export's font, every message measured in it; the references in the window's
+    // font again afterwards.
+    EXPECT_TRUE(m_picture.m_bRenderedInExportFont);
+    for (const auto& [key, caption] : m_picture.m_aRendered)
+        EXPECT_TRUE(!caption.bShown || caption.bExportFont) << KindText(key.first) << key.second;
+    EXPECT_FALSE(m_picture.m_bExportFont);
+
     EXPECT_EQ(m_picture.m_aLayerCalls, (std::vector<std::string>{"shift A", "shift B", "ctrl"}));
     EXPECT_EQ(m_picture.m_aHotSpots, hotSpotsBefore);
     for (const auto& [key, caption] : before)
@@ -381,6 +393,7 @@ TEST_F(ExportTest, TabOneShowsEveryButtonAndPotMessageAndTheLayersComeBack)
         SCOPED_TRACE(std::string(KindText(key.first)) + " " + std::to_string(key.second));
         EXPECT_EQ(m_picture.m_aCaptions.at(key).strText, caption.strText);
         EXPECT_EQ(m_picture.m_aCaptions.at(key).bShown, caption.bShown);
+        EXPECT_FALSE(m_picture.m_aCaptions.at(key).bExportFont);
     }
     const auto aBytes = FileBytes(path);
     const auto aFile =
@@ -423,6 +436,7 @@ TEST_F(ExportTest, APictureThatCannotBeHadOrWrittenLeavesNoFileAndTheCaptionsBac
               platform::FileWriteResult::Failed);
     EXPECT_EQ(m_export.ExportNamesPicture(m_folder / "missing" / "folder.bmp"),
               platform::FileWriteResult::Failed);
+    EXPECT_FALSE(m_picture.m_bExportFont);
     for (const auto& [key, caption] : before)
     {
         EXPECT_EQ(m_picture.m_aCaptions.at(key).strText, caption.strText);
