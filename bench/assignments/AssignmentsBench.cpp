@@ -7,8 +7,10 @@
 // same change with the table model reset instead, as a table rebuilt from scratch would be.
 // A sort: the table sorted by each column in turn, in both orders, timed until the sort returns
 // and again until the viewport has painted; beside it, std::sort of the 186 rows with the same
-// order alone. Prints the medians, the ratios to the baselines, and whether the targets (a row
-// under 2 ms, a sort under 5 ms) are met.
+// order alone, and in runs taking turns with those, the same sorts painted by Qt's own item
+// delegate (which lays out every text afresh at each paint). Prints the medians, the ratios to
+// the baselines, the paints per sort and whether the targets (a row under 2 ms, a sort under
+// 5 ms) are met.
 //
 // Usage: bench_assignments [--runs N]
 
@@ -26,6 +28,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPaintEvent>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
 #include <algorithm>
@@ -69,6 +72,29 @@ protected:
     }
 };
 
+// Runs the event loop until the viewport has painted: a sort lays the table out on a timer
+// and paints after that, which one turn of the loop does not always reach.
+void ProcessUntilPainted(const CPaintCounter& counter, const char* pszWhat)
+{
+    const auto start = Clock::now();
+    QApplication::processEvents();
+    while (counter.m_nPaints == 0)
+    {
+        if (Clock::now() - start > std::chrono::seconds(2))
+            Fail(pszWhat);
+        QApplication::processEvents();
+    }
+}
+
+// Runs the event loop a few turns and returns how many more paints the viewport had.
+int LaterPaints(const CPaintCounter& counter)
+{
+    const int nBefore = counter.m_nPaints;
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    return counter.m_nPaints - nBefore;
+}
+
 int Run(int argc, char** argv)
 {
     int nRuns = kDefaultRuns;
@@ -105,6 +131,7 @@ int Run(int argc, char** argv)
     std::vector<double> aRow, aReset;
     long long nRowArea = 0;
     int nRowPaints = 0;
+    int nLaterPaints = 0;
     for (int nRun = 0; nRun < nRuns; ++nRun)
     {
         for (const bool bReset : {false, true})
@@ -116,14 +143,16 @@ int Run(int argc, char** argv)
             dlg.Editor()->RefreshAssignments();
             if (bReset)
                 pWindow->ResetRows();
-            QApplication::processEvents();
+            ProcessUntilPainted(counter, "the change was not painted");
             const double nTime = Milliseconds(Clock::now() - start);
-            if (counter.m_nPaints == 0)
-                Fail("the change was not painted");
+            const long long nArea = counter.m_nArea;
+            const int nPaints = counter.m_nPaints;
+            const int nLater = LaterPaints(counter);
             if (!bReset)
             {
-                nRowArea += counter.m_nArea;
-                nRowPaints += counter.m_nPaints;
+                nRowArea += nArea;
+                nRowPaints += nPaints;
+                nLaterPaints += nLater;
                 if (pWindow->Model()
                         ->index(kRow, static_cast<int>(AssignmentColumn::UserName))
                         .data()
@@ -135,24 +164,50 @@ int Run(int argc, char** argv)
     }
     strName = strOriginal;
     dlg.Editor()->RefreshAssignments();
+    LaterPaints(counter);
 
-    // Every column in both orders.
-    std::vector<double> aSort, aSortPainted, aRule;
+    // Every column in both orders, one run with the table's own delegate and the next with Qt's
+    // (the table as it was painted before it kept its text layouts).
+    std::vector<double> aSort, aSortPainted, aQtPainted, aRule;
+    long long nSortArea = 0;
+    int nSortPaints = 0;
+    int nSortLaterPaints = 0;
     const CAssignmentTable& rows = dlg.Editor()->Assignments();
     std::vector<int> aOrder(static_cast<std::size_t>(rows.RowCount()));
-    const int nSortRuns = std::max(1, nRuns / 10);
+    QAbstractItemDelegate* pOwnDelegate = table.itemDelegate();
+    QStyledItemDelegate qtDelegate;
+    const int nSortRuns = 2 * std::max(1, nRuns / 10);
     for (int nRun = 0; nRun < nSortRuns; ++nRun)
     {
+        const bool bQt = nRun % 2 == 1;
+        table.setItemDelegate(bQt ? static_cast<QAbstractItemDelegate*>(&qtDelegate) : pOwnDelegate);
+        QApplication::processEvents();
         for (int nColumn = 0; nColumn < kAssignmentColumnCount; ++nColumn)
         {
             for (const Qt::SortOrder order : {Qt::DescendingOrder, Qt::AscendingOrder})
             {
+                counter.m_nPaints = 0;
+                counter.m_nArea = 0;
                 const auto start = Clock::now();
                 table.sortByColumn(nColumn, order);
                 const auto sorted = Clock::now();
-                QApplication::processEvents();
-                aSort.push_back(Milliseconds(sorted - start));
-                aSortPainted.push_back(Milliseconds(Clock::now() - start));
+                ProcessUntilPainted(counter, "the sort was not painted");
+                const double nPainted = Milliseconds(Clock::now() - start);
+                const long long nArea = counter.m_nArea;
+                const int nPaints = counter.m_nPaints;
+                const int nLater = LaterPaints(counter);
+                if (bQt)
+                {
+                    aQtPainted.push_back(nPainted);
+                }
+                else
+                {
+                    aSort.push_back(Milliseconds(sorted - start));
+                    aSortPainted.push_back(nPainted);
+                    nSortPaints += nPaints;
+                    nSortLaterPaints += nLater;
+                    nSortArea += nArea;
+                }
 
                 std::iota(aOrder.begin(), aOrder.end(), 0);
                 const auto column = static_cast<AssignmentColumn>(nColumn);
@@ -169,26 +224,34 @@ int Run(int argc, char** argv)
             }
         }
     }
+    table.setItemDelegate(pOwnDelegate);
 
     const double nRowMedian = Median(aRow);
     const double nResetMedian = Median(aReset);
     const double nSortMedian = Median(aSortPainted);
     const double nRuleMedian = Median(aRule);
+    const double nQtMedian = Median(aQtPainted);
     std::printf("Table of assignments on the Belvik, 186 rows, %d runs, medians:\n", nRuns);
     std::printf("  one row changed to its cell painted       %8.3f ms  (target under %.0f ms: %s)\n",
                 nRowMedian, kRowTarget, nRowMedian < kRowTarget ? "met" : "not met");
     std::printf("  baseline: the same with the table reset   %8.3f ms  (ratio %.2f)\n", nResetMedian,
                 nResetMedian > 0 ? nRowMedian / nResetMedian : 0.0);
-    std::printf("  area painted for one row: %.1f %% of the viewport, %.1f paints\n",
+    std::printf("  area painted for one row: %.1f %% of the viewport, %.1f paints (%.1f more after)\n",
                 100.0 * static_cast<double>(nRowArea) / static_cast<double>(nRuns) /
                     static_cast<double>(nViewportArea),
-                static_cast<double>(nRowPaints) / nRuns);
+                static_cast<double>(nRowPaints) / nRuns, static_cast<double>(nLaterPaints) / nRuns);
     std::printf("  sort of the 186 rows, %zu sorts:\n", aSort.size());
     std::printf("    sorted                                  %8.3f ms\n", Median(aSort));
     std::printf("    sorted and painted                      %8.3f ms  (target under %.0f ms: %s)\n",
                 nSortMedian, kSortTarget, nSortMedian < kSortTarget ? "met" : "not met");
     std::printf("    baseline: the order alone, std::sort    %8.3f ms  (ratio %.2f)\n", nRuleMedian,
                 nRuleMedian > 0 ? nSortMedian / nRuleMedian : 0.0);
+    std::printf("    baseline: painted with Qt's own delegate %7.3f ms  (ratio %.2f)\n", nQtMedian,
+                nQtMedian > 0 ? nSortMedian / nQtMedian : 0.0);
+    const auto nSorts = static_cast<double>(aSortPainted.size());
+    std::printf("    painted per sort: %.1f %% of the viewport, %.1f paints (%.1f more after)\n",
+                100.0 * static_cast<double>(nSortArea) / nSorts / static_cast<double>(nViewportArea),
+                static_cast<double>(nSortPaints) / nSorts, static_cast<double>(nSortLaterPaints) / nSorts);
     return 0;
 }
 

@@ -1,5 +1,7 @@
 #include "editor/assignments/AssignmentsWindow.h"
 
+#include "editor/assignments/AssignmentDelegate.h"
+
 #include "platform/qt/Windows1252.h"
 
 #include <QActionGroup>
@@ -144,6 +146,7 @@ CAssignmentsWindow::CAssignmentsWindow(QWidget* pOwner, CAssignmentTable& table,
     m_pTable->setObjectName(QStringLiteral("assignmentsTable"));
     m_pTable->setAccessibleName(QStringLiteral("Assignments of every control"));
     m_pTable->setModel(m_pProxy);
+    m_pTable->setItemDelegate(new CAssignmentDelegate(m_pTable));
     m_pTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_pTable->setSelectionMode(QAbstractItemView::SingleSelection);
     m_pTable->setEditTriggers(QAbstractItemView::NoEditTriggers);

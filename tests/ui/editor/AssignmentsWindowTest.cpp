@@ -7,6 +7,7 @@
 #include "editor/assignments/AssignmentsWindow.h"
 #include "app/SorvantineDlg.h"
 #include "editor/AssignmentTable.h"
+#include "editor/assignments/AssignmentDelegate.h"
 #include "platform/ScriptedFileDialog.h"
 #include "platform/ScriptedMessageBox.h"
 #include "platform/System.h"
@@ -21,12 +22,14 @@
 #include <QContextMenuEvent>
 #include <QFont>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -326,6 +329,47 @@ TEST_F(AssignmentsWindowTest, RowsFollowApplyUndoLoadResetTheViewAndATouchOneByO
     EXPECT_EQ(View().currentIndex().row(), LineOf(nPlay));
     EXPECT_EQ(reset.count(), 0) << "the table was never rebuilt";
     EXPECT_EQ(Texts(), std::vector<std::string>{"Are you sure you want to reset to factory settings?"});
+}
+
+// The table keeps each text's layout to paint quickly; what it paints is what the style paints
+// with Qt's own delegate, pixel for pixel: a selected line, the current cell's focus frame, the
+// alternating lines, centred marks, a name wider than its column, both notations, with and
+// without the keyboard focus.
+TEST_F(AssignmentsWindowTest, EveryCellLooksAsTheStyleDrawsItWithQtsOwnDelegate)
+{
+    Open();
+    Rename(2, "A name much wider than the column was made for it");
+    auto* pDelegate = dynamic_cast<CAssignmentDelegate*>(View().itemDelegate());
+    ASSERT_NE(pDelegate, nullptr);
+    QStyledItemDelegate plain;
+    const auto expectSameAsQt = [&](const char* pszCase)
+    {
+        View().scrollTo(View().currentIndex());
+        const QImage mine = View().viewport()->grab().toImage();
+        View().setItemDelegate(&plain);
+        const QImage qts = View().viewport()->grab().toImage();
+        View().setItemDelegate(pDelegate);
+        ASSERT_EQ(mine.size(), qts.size()) << pszCase;
+        int nDiffering = 0;
+        for (int y = 0; y < mine.height(); ++y)
+            for (int x = 0; x < mine.width(); ++x)
+                nDiffering += mine.pixel(x, y) != qts.pixel(x, y);
+        EXPECT_EQ(nDiffering, 0) << pszCase << ": pixels that differ";
+    };
+
+    View().setFocus();
+    expectSameAsQt("Dec View, the renamed line current");
+    EXPECT_GT(pDelegate->KeptLayouts(), 100) << "the cells were drawn from kept layouts";
+    View().sortByColumn(static_cast<int>(C::Modified), Qt::AscendingOrder);
+    expectSameAsQt("sorted by Modified");
+    Dlg().OnCommand(kIdcHexView);
+    View().setFocus();
+    View().sortByColumn(static_cast<int>(C::FactoryMessage), Qt::DescendingOrder);
+    View().setCurrentIndex(
+        m_pWindow->Proxy()->index(View().currentIndex().row(), static_cast<int>(C::Conflict)));
+    expectSameAsQt("Hex View, the current cell in the last column");
+    View().clearFocus();
+    expectSameAsQt("without the keyboard focus");
 }
 
 TEST_F(AssignmentsWindowTest, TheKeyboardSortsByAnyColumnAndAScreenReaderHearsTheSort)
