@@ -27,8 +27,8 @@ bool TextOnBackground(const QStyleOptionViewItem& option)
     constexpr auto kOthers = QStyleOptionViewItem::WrapText | QStyleOptionViewItem::HasCheckIndicator |
                              QStyleOptionViewItem::HasDecoration;
     return (option.features & QStyleOptionViewItem::HasDisplay) && !(option.features & kOthers) &&
-           option.showDecorationSelected && !(option.state & (QStyle::State_HasFocus | QStyle::State_Editing)) &&
-           OneLine(option.text);
+           option.showDecorationSelected &&
+           !(option.state & (QStyle::State_HasFocus | QStyle::State_Editing)) && OneLine(option.text);
 }
 
 } // namespace
@@ -111,8 +111,8 @@ void CAssignmentDelegate::paint(QPainter* pPainter, const QStyleOptionViewItem& 
         group = QPalette::Inactive;
     pPainter->save();
     pPainter->setClipRect(opt.rect, Qt::IntersectClip);
-    pPainter->setPen(
-        opt.palette.color(group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+    pPainter->setPen(opt.palette.color(group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                                 : QPalette::Text));
     const QRect rcLayout = QStyle::alignedRect(Qt::LayoutDirectionAuto, opt.displayAlignment,
                                                layout.boundingRect().size().toSize(), rcText);
     layout.draw(pPainter, QPointF(rcText.x(), rcLayout.top()));

@@ -21,7 +21,8 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     ~CAssignmentDelegate() override;
 
-    void paint(QPainter* pPainter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* pPainter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
 
     // How many text layouts are kept.
     int KeptLayouts() const { return static_cast<int>(m_layouts.size()); }
