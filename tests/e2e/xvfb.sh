@@ -44,12 +44,15 @@ start_xvfb() {
       [[ -e /tmp/.X$n-lock ]] && continue
       background Xvfb ":$n" -screen 0 "${1}x24" -nolisten tcp >/dev/null 2>&1
       xvfb_pid=$last_pid
+      # Two tests may pick the same free display at once: the display is ours only when the
+      # lock file the server writes names our server, not when its socket merely exists.
       for _ in $(seq 300); do
-        [[ -e /tmp/.X11-unix/X$n ]] && break
+        [[ -e /tmp/.X11-unix/X$n && $(tr -d ' \n' </tmp/.X$n-lock 2>/dev/null) == "$xvfb_pid" ]] && break
         kill -0 "$xvfb_pid" 2>/dev/null || break
         sleep 0.1
       done
-      if kill -0 "$xvfb_pid" 2>/dev/null && [[ -e /tmp/.X11-unix/X$n ]]; then
+      if kill -0 "$xvfb_pid" 2>/dev/null && [[ -e /tmp/.X11-unix/X$n ]] &&
+        [[ $(tr -d ' \n' </tmp/.X$n-lock 2>/dev/null) == "$xvfb_pid" ]]; then
         echo "$n" >"$work/display"
         break
       fi
