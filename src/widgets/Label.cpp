@@ -87,9 +87,14 @@ CLabel& CLabel::SetTextColour(const QColor& colour)
 
 CLabel& CLabel::SetText(const QString& strText)
 {
-    m_strText = strText;
     const bool bHidden = m_flashMode == FlashMode::Text && !m_bFlashShown;
-    QLabel::setText(bHidden ? QString() : strText);
+    const QString strShown = bHidden ? QString() : strText;
+    // The same text again changes no pixel: a transparent label is not drawn again, with the
+    // parent and the siblings beneath it.
+    if (strText == m_strText && text() == strShown)
+        return *this;
+    m_strText = strText;
+    QLabel::setText(strShown);
     RedrawWithParent();
     return *this;
 }
