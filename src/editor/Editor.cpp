@@ -117,10 +117,7 @@ void CEditor::RefreshFind()
         if (nRow < static_cast<int>(aAll.size()))
             aEntries.push_back(aAll[static_cast<std::size_t>(nRow)]);
     // Only a changed list is given again, so that a choice in it is not lost.
-    std::vector<std::string> aShown;
-    for (int i = 0; i < m_panel.ListCount(kIdcControlSelector); ++i)
-        aShown.push_back(m_panel.ListEntry(kIdcControlSelector, i));
-    if (aShown != aEntries)
+    if (!m_panel.ListHolds(kIdcControlSelector, aEntries))
     {
         m_panel.SetListEntries(kIdcControlSelector, aEntries);
         if (panel.HasControl())

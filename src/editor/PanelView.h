@@ -38,6 +38,8 @@ public:
     virtual void SetListEntries(int nId, const std::vector<std::string>& aEntries) = 0;
     virtual int ListCount(int nId) const = 0;
     virtual std::string ListEntry(int nId, int nIndex) const = 0;
+    // Whether the list holds exactly these entries, in this order.
+    virtual bool ListHolds(int nId, const std::vector<std::string>& aEntries) const = 0;
     // The selected entry; -1 when none.
     virtual int ListSelection(int nId) const = 0;
     // Selects an entry; -1 or a position past the last entry leaves none selected.

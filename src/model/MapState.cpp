@@ -3,7 +3,9 @@
 #include "model/ModelTables.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <array>
+#include <charconv>
+#include <string_view>
 
 namespace
 {
@@ -11,11 +13,21 @@ namespace
 // Belvik lists its state switches as the last "Button" rows.
 constexpr int kBelvikStateSwitchCount = 5;
 
-std::string Numbered(const char* pszFormat, int nNumber)
+// The format with its one "%d" or "%02d" replaced by the number, as printf writes it. Written
+// out because the control selector's texts are made again after every command, and printf's
+// parsing took most of that time.
+std::string Numbered(std::string_view format, int nNumber)
 {
-    char szText[32];
-    std::snprintf(szText, sizeof(szText), pszFormat, nNumber);
-    return szText;
+    const std::size_t nAt = format.find('%');
+    const bool bTwoDigits = format.substr(nAt, 4) == "%02d";
+    std::array<char, 16> aDigits{};
+    const auto [pEnd, error] = std::to_chars(aDigits.data(), aDigits.data() + aDigits.size(), nNumber);
+    std::string strText(format.substr(0, nAt));
+    if (bTwoDigits && nNumber >= 0 && nNumber < 10)
+        strText += '0';
+    strText.append(aDigits.data(), pEnd);
+    strText += format.substr(nAt + (bTwoDigits ? 4 : 2));
+    return strText;
 }
 
 } // namespace

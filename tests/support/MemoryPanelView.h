@@ -85,6 +85,10 @@ public:
                    ? aEntries[static_cast<std::size_t>(nIndex)]
                    : std::string();
     }
+    bool ListHolds(int nId, const std::vector<std::string>& aEntries) const override
+    {
+        return Find(nId).aEntries == aEntries;
+    }
     int ListSelection(int nId) const override { return Find(nId).nSelection; }
     void SetListSelection(int nId, int nIndex) override
     {

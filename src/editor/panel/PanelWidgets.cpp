@@ -263,6 +263,11 @@ void CPanelWidgets::SetListEntries(int nId, const std::vector<std::string>& aEnt
         for (const QString& strText : aTexts)
             pList->addItem(strText);
     }
+    std::vector<std::string>& aKept = m_aListEntries[nId];
+    aKept.clear();
+    aKept.reserve(aEntries.size());
+    for (const QString& strText : aTexts)
+        aKept.push_back(ToProgramText(strText));
     pList->setCurrentIndex(-1);
 }
 
@@ -275,8 +280,27 @@ int CPanelWidgets::ListCount(int nId) const
 std::string CPanelWidgets::ListEntry(int nId, int nIndex) const
 {
     auto* pList = qobject_cast<QComboBox*>(Item(nId));
-    return pList != nullptr && nIndex >= 0 && nIndex < pList->count() ? ToProgramText(pList->itemText(nIndex))
-                                                                      : std::string();
+    if (pList == nullptr || nIndex < 0 || nIndex >= pList->count())
+        return std::string();
+    const auto kept = m_aListEntries.find(nId);
+    if (kept != m_aListEntries.end() && static_cast<int>(kept->second.size()) == pList->count())
+        return kept->second[static_cast<std::size_t>(nIndex)];
+    return ToProgramText(pList->itemText(nIndex));
+}
+
+bool CPanelWidgets::ListHolds(int nId, const std::vector<std::string>& aEntries) const
+{
+    auto* pList = qobject_cast<QComboBox*>(Item(nId));
+    const int nCount = pList != nullptr ? pList->count() : 0;
+    if (nCount != static_cast<int>(aEntries.size()))
+        return false;
+    const auto kept = m_aListEntries.find(nId);
+    if (kept != m_aListEntries.end() && static_cast<int>(kept->second.size()) == nCount)
+        return kept->second == aEntries;
+    for (int nIndex = 0; nIndex < nCount; ++nIndex)
+        if (ToProgramText(pList->itemText(nIndex)) != aEntries[static_cast<std::size_t>(nIndex)])
+            return false;
+    return true;
 }
 
 int CPanelWidgets::ListSelection(int nId) const

@@ -5,6 +5,8 @@
 #include <QObject>
 
 #include <map>
+#include <string>
+#include <vector>
 
 class CPropertyPanel;
 class CTemplateDialog;
@@ -35,6 +37,7 @@ public:
     void SetListEntries(int nId, const std::vector<std::string>& aEntries) override;
     int ListCount(int nId) const override;
     std::string ListEntry(int nId, int nIndex) const override;
+    bool ListHolds(int nId, const std::vector<std::string>& aEntries) const override;
     int ListSelection(int nId) const override;
     void SetListSelection(int nId, int nIndex) override;
     void SetButtonBitmap(int nId, int nBitmap) override;
@@ -52,5 +55,8 @@ private:
     CTemplateDialog& m_dialog;
     CPropertyPanel* m_pPanel = nullptr;
     std::map<int, int> m_aLimits; // the typing limit of each edit field
-    bool m_bPassUndoKeys;         // the fields leave the undo keys to the window: no edit pending
+    // The entries each list was last given, as read back from it, so that reading a list (the
+    // find's refresh after every command reads the whole control selector) converts no text.
+    std::map<int, std::vector<std::string>> m_aListEntries;
+    bool m_bPassUndoKeys; // the fields leave the undo keys to the window: no edit pending
 };
