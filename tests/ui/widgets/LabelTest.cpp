@@ -4,6 +4,7 @@
 #include "widgets/LinkOpen.h"
 
 #include <QDesktopServices>
+#include <QEvent>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -63,7 +64,51 @@ struct PanelWindow
     }
 };
 
+// Counts the paint events a widget receives.
+class CPaintCounter final : public QObject
+{
+public:
+    explicit CPaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+    int m_nPaints = 0;
+
+    bool eventFilter(QObject*, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::Paint)
+            ++m_nPaints;
+        return false;
+    }
+};
+
 } // namespace
+
+TEST(Label, TheSameTextAgainPaintsNeitherTheLabelNorThePictureBeneathIt)
+{
+    PanelWindow panel;
+    auto* pPicture = panel.window.findChild<QLabel*>();
+    ASSERT_NE(pPicture, nullptr);
+    CLabel label(&panel.window, 3000, QString(), CLabel::TextStyle::Left);
+    label.setGeometry(10, 10, 180, 40);
+    label.SetTransparent(true).SetTextColour(kBlack).SetText(QStringLiteral("Your Settings"));
+    ShowAndSettle(panel.window);
+    const QImage before = Grab(panel.window);
+
+    CPaintCounter labelPaints(label);
+    CPaintCounter picturePaints(*pPicture);
+    label.SetText(QStringLiteral("Your Settings"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(labelPaints.m_nPaints, 0);
+    EXPECT_EQ(picturePaints.m_nPaints, 0);
+
+    // A new text is drawn, with the picture around its letters; the old text back again too.
+    label.SetText(QStringLiteral("Your Settings (unknown)"));
+    QCoreApplication::processEvents();
+    EXPECT_GT(labelPaints.m_nPaints, 0);
+    EXPECT_GT(picturePaints.m_nPaints, 0);
+    EXPECT_NE(Grab(panel.window), before);
+    label.SetText(QStringLiteral("Your Settings"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Grab(panel.window), before);
+}
 
 TEST(Label, TransparentLabelShowsThePictureAroundItsLettersAndNoOldLetters)
 {
