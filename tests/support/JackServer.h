@@ -121,9 +121,10 @@ public:
     {
         static std::atomic<int> s_nServers{0};
         const char* pszPrefix = std::getenv("SORVANTINE_TEST_JACK_SERVER");
-        m_strName = std::string(pszPrefix && *pszPrefix ? pszPrefix : "sorvantine-test") + "-" +
-                    std::to_string(::getpid()) + "-" + std::to_string(s_nServers++);
-        m_logPath = std::filesystem::temp_directory_path() / (m_strName + ".log");
+        m_strBase = pszPrefix && *pszPrefix ? pszPrefix : "sorvantine-test";
+        m_strName = NameOfSlot(0);
+        m_logPath = std::filesystem::temp_directory_path() / (m_strBase + "-" + std::to_string(::getpid()) +
+                                                              "-" + std::to_string(s_nServers++) + ".log");
         if (const char* pszPrevious = std::getenv("JACK_DEFAULT_SERVER"))
             m_previous = pszPrevious;
         ::setenv("JACK_DEFAULT_SERVER", m_strName.c_str(), 1);
@@ -154,40 +155,26 @@ public:
         const auto end = std::chrono::steady_clock::now() + timeout;
         if (!Lock(end))
             return false;
-        // 256 frames at 48 kHz: a cycle every 5.3 ms. Root in a container gets no realtime.
-        // Synchronous: a client slowed down by a loaded machine (or a sanitizer) delays the cycle
-        // instead of missing it, so no test loses messages to a late cycle.
-        m_pid =
-            jack_test::Spawn({"jackd", "--no-realtime", "--sync", "--timeout", "5000", "--name", m_strName,
-                              "-d", "dummy", "--rate", "48000", "--period", "256", "--wait", "5333"},
-                             -1, -1, m_logPath.string());
-        if (m_pid <= 0)
+        // JACK keeps one registry of at most eight servers per machine, and frees the entry of a
+        // server that was killed only when a server of the same name starts. The names come from
+        // a few slots of the prefix, so a test killed outright costs no entry for good; a slot
+        // that a live server still holds is passed over.
+        for (int nSlot = 0; nSlot < kNameSlots; ++nSlot)
         {
-            Stop();
-            return false;
-        }
-        // Should the test die: the server is ended when that process id is still this server,
-        // and its semaphores and log go with it.
-        const std::string strPid = std::to_string(m_pid);
-        m_cleanup.Watch("if tr '\\0' ' ' </proc/" + strPid + "/cmdline 2>/dev/null | grep -qF -- " +
-                        CCrashCleanup::Quoted("--name " + m_strName + " ") + "; then kill -TERM " + strPid +
-                        "; i=0; while kill -0 " + strPid + " 2>/dev/null && [ $i -lt 50 ]; do sleep 0.1; " +
-                        "i=$((i+1)); done; kill -KILL " + strPid +
-                        " 2>/dev/null; fi; rm -f /dev/shm/jack_sem.*_" + m_strName + "_* " +
-                        CCrashCleanup::Quoted(m_logPath.string()));
-        while (std::chrono::steady_clock::now() < end)
-        {
-            int nStatus = 0;
-            if (::waitpid(m_pid, &nStatus, WNOHANG) == m_pid)
+            m_strName = NameOfSlot(nSlot);
+            if (Running())
+                continue;
+            ::setenv("JACK_DEFAULT_SERVER", m_strName.c_str(), 1);
+            switch (Spawn(end))
             {
-                m_pid = -1;
+            case Started::Yes:
+                return true;
+            case Started::NameTaken:
+                continue;
+            case Started::No:
                 Stop();
                 return false;
             }
-            if (jack_test::Output("jack_wait --check --server '" + m_strName + "' 2>/dev/null")
-                    .starts_with("running"))
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         Stop();
         return false;
@@ -229,6 +216,60 @@ public:
     }
 
 private:
+    enum class Started
+    {
+        Yes,
+        NameTaken, // the server ended at once: another one had just taken its name
+        No,
+    };
+
+    static constexpr int kNameSlots = 4;
+
+    std::string NameOfSlot(int nSlot) const { return m_strBase + "-" + std::to_string(nSlot); }
+
+    bool Running() const
+    {
+        return jack_test::Output("jack_wait --check --server '" + m_strName + "' 2>/dev/null")
+            .starts_with("running");
+    }
+
+    // Starts the server under m_strName and waits until it accepts clients or `end`.
+    Started Spawn(std::chrono::steady_clock::time_point end)
+    {
+        // 256 frames at 48 kHz: a cycle every 5.3 ms. Root in a container gets no realtime.
+        // Synchronous: a client slowed down by a loaded machine (or a sanitizer) delays the cycle
+        // instead of missing it, so no test loses messages to a late cycle.
+        m_pid =
+            jack_test::Spawn({"jackd", "--no-realtime", "--sync", "--timeout", "5000", "--name", m_strName,
+                              "-d", "dummy", "--rate", "48000", "--period", "256", "--wait", "5333"},
+                             -1, -1, m_logPath.string());
+        if (m_pid <= 0)
+            return Started::No;
+        // Should the test die: the server is ended when that process id is still this server,
+        // and its semaphores and log go with it.
+        const std::string strPid = std::to_string(m_pid);
+        m_cleanup.Watch("if tr '\\0' ' ' </proc/" + strPid + "/cmdline 2>/dev/null | grep -qF -- " +
+                        CCrashCleanup::Quoted("--name " + m_strName + " ") + "; then kill -TERM " + strPid +
+                        "; i=0; while kill -0 " + strPid + " 2>/dev/null && [ $i -lt 50 ]; do sleep 0.1; " +
+                        "i=$((i+1)); done; kill -KILL " + strPid +
+                        " 2>/dev/null; fi; rm -f /dev/shm/jack_sem.*_" + m_strName + "_* " +
+                        CCrashCleanup::Quoted(m_logPath.string()));
+        while (std::chrono::steady_clock::now() < end)
+        {
+            int nStatus = 0;
+            if (::waitpid(m_pid, &nStatus, WNOHANG) == m_pid)
+            {
+                m_pid = -1;
+                m_cleanup.Dismiss();
+                return Running() ? Started::NameTaken : Started::No;
+            }
+            if (Running())
+                return Started::Yes;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return Started::No;
+    }
+
     // Takes the machine's JACK test lock, waiting until `end` at the most.
     bool Lock(std::chrono::steady_clock::time_point end)
     {
@@ -250,6 +291,7 @@ private:
         return true;
     }
 
+    std::string m_strBase; // the prefix of the server names
     std::string m_strName;
     std::filesystem::path m_logPath;
     std::optional<std::string> m_previous;
