@@ -176,7 +176,7 @@ int Run(int argc, char** argv)
         CMapState copy = map;
         bench::PaintNow(dlg);
         const auto channelStart = Clock::now();
-        const WriteReadBackResult result = WriteAndReadBack(copy, dlg.State().device.m_strSymbolicLink, nRow,
+        const WriteReadBackResult result = WriteAndReadBack(copy, dlg.Device().DeviceInUse().Link(), nRow,
                                                             PackMessage(pszMessage, kPressed, false),
                                                             PackMessage(pszMessage, kReleased, false));
         const auto channelEnd = Clock::now();
@@ -185,7 +185,7 @@ int Run(int argc, char** argv)
         // Opening and closing the channel alone: a connection, its open frame and the answer.
         bench::PaintNow(dlg);
         const auto openStart = Clock::now();
-        if (OpenMappingChannel(dlg.State().device.m_strSymbolicLink, platform::DeviceIoMode::Edit) == nullptr)
+        if (OpenMappingChannel(dlg.Device().DeviceInUse().Link(), platform::DeviceIoMode::Edit) == nullptr)
             Fail("the channel did not open");
         const auto openEnd = Clock::now();
 

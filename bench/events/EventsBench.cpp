@@ -235,8 +235,7 @@ int main()
         platform::CMessageBoxPresenterScope boxes(std::make_shared<platform::CScriptedMessageBoxes>());
         platform::CPumpedUiThread ui;
         CMapState state;
-        DeviceState device;
-        CDeviceAccess access(state, device, ui);
+        CDeviceAccess access(state, ui);
         if (!access.BindDJApi())
         {
             std::fprintf(stderr, "bench_events: binding the DJ library failed\n");

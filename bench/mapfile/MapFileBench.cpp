@@ -115,7 +115,7 @@ int Run(int argc, char** argv)
             map.m_aControls.back().m_strUserMidi != bench::VariantRowOf(nVariant, nRows - 1).strMidi)
             Fail("the load of variant " + std::to_string(nVariant) + " did not take");
 
-        const double nChannel = TimeChannelAlone(map, dlg.State().device.m_strSymbolicLink, nVariant);
+        const double nChannel = TimeChannelAlone(map, dlg.Device().DeviceInUse().Link(), nVariant);
 
         bare.Time(
             [&](const std::string& strPath)

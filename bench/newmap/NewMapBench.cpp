@@ -72,7 +72,7 @@ int main(int argc, char** argv)
             CDeviceAccess& device = dlg.Device();
             auto t0 = Clock::now();
             device.EnumerateDevices(false, -1);
-            device.OpenDevice(dlg.State().map.m_nDeviceIndex);
+            device.OpenDevice(dlg.Device().DeviceInUse().DeviceIndex());
             device.ReadSymbolicLink();
             aOpen.push_back(Milliseconds(Clock::now() - t0));
 
@@ -81,7 +81,7 @@ int main(int argc, char** argv)
             table.m_nModel = 1;
             table.SetModelCounts(1);
             t0 = Clock::now();
-            BuildControlTable(table, dlg.State().device.m_strSymbolicLink);
+            BuildControlTable(table, dlg.Device().DeviceInUse().Link());
             aTable.push_back(Milliseconds(Clock::now() - t0));
 
             dlg.Editor()->DestroyHotSpots();

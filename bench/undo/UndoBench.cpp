@@ -108,7 +108,7 @@ int Run(int argc, char** argv)
             map.m_aControls.front().m_strUserMidi != bench::VariantRowOf(0, 0).strMidi)
             Fail("the undo did not take");
 
-        const double nChannel = TimeChannelAlone(map, dlg.State().device.m_strSymbolicLink);
+        const double nChannel = TimeChannelAlone(map, dlg.Device().DeviceInUse().Link());
 
         bare.Time(
             [&](const std::string& strPath)

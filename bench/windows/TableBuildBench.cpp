@@ -87,7 +87,7 @@ int main(int argc, char** argv)
     const auto newStart = Clock::now();
     dlg.OnCommand(kCmdFileNew);
     const double newMs = bench::Milliseconds(Clock::now() - newStart);
-    const std::string strLink = dlg.State().device.m_strSymbolicLink;
+    const std::string strLink = dlg.Device().DeviceInUse().Link();
     if (dlg.State().map.m_aControls.size() != 186u || strLink.empty())
     {
         std::fprintf(stderr, "bench_windows_table: File > New did not build the Belvik map\n");

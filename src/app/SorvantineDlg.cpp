@@ -106,7 +106,7 @@ CSorvantineDlg::CSorvantineDlg(QWidget* pParent, std::string strLibraryName)
     // no image.
     CreateOnDemand([](const DialogControl& control) { return control.eClass != ControlClass::Picture; });
     m_pUiThread = std::make_unique<platform::qt::CQtUiThread>();
-    m_pDevice = std::make_unique<CDeviceAccess>(m_state.map, m_state.device, *m_pUiThread, m_strLibraryName);
+    m_pDevice = std::make_unique<CDeviceAccess>(m_state.map, *m_pUiThread, m_strLibraryName);
     m_pDevice->SetEndDialogHandler([this](int nCode) { EndDialog(nCode); });
 
     m_aCommands = {
@@ -201,7 +201,7 @@ bool CSorvantineDlg::OnInitDialog()
     m_pPicture = std::make_unique<CControllerPicture>(*Client(), m_state.map);
     connect(m_pPicture.get(), &CControllerPicture::CommandClicked, this, [this](int nId) { OnCommand(nId); });
     m_pPanelWidgets = std::make_unique<CPanelWidgets>(*this);
-    m_pEditor = std::make_unique<CEditor>(m_state.map, m_state.panel, m_state.device, *m_pPicture,
+    m_pEditor = std::make_unique<CEditor>(m_state.map, m_state.panel, m_pDevice->DeviceInUse(), *m_pPicture,
                                           *m_pPanelWidgets, *m_pDevice, *this);
     m_pPanelWidgets->Connect(m_pEditor->Panel());
     m_pDevice->SetLiveEventHandler(
@@ -213,11 +213,10 @@ bool CSorvantineDlg::OnInitDialog()
     m_pEditor->History().SetChangedHandler([this] { UpdateEditItems(); });
     m_pEditor->HidePanel();
     m_pDeviceSelection = std::make_unique<CDetectDeviceSelection>(this);
-    m_pChooser = std::make_unique<CDeviceChooser>(m_state.device, *m_pDevice, *m_pDeviceSelection);
-    m_pMapCommands = std::make_unique<CMapCommands>(m_state.map, m_state.device, *m_pDevice, *m_pChooser,
-                                                    *m_pEditor, *this);
-    m_pMapFileCommands = std::make_unique<CMapFileCommands>(m_state.map, m_state.device, *m_pDevice,
-                                                            *m_pChooser, *m_pEditor, *this);
+    m_pChooser = std::make_unique<CDeviceChooser>(*m_pDevice, *m_pDeviceSelection);
+    m_pMapCommands = std::make_unique<CMapCommands>(m_state.map, *m_pDevice, *m_pChooser, *m_pEditor, *this);
+    m_pMapFileCommands =
+        std::make_unique<CMapFileCommands>(m_state.map, *m_pDevice, *m_pChooser, *m_pEditor, *this);
     m_pMapCommands->SetSaveCommand([this] { OnFileSave(); });
     m_pNamesPicture = std::make_unique<CNamesPicture>();
     m_pPictureExport = std::make_unique<CPictureExport>(m_state.map, m_state.panel, *m_pPicture, *m_pPicture,

@@ -5,17 +5,17 @@
 
 #include <utility>
 
-CDeviceTable::CDeviceTable(CMapState& map, DeviceState& device, IDeviceDiscovery& discovery, CEditor& editor,
-                           IShell& shell, DeviceIoOpener opener)
-    : m_map(map), m_device(device), m_discovery(discovery), m_editor(editor), m_shell(shell),
+CDeviceTable::CDeviceTable(CMapState& map, IDeviceDiscovery& discovery, CEditor& editor, IShell& shell,
+                           DeviceIoOpener opener)
+    : m_map(map), m_discovery(discovery), m_inUse(discovery.DeviceInUse()), m_editor(editor), m_shell(shell),
       m_opener(std::move(opener))
 {
 }
 
 FoundDevice CDeviceTable::DeviceInUse() const
 {
-    return {{m_map.m_nDeviceIndex, m_map.m_nModel, m_map.m_nPrevModel, m_device.m_nSelectedDevice},
-            m_map.m_nDeviceCount,
+    return {{m_inUse.DeviceIndex(), m_map.m_nModel, m_map.m_nPrevModel, m_inUse.SelectedDevice()},
+            m_inUse.Position().nCount,
             std::nullopt};
 }
 
@@ -29,15 +29,9 @@ bool CDeviceTable::OpenDeviceInUse(FoundDevice& found)
 
 void CDeviceTable::Keep(const FoundDevice& found)
 {
-    m_map.m_nDeviceIndex = found.choice.nDeviceIndex;
     m_map.m_nModel = found.choice.nModel;
     m_map.m_nPrevModel = found.choice.nPrevModel;
-    m_map.m_nDeviceCount = found.nDeviceCount;
-    if (found.link)
-    {
-        m_device.m_strSymbolicLink = found.link->strLink;
-        m_device.m_strDeviceLabel = found.link->strLabel;
-    }
+    m_inUse.Keep({found.choice.nDeviceIndex, found.nDeviceCount}, found.link);
 }
 
 void CDeviceTable::PrepareBuiltEditor()
@@ -75,10 +69,10 @@ void CDeviceTable::EmptyTable()
 bool CDeviceTable::BuildTable()
 {
     m_map.m_bConsoleChanged = false;
-    const BuildResult result = BuildControlTable(m_map, Link(), m_opener);
+    const BuildResult result = BuildControlTable(m_map, Link(), m_opener, m_inUse.Position());
     if (result.Built())
         return true;
-    const std::string strText = BuildErrorText(result, m_device.m_strDeviceLabel);
+    const std::string strText = BuildErrorText(result, m_inUse.Label());
     if (result.status == BuildResult::Status::Unreachable)
     {
         StopUnreachable(strText);
@@ -93,9 +87,9 @@ bool CDeviceTable::BuildTable()
 
 bool CDeviceTable::DeviceInUsePresent() const
 {
-    if (m_device.m_bDeviceAttached)
+    if (m_inUse.IsAttached())
         return true;
-    platform::ShowMessageBox(DeviceNotConnectedMessage(m_device.m_strDeviceLabel), kMapCaption);
+    platform::ShowMessageBox(DeviceNotConnectedMessage(m_inUse.Label()), kMapCaption);
     return false;
 }
 
@@ -109,7 +103,8 @@ void CDeviceTable::StopUnreachable(const std::string& strText)
 
 std::string CDeviceTable::DeviceName() const
 {
-    return m_device.m_strDeviceLabel.empty() ? std::string("the device") : m_device.m_strDeviceLabel;
+    const std::string strLabel = m_inUse.Label();
+    return strLabel.empty() ? std::string("the device") : strLabel;
 }
 
 std::string CDeviceTable::GoneNote()

@@ -3,8 +3,8 @@
 #include "device/DeviceDiscovery.h"
 #include "editor/Editor.h"
 #include "editor/Shell.h"
+#include "model/MapState.h"
 #include "model/MappingChannel.h"
-#include "model/SorvantineState.h"
 
 #include <optional>
 #include <string>
@@ -15,7 +15,7 @@ inline constexpr const char* kNoDevicesMessage = "No compatible devices were det
 // The window's own title, shown while no map is open.
 inline constexpr const char* kEmptyMapTitle = "Sorvantine";
 
-// The device in use as New or Load finds it: kept in the map and device state by Keep only when
+// The device in use as New or Load finds it: kept in the map and the device in use by Keep only when
 // the command keeps it, so that a command that opens none leaves an open map the map of its own
 // model and device.
 struct FoundDevice
@@ -27,17 +27,17 @@ struct FoundDevice
 
 // The steps that New, Reset and Load share: opening the device in use, making a built editor
 // ready for a fresh table, and reading the table from the driver with the messages of a build
-// that stops. The map and device state, the discovery, the editor and the shell must outlive this object.
+// that stops. The map, the discovery, the editor and the shell must outlive this object.
 // User-interface thread only.
 class CDeviceTable
 {
 public:
-    CDeviceTable(CMapState& map, DeviceState& device, IDeviceDiscovery& discovery, CEditor& editor,
-                 IShell& shell, DeviceIoOpener opener);
+    CDeviceTable(CMapState& map, IDeviceDiscovery& discovery, CEditor& editor, IShell& shell,
+                 DeviceIoOpener opener);
     CDeviceTable(const CDeviceTable&) = delete;
     CDeviceTable& operator=(const CDeviceTable&) = delete;
 
-    // The device in use as the state holds it, where a command's search starts.
+    // The device in use as the map and the discovery hold it, where a command's search starts.
     FoundDevice DeviceInUse() const;
     // Opens the device at the found index and, when it opens, reads its symbolic link.
     bool OpenDeviceInUse(FoundDevice& found);
@@ -61,15 +61,15 @@ public:
     // The display text of the device in use, or "the device".
     std::string DeviceName() const;
 
-    const std::string& Link() const { return m_device.m_strSymbolicLink; }
+    std::string Link() const { return m_inUse.Link(); }
     const DeviceIoOpener& Opener() const { return m_opener; }
 
 private:
     std::string GoneNote();
 
     CMapState& m_map;
-    DeviceState& m_device;
     IDeviceDiscovery& m_discovery;
+    CDeviceInUse& m_inUse;
     CEditor& m_editor;
     IShell& m_shell;
     DeviceIoOpener m_opener;

@@ -25,21 +25,21 @@ bool AskYes(const char* pszText, int nDefaultButton = 0)
 
 } // namespace
 
-CMapCommands::CMapCommands(CMapState& map, DeviceState& device, IDeviceDiscovery& discovery,
-                           CDeviceChooser& chooser, CEditor& editor, IShell& shell, DeviceIoOpener opener)
-    : m_map(map), m_device(device), m_discovery(discovery), m_chooser(chooser), m_editor(editor),
-      m_shell(shell), m_table(map, device, discovery, editor, shell, std::move(opener))
+CMapCommands::CMapCommands(CMapState& map, IDeviceDiscovery& discovery, CDeviceChooser& chooser,
+                           CEditor& editor, IShell& shell, DeviceIoOpener opener)
+    : m_map(map), m_discovery(discovery), m_inUse(discovery.DeviceInUse()), m_chooser(chooser),
+      m_editor(editor), m_shell(shell), m_table(map, discovery, editor, shell, std::move(opener))
 {
 }
 
 bool CMapCommands::OpenDeviceForNew(FoundDevice& found)
 {
-    if (!m_device.m_bInterfaceCreated && !m_discovery.BindDJApi())
+    if (!m_inUse.IsInterfaceCreated() && !m_discovery.BindDJApi())
     {
         platform::ShowMessageBox(kNoDevicesMessage, kMapCaption);
         return false;
     }
-    m_device.m_bInterfaceCreated = true;
+    m_inUse.MarkInterfaceCreated();
 
     const DeviceList list = m_discovery.EnumerateDevices(false, -1);
     found.choice = ChooseAfterEnumeration(list, found.choice, false);
@@ -70,7 +70,7 @@ void CMapCommands::New()
         return;
     // The device was just opened: it is present for the requests that follow, the factory
     // question's Reset among them.
-    m_device.m_bDeviceAttached = true;
+    m_inUse.SetAttached(true);
     // A new table: nothing before it can be undone.
     m_editor.History().Clear();
 
@@ -86,7 +86,7 @@ void CMapCommands::New()
         {
             return;
         }
-        m_device.m_bDeviceAttached = true;
+        m_inUse.SetAttached(true);
         m_map.m_bConsoleChanged = false;
         return;
     }
@@ -104,7 +104,7 @@ void CMapCommands::New()
     {
         return;
     }
-    m_device.m_bDeviceAttached = true;
+    m_inUse.SetAttached(true);
     m_map.m_bConsoleChanged = false;
 }
 

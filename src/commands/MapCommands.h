@@ -14,15 +14,14 @@
 inline constexpr const char* kUntitledMapTitle = "Sorvantine - Map.ms*";
 
 // File > New, File > Reset and the factory question, run on the open map and the device in use. Every
-// driver request goes to the symbolic link of the device in use and only there. The map and
-// device state, the
+// driver request goes to the symbolic link of the device in use and only there. The map, the
 // discovery, the chooser, the editor and the shell must outlive this object. User-interface
 // thread only.
 class CMapCommands
 {
 public:
-    CMapCommands(CMapState& map, DeviceState& device, IDeviceDiscovery& discovery, CDeviceChooser& chooser,
-                 CEditor& editor, IShell& shell, DeviceIoOpener opener = DefaultDeviceIoOpener());
+    CMapCommands(CMapState& map, IDeviceDiscovery& discovery, CDeviceChooser& chooser, CEditor& editor,
+                 IShell& shell, DeviceIoOpener opener = DefaultDeviceIoOpener());
     CMapCommands(const CMapCommands&) = delete;
     CMapCommands& operator=(const CMapCommands&) = delete;
 
@@ -48,8 +47,8 @@ private:
     void SetUntitled();
 
     CMapState& m_map;
-    DeviceState& m_device;
     IDeviceDiscovery& m_discovery;
+    CDeviceInUse& m_inUse;
     CDeviceChooser& m_chooser;
     CEditor& m_editor;
     IShell& m_shell;

@@ -125,11 +125,10 @@ std::string FileNameOfPath(const std::string& strPath)
     return nSeparator == std::string::npos ? strPath : strPath.substr(nSeparator + 1);
 }
 
-CMapFileCommands::CMapFileCommands(CMapState& map, DeviceState& device, IDeviceDiscovery& discovery,
-                                   CDeviceChooser& chooser, CEditor& editor, IShell& shell,
-                                   DeviceIoOpener opener)
-    : m_map(map), m_device(device), m_discovery(discovery), m_chooser(chooser), m_editor(editor),
-      m_shell(shell), m_table(map, device, discovery, editor, shell, std::move(opener))
+CMapFileCommands::CMapFileCommands(CMapState& map, IDeviceDiscovery& discovery, CDeviceChooser& chooser,
+                                   CEditor& editor, IShell& shell, DeviceIoOpener opener)
+    : m_map(map), m_discovery(discovery), m_inUse(discovery.DeviceInUse()), m_chooser(chooser),
+      m_editor(editor), m_shell(shell), m_table(map, discovery, editor, shell, std::move(opener))
 {
 }
 
@@ -255,7 +254,7 @@ void CMapFileCommands::Load()
     }
     m_table.Keep(found);
     // The device was just opened or found again by its link.
-    m_device.m_bDeviceAttached = true;
+    m_inUse.SetAttached(true);
     // A table of another model or device clears the history at Commit.
     m_editor.History().Begin("Load " + FileNameOfPath(*path));
 
@@ -340,7 +339,7 @@ std::string CMapFileCommands::NotWrittenText(const LoadStop& stop, const std::st
 
 bool CMapFileCommands::OpenDeviceForLoad(int nMapModel, FoundDevice& found)
 {
-    const bool bBound = m_device.m_bInterfaceCreated || m_discovery.BindDJApi();
+    const bool bBound = m_inUse.IsInterfaceCreated() || m_discovery.BindDJApi();
     // With several devices an open map keeps its device, which the enumeration finds again by
     // its link; without one the device of the map's model is preferred.
     const bool bKeepInUse = m_map.m_bMapOpen;
@@ -352,14 +351,14 @@ bool CMapFileCommands::OpenDeviceForLoad(int nMapModel, FoundDevice& found)
         ShowMessage(kNoDevicesMessage);
         return false;
     }
-    m_device.m_bInterfaceCreated = true;
+    m_inUse.MarkInterfaceCreated();
     found.nDeviceCount = nCount;
 
     if (nCount > 1 && bKeepInUse)
     {
         if (found.choice.nDeviceIndex == -1)
         {
-            ShowMessage(DeviceNotConnectedMessage(m_device.m_strDeviceLabel));
+            ShowMessage(DeviceNotConnectedMessage(m_inUse.Label()));
             return false;
         }
         return IsModel(found.choice.nModel);

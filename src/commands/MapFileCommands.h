@@ -41,15 +41,14 @@ std::string FileNameOfPath(const std::string& strPath);
 
 // File > Save, Save As and Load on the open map and the device in use. Save writes the table of the open
 // map through a temporary file that replaces the old one only once complete; Load reads a map
-// file and writes what differs into the driver of the device in use, and only there. The map and
-// device state, the discovery, the chooser, the editor and the shell must outlive this object.
+// file and writes what differs into the driver of the device in use, and only there. The map,
+// the discovery, the chooser, the editor and the shell must outlive this object.
 // User-interface thread only.
 class CMapFileCommands
 {
 public:
-    CMapFileCommands(CMapState& map, DeviceState& device, IDeviceDiscovery& discovery,
-                     CDeviceChooser& chooser, CEditor& editor, IShell& shell,
-                     DeviceIoOpener opener = DefaultDeviceIoOpener());
+    CMapFileCommands(CMapState& map, IDeviceDiscovery& discovery, CDeviceChooser& chooser, CEditor& editor,
+                     IShell& shell, DeviceIoOpener opener = DefaultDeviceIoOpener());
     CMapFileCommands(const CMapFileCommands&) = delete;
     CMapFileCommands& operator=(const CMapFileCommands&) = delete;
 
@@ -108,8 +107,8 @@ private:
     std::string NotWrittenText(const LoadStop& stop, const std::string& strName) const;
 
     CMapState& m_map;
-    DeviceState& m_device;
     IDeviceDiscovery& m_discovery;
+    CDeviceInUse& m_inUse;
     CDeviceChooser& m_chooser;
     CEditor& m_editor;
     IShell& m_shell;

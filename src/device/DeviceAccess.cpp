@@ -125,9 +125,8 @@ CDeviceAccess::CCommandScope::~CCommandScope()
         m_access.HandleDeferredEvents();
 }
 
-CDeviceAccess::CDeviceAccess(CMapState& state, DeviceState& device, platform::IUiThread& uiThread,
-                             std::string strLibraryName)
-    : m_state(state), m_device(device), m_uiThread(uiThread), m_strLibraryName(std::move(strLibraryName))
+CDeviceAccess::CDeviceAccess(const CMapState& map, platform::IUiThread& uiThread, std::string strLibraryName)
+    : m_map(map), m_uiThread(uiThread), m_strLibraryName(std::move(strLibraryName))
 {
 }
 
@@ -242,7 +241,7 @@ DeviceList CDeviceAccess::EnumerateDevices(bool bPreferModel, int nModelPreferen
         const std::string strName = FieldText(info.szModelName, sizeof info.szModelName);
         list.aLines.push_back(
             {FieldText(info.szDisplayText, sizeof info.szDisplayText), strName, static_cast<int>(i)});
-        if (!m_device.m_strSymbolicLink.empty() && ReadSymbolicLinkText() == m_device.m_strSymbolicLink)
+        if (m_inUse.HasLink(ReadSymbolicLinkText()))
             list.nInUse = static_cast<int>(i);
         if (bPreferModel &&
             ((strName == kArdoModelName && nModelPreference == 0) || strName == kBelvikModelName))
@@ -250,7 +249,7 @@ DeviceList CDeviceAccess::EnumerateDevices(bool bPreferModel, int nModelPreferen
     }
     m_lastList = list;
 
-    const int nAfter = DeviceIndexAfter(list, m_state.m_nDeviceIndex);
+    const int nAfter = DeviceIndexAfter(list, m_inUse.DeviceIndex());
     if (nAfter != -1)
         OpenDevice(nAfter);
     return list;
@@ -260,15 +259,15 @@ bool CDeviceAccess::OpenDevice(int nIndex)
 {
     if (m_pOpen == nullptr)
         return false;
-    if (m_device.m_hDevice != 0)
+    if (m_hDevice != 0)
     {
-        m_pClose(m_pDJApi, m_device.m_hDevice);
-        m_device.m_hDevice = 0;
+        m_pClose(m_pDJApi, m_hDevice);
+        m_hDevice = 0;
         m_nOpenIndex = -1;
     }
-    if (nIndex < 0 || m_pOpen(m_pDJApi, static_cast<std::uint32_t>(nIndex), &m_device.m_hDevice) != 0)
+    if (nIndex < 0 || m_pOpen(m_pDJApi, static_cast<std::uint32_t>(nIndex), &m_hDevice) != 0)
     {
-        m_device.m_hDevice = 0;
+        m_hDevice = 0;
         m_nOpenIndex = -1;
         ShowError("Cannot access the device.", kLibraryCaption);
         return false;
@@ -306,7 +305,7 @@ int CDeviceAccess::FindCurrentDevice()
         DeviceInfo info;
         if (!ReadCompatibleInfo(i, info) || !OpenDevice(static_cast<int>(i)))
             continue;
-        if (ReadSymbolicLinkText() == m_device.m_strSymbolicLink)
+        if (ReadSymbolicLinkText() == m_inUse.Link())
             return static_cast<int>(i);
     }
     return -1;
@@ -317,10 +316,10 @@ bool CDeviceAccess::ConfirmDeviceInUse()
     const int r = FindCurrentDevice();
     if (r >= 0)
     {
-        m_state.m_nDeviceIndex = r;
+        m_inUse.MoveTo(r);
         return true;
     }
-    m_device.m_bDeviceAttached = false;
+    m_inUse.SetAttached(false);
     return false;
 }
 
@@ -331,7 +330,7 @@ int CDeviceAccess::GetPropertyValue(std::uint16_t nId, std::uint16_t nIndex, std
         return -1;
     // The library never gets a size larger than the buffer it writes into.
     nSize = std::min<std::uint32_t>(nSize, static_cast<std::uint32_t>(buffer.size()));
-    return m_pGetPropertyValue(m_pDJApi, m_device.m_hDevice, nId, nIndex, buffer.data(), &nSize);
+    return m_pGetPropertyValue(m_pDJApi, m_hDevice, nId, nIndex, buffer.data(), &nSize);
 }
 
 // The context handed through the library to the enumeration callback.
@@ -357,7 +356,7 @@ void CDeviceAccess::EnumDeviceProperties(const PropertyVisitor& visit)
     if (m_pEnumDeviceProperties == nullptr || m_pDJApi == 0)
         return;
     DJEnumContext context{&visit};
-    m_pEnumDeviceProperties(m_pDJApi, m_device.m_hDevice, &OnEnumPropertyCallback, &context);
+    m_pEnumDeviceProperties(m_pDJApi, m_hDevice, &OnEnumPropertyCallback, &context);
 }
 
 void CDeviceAccess::OnDeviceEvent(std::uint32_t wParam, std::uint32_t lParam)
@@ -366,40 +365,40 @@ void CDeviceAccess::OnDeviceEvent(std::uint32_t wParam, std::uint32_t lParam)
     if (nId == kPropertyDeviceRemove)
     {
         // A device already known to be gone (a command found it so) is not announced again.
-        const bool bAnnounce = m_device.m_bDeviceAttached || m_device.m_strSymbolicLink.empty();
+        const bool bAnnounce = m_inUse.IsAttached() || m_inUse.Link().empty();
         const int r = FindCurrentDevice();
         if (r == -1)
         {
-            m_device.m_bDeviceAttached = false;
+            m_inUse.SetAttached(false);
             if (bAnnounce)
                 platform::ShowMessageBox("The device you were using has been removed.", kCaption);
         }
         else if (r == -2)
         {
-            m_device.m_bDeviceAttached = false;
+            m_inUse.SetAttached(false);
             if (bAnnounce)
                 platform::ShowMessageBox("There is no device present.", kCaption);
         }
         else
         {
             // Another device went: the one in use may have moved up in the enumeration.
-            m_state.m_nDeviceIndex = r;
+            m_inUse.MoveTo(r);
         }
     }
     else if (nId == kPropertyDeviceAttach)
     {
         const int r = FindCurrentDevice();
-        if (r >= 0 && !m_device.m_bDeviceAttached)
+        if (r >= 0 && !m_inUse.IsAttached())
         {
             platform::ShowMessageBox("The current device was attached", "");
-            m_state.m_nDeviceIndex = r;
-            m_device.m_bDeviceAttached = true;
+            m_inUse.MoveTo(r);
+            m_inUse.SetAttached(true);
         }
     }
     else if (nId == kPropertyOnAir)
     {
     }
-    else if (m_state.m_bMapOpen && m_liveEvent)
+    else if (m_map.m_bMapOpen && m_liveEvent)
     {
         m_liveEvent(wParam, lParam);
     }

@@ -4,7 +4,7 @@
 #include "device/DeviceDiscovery.h"
 #include "device/EventMergeQueue.h"
 #include "device/Signal.h"
-#include "model/SorvantineState.h"
+#include "model/MapState.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/UiThread.h"
 
@@ -36,9 +36,10 @@ struct NotificationStats
 };
 
 // The main window's access to the DJ programming library: binding, discovery and opening of
-// devices, the notification thread with its hidden window, and the hot-plug events. It works on
-// the main window's map and device state, used, like every operation here, on the user-interface
-// thread; only the notification thread's own parts run elsewhere.
+// devices, the notification thread with its hidden window, and the hot-plug events. It owns the
+// device in use and the open device, and reads of the map only whether one is open. Every
+// operation runs on the user-interface thread; only the notification thread's own parts run
+// elsewhere.
 class CDeviceAccess : public IDeviceDiscovery, public IDeviceProperties
 {
 public:
@@ -47,8 +48,8 @@ public:
     // A live control event (wParam, lParam) while a map is open.
     using LiveEventHandler = std::function<void(std::uint32_t wParam, std::uint32_t lParam)>;
 
-    // uiThread runs the event deliveries; it and the states must outlive this object.
-    CDeviceAccess(CMapState& state, DeviceState& device, platform::IUiThread& uiThread,
+    // uiThread runs the event deliveries; it and the map must outlive this object.
+    CDeviceAccess(const CMapState& map, platform::IUiThread& uiThread,
                   std::string strLibraryName = kDJApiLibraryName);
     ~CDeviceAccess() override;
     CDeviceAccess(const CDeviceAccess&) = delete;
@@ -61,14 +62,16 @@ public:
     // interface. On failure shows the reason, ends the main window with -1 and returns false.
     bool BindDJApi() override;
     // Lists the compatible devices, and leaves open the device that will be in use after it
-    // (DeviceIndexAfter the current m_nDeviceIndex), if any.
+    // (DeviceIndexAfter the index of the device in use), if any.
     DeviceList EnumerateDevices(bool bPreferModel, int nModelPreference) override;
     // Closes the open device and opens the device at enumeration index nIndex.
     bool OpenDevice(int nIndex) override;
     // The open device's symbolic link, and the display text of its line in the last enumeration.
     DeviceLink ReadSymbolicLink() override;
     bool ConfirmDeviceInUse() override;
-    // Enumeration index of the device whose symbolic link is m_strSymbolicLink (left open);
+    CDeviceInUse& DeviceInUse() override { return m_inUse; }
+    const CDeviceInUse& DeviceInUse() const override { return m_inUse; }
+    // Enumeration index of the device whose symbolic link is the link in use (left open);
     // -1 when it is not present, -2 when there is no device at all.
     int FindCurrentDevice();
     // The handler of a device event; runs on the user-interface thread.
@@ -120,8 +123,9 @@ private:
     bool ReadCompatibleInfo(std::uint32_t nIndex, DeviceInfo& info) const;
     std::string ReadSymbolicLinkText();
 
-    CMapState& m_state;
-    DeviceState& m_device;
+    const CMapState& m_map;
+    CDeviceInUse m_inUse;
+    std::uint16_t m_hDevice = 0; // open device of the DJ library; 0 when none
     platform::IUiThread& m_uiThread;
     std::string m_strLibraryName;
     EndDialogHandler m_endDialog;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "device/DeviceDiscovery.h"
-#include "model/SorvantineState.h"
 
 #include <string>
 #include <vector>
@@ -22,22 +21,21 @@ protected:
 };
 
 // The device selection run by New and Load when several compatible devices are connected:
-// enumerates them again, reports none or one, and otherwise lets the user choose. The device
-// state, the discovery and the dialog must outlive it. User-interface thread only.
+// enumerates them again, reports none or one, and otherwise lets the user choose. The discovery
+// and the dialog must outlive it. User-interface thread only.
 class CDeviceChooser
 {
 public:
-    CDeviceChooser(DeviceState& device, IDeviceDiscovery& discovery, IDeviceSelectionDialog& dialog);
+    CDeviceChooser(IDeviceDiscovery& discovery, IDeviceSelectionDialog& dialog);
     CDeviceChooser(const CDeviceChooser&) = delete;
     CDeviceChooser& operator=(const CDeviceChooser&) = delete;
 
     // The choice that follows from the command's choice so far: the chosen enumeration index in
-    // nSelected (-1 when none, also kept in m_nSelectedDevice) and its model in nModel, the model
-    // before it in nPrevModel.
+    // nSelected (-1 when none, also kept as the device in use's selected device) and its model in nModel, the
+    // model before it in nPrevModel.
     DeviceChoice ChooseDevice(DeviceChoice choice);
 
 private:
-    DeviceState& m_device;
     IDeviceDiscovery& m_discovery;
     IDeviceSelectionDialog& m_dialog;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/DJApi.h"
+#include "device/DeviceInUse.h"
 #include "device/DeviceList.h"
 
 #include <cstdint>
@@ -36,17 +37,9 @@ public:
     virtual void EnumDeviceProperties(const PropertyVisitor& visit) = 0;
 };
 
-// The open device's symbolic link, which every mapping request reaches the driver by, and the
-// display text of its line in the last enumeration (empty when it has none).
-struct DeviceLink
-{
-    std::string strLink;
-    std::string strLabel;
-};
-
 // What New, Load and the device selection need of the device access: binding the DJ
 // programming library, finding and opening the compatible devices. What it finds is returned;
-// the callers keep what they choose in the main window's device state (SorvantineState.h).
+// the callers keep what they choose in the device in use, which the discovery owns.
 // CDeviceAccess is the program's; tests use their own. User-interface thread only.
 class IDeviceDiscovery
 {
@@ -67,6 +60,10 @@ public:
     // Looks for the device in use again after its driver stopped answering: false, with the
     // device marked as not attached, when it is no longer connected.
     virtual bool ConfirmDeviceInUse() = 0;
+    // The device in use: the enumeration finds it again by its link, and the commands keep their
+    // choice and the device's presence there.
+    virtual CDeviceInUse& DeviceInUse() = 0;
+    virtual const CDeviceInUse& DeviceInUse() const = 0;
 
 protected:
     IDeviceDiscovery() = default;

@@ -6,13 +6,12 @@
 #include "model/ModelTables.h"
 #include "res/ResourceIds.h"
 
-CEditor::CEditor(CMapState& map, PanelState& panelState, const DeviceState& deviceState,
-                 IPictureView& picture, IPanelView& panel, IDeviceProperties& device, IShell& shell,
-                 DeviceIoOpener opener)
-    : m_map(map), m_panelState(panelState), m_picture(picture), m_panel(panel), m_device(device),
-      m_markers(map, panelState, picture),
-      m_properties(map, panelState, deviceState, panel, picture, m_markers, shell, opener),
-      m_history(map, panelState, deviceState, m_markers, shell, std::move(opener)),
+CEditor::CEditor(CMapState& map, PanelState& panelState, const IDeviceInUse& inUse, IPictureView& picture,
+                 IPanelView& panel, IDeviceProperties& device, IShell& shell, DeviceIoOpener opener)
+    : m_map(map), m_panelState(panelState), m_inUse(inUse), m_picture(picture), m_panel(panel),
+      m_device(device), m_markers(map, panelState, picture),
+      m_properties(map, panelState, inUse, panel, picture, m_markers, shell, opener),
+      m_history(map, panelState, inUse, m_markers, shell, std::move(opener)),
       m_assignments(map, m_markers.Lists(), panelState)
 {
     m_properties.SetHistory(&m_history);
@@ -92,7 +91,7 @@ void CEditor::EmptyControlSelector()
 
 void CEditor::FillControlSelector()
 {
-    m_panel.SetListEntries(kIdcControlSelector, m_map.SelectorTexts());
+    m_panel.SetListEntries(kIdcControlSelector, m_map.SelectorTexts(m_inUse.Position()));
     m_panel.SetListSelection(kIdcControlSelector, 0);
 }
 
@@ -109,7 +108,7 @@ void CEditor::RefreshFind()
     m_picture.ClearFound();
     const bool bEverything = m_findQuery.IsEmpty();
     m_aFound = bEverything ? std::vector<int>() : FindControls(map, m_markers.Lists(), m_findQuery);
-    const std::vector<std::string> aAll = map.SelectorTexts();
+    const std::vector<std::string> aAll = map.SelectorTexts(m_inUse.Position());
     std::vector<std::string> aEntries;
     if (bEverything)
         aEntries = aAll;

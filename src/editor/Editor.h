@@ -15,14 +15,14 @@
 #include <string>
 
 // The mapping editor: the controller picture with its marks and layers, the property panel and
-// the marker lists, over the open map, the panel's and the device's members. The
-// rules live here; the widgets are behind the picture and panel views. Those members, the views
-// and the device must outlive it.
+// the marker lists, over the open map and the panel's members, asking the device in use what it
+// needs. The rules live here; the widgets are behind the picture and panel views. Those members,
+// the views and the device must outlive it.
 // User-interface thread only.
 class CEditor final : public ILiveControlView
 {
 public:
-    CEditor(CMapState& map, PanelState& panelState, const DeviceState& deviceState, IPictureView& picture,
+    CEditor(CMapState& map, PanelState& panelState, const IDeviceInUse& inUse, IPictureView& picture,
             IPanelView& panel, IDeviceProperties& device, IShell& shell,
             DeviceIoOpener opener = DefaultDeviceIoOpener());
     CEditor(const CEditor&) = delete;
@@ -46,7 +46,7 @@ public:
     void HidePanel() { m_properties.HidePanel(); }
     // Empties the control selector of the property panel.
     void EmptyControlSelector();
-    // Fills the control selector for the model and device count of the map state.
+    // Fills the control selector for the model of the map state and the device in use.
     void FillControlSelector();
 
     // Empties the modified and conflict lists.
@@ -86,6 +86,7 @@ private:
 
     CMapState& m_map;
     PanelState& m_panelState;
+    const IDeviceInUse& m_inUse;
     IPictureView& m_picture;
     IPanelView& m_panel;
     IDeviceProperties& m_device;

@@ -35,9 +35,9 @@ HeldEntries HeldUserEntries(const Control& control)
             bOwnMessage || control.m_strUserReleased != control.m_strReleased};
 }
 
-CMappingHistory::CMappingHistory(CMapState& map, PanelState& panel, const DeviceState& device,
+CMappingHistory::CMappingHistory(CMapState& map, PanelState& panel, const IDeviceInUse& device,
                                  CMarkerLists& markers, IShell& shell, DeviceIoOpener opener)
-    : m_map(map), m_panelState(panel), m_deviceState(device), m_markers(markers), m_shell(shell),
+    : m_map(map), m_panelState(panel), m_inUse(device), m_markers(markers), m_shell(shell),
       m_opener(std::move(opener))
 {
 }
@@ -51,7 +51,7 @@ void CMappingHistory::Begin(std::string strName, std::optional<int> nOnlyRow)
     if (map.m_bMapOpen && !map.m_aControls.empty())
     {
         snapshot.nModel = map.m_nModel;
-        snapshot.strLink = m_deviceState.m_strSymbolicLink;
+        snapshot.strLink = m_inUse.Link();
         snapshot.nRowCount = map.m_aControls.size();
         if (nOnlyRow && *nOnlyRow >= 0 && static_cast<std::size_t>(*nOnlyRow) < map.m_aControls.size())
         {
@@ -78,9 +78,9 @@ void CMappingHistory::Commit()
     Snapshot before = std::move(*m_pending);
     m_pending.reset();
     const CMapState& map = m_map;
-    if (before.nModel < 0 || before.nModel != map.m_nModel ||
-        before.strLink != m_deviceState.m_strSymbolicLink || before.nRowCount != map.m_aControls.size() ||
-        before.bDecimalView != map.m_bDecimalView || !map.m_bMapOpen)
+    if (before.nModel < 0 || before.nModel != map.m_nModel || before.strLink != m_inUse.Link() ||
+        before.nRowCount != map.m_aControls.size() || before.bDecimalView != map.m_bDecimalView ||
+        !map.m_bMapOpen)
     {
         Clear();
         return;
@@ -152,7 +152,7 @@ bool CMappingHistory::WriteRow(int nRow, const Control& target)
     if (nRow < 0 || static_cast<std::size_t>(nRow) >= map.m_aControls.size() ||
         static_cast<std::size_t>(nRow) >= map.m_aDriverIndices.size())
         return false;
-    const std::string& strLink = m_deviceState.m_strSymbolicLink;
+    const std::string strLink = m_inUse.Link();
     // A mapping that could not be read cannot be written back: the row is read again instead.
     if (target.m_bMappingUnknown)
     {
@@ -195,7 +195,7 @@ bool CMappingHistory::WriteRow(int nRow, const Control& target)
 bool CMappingHistory::ShowsUserSideOf(int nRow, const Control& target)
 {
     CMapState& map = m_map;
-    if (!ReadRowBack(map, m_deviceState.m_strSymbolicLink, nRow, m_opener))
+    if (!ReadRowBack(map, m_inUse.Link(), nRow, m_opener))
         return false;
     const Control& read = map.m_aControls[static_cast<std::size_t>(nRow)];
     return read.m_strUserMidi == target.m_strUserMidi && read.m_strUserReleased == target.m_strUserReleased &&
@@ -207,10 +207,10 @@ CMappingHistory::Result CMappingHistory::Move(std::vector<MappingStep>& from, st
 {
     if (from.empty())
         return Result::Nothing;
-    if (!m_deviceState.m_bDeviceAttached)
+    if (!m_inUse.IsAttached())
     {
         // Nothing may reach another device; the step stays for when it is back.
-        platform::ShowMessageBox(DeviceNotConnectedMessage(m_deviceState.m_strDeviceLabel), kCaption);
+        platform::ShowMessageBox(DeviceNotConnectedMessage(m_inUse.Label()), kCaption);
         return Result::NotConnected;
     }
     CMapState& map = m_map;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/DeviceInUse.h"
 #include "editor/MarkerLists.h"
 #include "editor/Shell.h"
 #include "model/MappingChannel.h"
@@ -62,7 +63,7 @@ public:
         Failed,       // a write failed: the rows written form the step moved, the rest stays
     };
 
-    CMappingHistory(CMapState& map, PanelState& panel, const DeviceState& device, CMarkerLists& markers,
+    CMappingHistory(CMapState& map, PanelState& panel, const IDeviceInUse& device, CMarkerLists& markers,
                     IShell& shell, DeviceIoOpener opener = DefaultDeviceIoOpener());
     CMappingHistory(const CMappingHistory&) = delete;
     CMappingHistory& operator=(const CMappingHistory&) = delete;
@@ -124,7 +125,7 @@ private:
 
     CMapState& m_map;
     PanelState& m_panelState;
-    const DeviceState& m_deviceState;
+    const IDeviceInUse& m_inUse;
     CMarkerLists& m_markers;
     IShell& m_shell;
     DeviceIoOpener m_opener;

@@ -106,17 +106,17 @@ bool Contains(const std::string& strText, const std::string& strPart)
 
 } // namespace
 
-CPropertyPanel::CPropertyPanel(CMapState& map, PanelState& panel, const DeviceState& device, IPanelView& view,
-                               IPictureView& picture, CMarkerLists& markers, IShell& shell,
+CPropertyPanel::CPropertyPanel(CMapState& map, PanelState& panel, const IDeviceInUse& device,
+                               IPanelView& view, IPictureView& picture, CMarkerLists& markers, IShell& shell,
                                DeviceIoOpener opener)
-    : m_map(map), m_panelState(panel), m_deviceState(device), m_view(view), m_picture(picture),
-      m_markers(markers), m_shell(shell), m_opener(std::move(opener))
+    : m_map(map), m_panelState(panel), m_inUse(device), m_view(view), m_picture(picture), m_markers(markers),
+      m_shell(shell), m_opener(std::move(opener))
 {
 }
 
 void CPropertyPanel::PrepareForMap()
 {
-    m_view.SetListEntries(kIdcControlSelector, m_map.SelectorTexts());
+    m_view.SetListEntries(kIdcControlSelector, m_map.SelectorTexts(m_inUse.Position()));
     m_view.SetListSelection(kIdcControlSelector, 0);
     std::vector<std::string> aTypes;
     for (const char* pszType : MessageTypeListTexts())
@@ -165,7 +165,7 @@ void CPropertyPanel::SelectControl(ControlKind kind, int nNumber)
 {
     PanelState& panel = m_panelState;
     CMapState& map = m_map;
-    if (!m_deviceState.m_bDeviceAttached)
+    if (!m_inUse.IsAttached())
         return;
     if (kind == ControlKind::Button && (panel.m_nViewTab == 2 || panel.m_nViewTab == 3))
     {
@@ -376,7 +376,7 @@ void CPropertyPanel::SyncControlSelector(ControlKind kind, int nNumber)
         bool bMatch = false;
         if (kind == ControlKind::Pot)
         {
-            const std::size_t nLength = map.m_nDeviceCount == 1 ? 3 : 7;
+            const std::size_t nLength = m_inUse.Position().nCount == 1 ? 3 : 7;
             bMatch = Contains(strEntry, "P") && nEntry == nNumber && strEntry.size() == nLength;
         }
         else if (kind == ControlKind::Button && map.m_nModel == 1 &&
@@ -410,7 +410,7 @@ void CPropertyPanel::OnControlSelectorChange()
         return;
     const std::string strEntry = m_view.ListEntry(kIdcControlSelector, nSelected);
     const CMapState& map = m_map;
-    const int n = map.m_nDeviceCount == 1 ? EntryNumber(strEntry, 2, 1) : EntryNumber(strEntry, 6, 5);
+    const int n = m_inUse.Position().nCount == 1 ? EntryNumber(strEntry, 2, 1) : EntryNumber(strEntry, 6, 5);
     if (n < 0)
         return;
     if (Contains(strEntry, "Button"))
@@ -709,7 +709,7 @@ bool CPropertyPanel::WriteFields(int nRow, const PanelFields& fields, const Cont
     if (!bUnchanged || fields.strSecondValue != before.m_strUserPressed)
         pressed = PackMessage(fields.strMidi, fields.strSecondValue, map.m_bDecimalView);
     const WriteReadBackResult result =
-        WriteAndReadBack(map, m_deviceState.m_strSymbolicLink, nRow, pressed, released, m_opener);
+        WriteAndReadBack(map, m_inUse.Link(), nRow, pressed, released, m_opener);
     if (result != WriteReadBackResult::Success && result != WriteReadBackResult::NothingToWrite)
         return false;
     StorePanelFields(map.m_aControls[static_cast<std::size_t>(nRow)], fields,
@@ -732,10 +732,10 @@ void CPropertyPanel::OnApply()
     const auto partner = bUnchanged ? std::nullopt : m_markers.FindMidiConflict(fields.strMidi);
     if ((partner && !ConfirmConflict(*partner)) || !bValid)
         return;
-    if (!m_deviceState.m_bDeviceAttached)
+    if (!m_inUse.IsAttached())
     {
         // Nothing may reach another device; the fields stay for an Apply once it is back.
-        platform::ShowMessageBox(DeviceNotConnectedMessage(m_deviceState.m_strDeviceLabel), kCaption);
+        platform::ShowMessageBox(DeviceNotConnectedMessage(m_inUse.Label()), kCaption);
         return;
     }
     ShowApplied(nRow, WriteFields(nRow, fields, before), before, !bUnchanged, partner);

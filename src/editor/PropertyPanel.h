@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/DeviceInUse.h"
 #include "editor/LearntMessage.h"
 #include "editor/MarkerLists.h"
 #include "editor/PanelFields.h"
@@ -17,12 +18,12 @@ class CMappingHistory;
 // The property panel and what its buttons do: the shown control's factory and user settings,
 // the enabling of its fields, the control selector, the view tabs, Apply with its checks and the
 // conflict question, Cancel and the Dec/Hex views. The rules are here; the widgets are behind
-// the panel view, the looks behind the picture view. The map, panel and device members,
+// the panel view, the looks behind the picture view. The map and panel members, the device in use,
 // the views, the marker lists and the shell must outlive it. User-interface thread only.
 class CPropertyPanel
 {
 public:
-    CPropertyPanel(CMapState& map, PanelState& panel, const DeviceState& device, IPanelView& view,
+    CPropertyPanel(CMapState& map, PanelState& panel, const IDeviceInUse& device, IPanelView& view,
                    IPictureView& picture, CMarkerLists& markers, IShell& shell,
                    DeviceIoOpener opener = DefaultDeviceIoOpener());
     CPropertyPanel(const CPropertyPanel&) = delete;
@@ -105,7 +106,7 @@ private:
 
     CMapState& m_map;
     PanelState& m_panelState;
-    const DeviceState& m_deviceState;
+    const IDeviceInUse& m_inUse;
     IPanelView& m_view;
     IPictureView& m_picture;
     CMarkerLists& m_markers;

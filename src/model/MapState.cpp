@@ -124,16 +124,16 @@ int CMapState::FindRowByDriverIndex(int nDriverIndex) const
     return -1;
 }
 
-std::string CMapState::WithDeviceSuffix(const std::string& strText) const
+std::string WithDeviceSuffix(const std::string& strText, DevicePosition device)
 {
-    if (m_nDeviceCount < 2)
+    if (device.nCount < 2)
     {
         return strText;
     }
-    return strText + Numbered(" - %d", m_nDeviceIndex + 1);
+    return strText + Numbered(" - %d", device.nIndex + 1);
 }
 
-std::vector<std::string> CMapState::SelectorTexts() const
+std::vector<std::string> CMapState::SelectorTexts(DevicePosition device) const
 {
     const int nStateSwitches = m_nModel == 1 ? kBelvikStateSwitchCount : 0;
     const int nPushButtons = m_nButtonCount - nStateSwitches;
@@ -166,7 +166,7 @@ std::vector<std::string> CMapState::SelectorTexts() const
         {
             strText = Numbered("LED %02d", nRow - m_nFirstLed + 1);
         }
-        aTexts.push_back(WithDeviceSuffix(strText));
+        aTexts.push_back(WithDeviceSuffix(strText, device));
     }
     return aTexts;
 }

@@ -15,15 +15,24 @@ struct ControlSelection
     bool operator==(const ControlSelection&) const = default;
 };
 
-// The open map: its model, device index, live layers, file and control table. Part of the main
-// window's state (SorvantineState.h). All members are used from the user-interface thread only.
+// Where the device in use stands among the connected compatible devices: its enumeration index
+// (-1 when none) and how many there are.
+struct DevicePosition
+{
+    int nIndex = -1;
+    int nCount = 0;
+};
+
+// A text with the device suffix " - n" (n the 1-based index) when two or more devices are connected.
+std::string WithDeviceSuffix(const std::string& strText, DevicePosition device);
+
+// The open map: its model, live layers, file and control table. Part of the main window's state
+// (SorvantineState.h). All members are used from the user-interface thread only.
 class CMapState
 {
 public:
     int m_nModel = -1; // 0 Ardo, 1 Belvik, -1 none
     int m_nPrevModel = -1;
-    int m_nDeviceIndex = -1;
-    int m_nDeviceCount = 0;
     bool m_bDecimalView = true;
     bool m_bConsoleChanged = false; // the last build found user settings that differ from the factory ones
 
@@ -73,10 +82,9 @@ public:
     // First row with this driver control number, or -1.
     int FindRowByDriverIndex(int nDriverIndex) const;
 
-    // A text with the device suffix " - n" when two or more devices are connected.
-    std::string WithDeviceSuffix(const std::string& strText) const;
-    // The control selector's entries, one per row of m_nModel, in row order.
-    std::vector<std::string> SelectorTexts() const;
+    // The control selector's entries, one per row of m_nModel, in row order, with the suffix of
+    // the device in use.
+    std::vector<std::string> SelectorTexts(DevicePosition device) const;
 };
 
 // Puts the value texts of a record (and a jog wheel's clockwise values) through a conversion of

@@ -296,7 +296,8 @@ std::string MappingFailedText(const Control& control)
     return strText;
 }
 
-BuildResult BuildControlTable(CMapState& state, const std::string& strLink, const DeviceIoOpener& opener)
+BuildResult BuildControlTable(CMapState& state, const std::string& strLink, const DeviceIoOpener& opener,
+                              DevicePosition device)
 {
     const ModelTable& table = GetModelTable(state.m_nModel);
     const int nRows = std::min(state.m_nControlCount, static_cast<int>(table.aRows.size()));
@@ -321,18 +322,18 @@ BuildResult BuildControlTable(CMapState& state, const std::string& strLink, cons
         // would only wait for it again.
         if (!Reachable(pChannel.get()))
         {
-            return Stopped(BuildResult::Status::Unreachable, state.WithDeviceSuffix(row.pszReference));
+            return Stopped(BuildResult::Status::Unreachable, WithDeviceSuffix(row.pszReference, device));
         }
         if (!record)
         {
-            return Stopped(BuildResult::Status::BadLength, state.WithDeviceSuffix(row.pszReference));
+            return Stopped(BuildResult::Status::BadLength, WithDeviceSuffix(row.pszReference, device));
         }
 
         Control control;
         control.m_kind = table.aKinds[nIndex];
         control.m_nRow = static_cast<std::int16_t>(nRow);
         control.m_nDriverIndex = nDriverIndex;
-        control.m_strReference = state.WithDeviceSuffix(row.pszReference);
+        control.m_strReference = WithDeviceSuffix(row.pszReference, device);
         control.m_strName = row.pszName;
         control.m_strUserName = row.pszName;
         control.m_strType = row.pszType;

@@ -103,9 +103,11 @@ struct BuildResult
 // Fills the lists of state from the tables of state.m_nModel and the driver's current mappings
 // (one channel opened in build mode for the whole table). The caller has set the counts, emptied
 // the lists and cleared m_bConsoleChanged. The build stops at the first control it cannot read;
-// the caller then empties the table (ClearLists), which never keeps a part of one.
+// the caller then empties the table (ClearLists), which never keeps a part of one. The references
+// carry the suffix of the device's position.
 BuildResult BuildControlTable(CMapState& state, const std::string& strLink,
-                              const DeviceIoOpener& opener = DefaultDeviceIoOpener());
+                              const DeviceIoOpener& opener = DefaultDeviceIoOpener(),
+                              DevicePosition device = {});
 
 // The message that says why a build stopped, naming the control and strDevice (the display text
 // of the device in use); empty for a built table.

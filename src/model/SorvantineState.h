@@ -6,17 +6,6 @@
 #include <string>
 #include <vector>
 
-// The device in use.
-struct DeviceState
-{
-    std::uint16_t m_hDevice = 0;      // open device of the DJ library; 0 when none
-    int m_nSelectedDevice = -1;       // enumeration index chosen by the device selection; -1 none
-    bool m_bInterfaceCreated = false; // the DJ library is bound (set by the caller of the binding)
-    bool m_bDeviceAttached = false;   // the device in use is present
-    std::string m_strSymbolicLink;    // link of the device in use: every driver request goes there
-    std::string m_strDeviceLabel;     // display text of the device in use, for messages
-};
-
 // The control the property panel shows, the picture's view tab and the panel's update guards.
 struct PanelState
 {
@@ -50,11 +39,11 @@ struct PanelState
     }
 };
 
-// Everything the main window's subsystems share. The window owns the one instance; each
-// subsystem is given the groups it works on. User-interface thread only.
+// What the main window's subsystems share. The window owns the one instance; each subsystem is
+// given the groups it works on. The device in use is the device access's own (DeviceInUse.h). User-interface
+// thread only.
 struct CSorvantineState
 {
     CMapState map;
-    DeviceState device;
     PanelState panel;
 };

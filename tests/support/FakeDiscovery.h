@@ -2,11 +2,11 @@
 
 // The compatible devices connected to a test, each with its own simulated driver in a temporary
 // folder, seen through the discovery interface as the device access shows them to New, Load and
-// the device selection: enumeration into a device list, opening, the open device's link.
+// the device selection: enumeration into a device list, opening, the open device's link, and the
+// device in use that the commands keep their choice in.
 
 #include "device/DeviceAccess.h"
 #include "device/DeviceDiscovery.h"
-#include "model/SorvantineState.h"
 #include "support/DriverFixture.h"
 
 #include <memory>
@@ -16,7 +16,7 @@
 class CFakeDiscovery final : public IDeviceDiscovery, public IDeviceProperties
 {
 public:
-    explicit CFakeDiscovery(DeviceState& device) : m_device(device) {}
+    CFakeDiscovery() = default;
 
     // Connects a device; returns its position (enumeration index).
     int Plug(int nModel, bool bOpenFails = false)
@@ -49,7 +49,7 @@ public:
                 continue;
             list.aLines.push_back(
                 {Label(static_cast<int>(i)), ModelName(static_cast<int>(i)), static_cast<int>(i)});
-            if (m_aDevices[i].pHost->Path() == m_device.m_strSymbolicLink)
+            if (m_inUse.HasLink(m_aDevices[i].pHost->Path()))
                 list.nInUse = static_cast<int>(i);
         }
         list.nFound = static_cast<int>(m_aDevices.size());
@@ -76,11 +76,14 @@ public:
     bool ConfirmDeviceInUse() override
     {
         for (const Device& device : m_aDevices)
-            if (device.pHost->Path() == m_device.m_strSymbolicLink)
+            if (m_inUse.HasLink(device.pHost->Path()))
                 return true;
-        m_device.m_bDeviceAttached = false;
+        m_inUse.SetAttached(false);
         return false;
     }
+
+    CDeviceInUse& DeviceInUse() override { return m_inUse; }
+    const CDeviceInUse& DeviceInUse() const override { return m_inUse; }
 
     void EnumDeviceProperties(const PropertyVisitor&) override {}
 
@@ -105,6 +108,6 @@ private:
         bool bOpenFails = false;
     };
 
-    DeviceState& m_device;
+    CDeviceInUse m_inUse;
     std::vector<Device> m_aDevices;
 };

@@ -27,9 +27,8 @@ TEST(Win32DeviceAccess, TheNotificationThreadDeliversTheLibrarysEventsAndShutdow
     auto pBoxes = std::make_shared<platform::CScriptedMessageBoxes>();
     const platform::CMessageBoxPresenterScope scope(pBoxes);
     CMapState state;
-    DeviceState device;
     platform::CPumpedUiThread ui;
-    CDeviceAccess access(state, device, ui);
+    CDeviceAccess access(state, ui);
     ASSERT_TRUE(access.BindDJApi());
 
     const HWND hWnd = ::FindWindowA("SorvantineWindowClass", "SorvantineWindowName");

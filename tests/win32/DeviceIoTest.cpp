@@ -29,10 +29,8 @@ TEST(Win32DeviceIo, TheMappingChannelReportsTheDriverUnreachable)
 {
     CMapState state;
     state.m_nModel = 0;
-    state.m_nDeviceCount = 1;
-    state.m_nDeviceIndex = 0;
     state.SetModelCounts(0);
-    const BuildResult build = BuildControlTable(state, kStandInSymbolicLink);
+    const BuildResult build = BuildControlTable(state, kStandInSymbolicLink, DefaultDeviceIoOpener(), {0, 1});
     EXPECT_EQ(build.status, BuildResult::Status::Unreachable);
     EXPECT_NE(BuildErrorText(build, kStandInDisplayText).find("could not be reached"), std::string::npos);
     EXPECT_TRUE(state.m_aControls.empty());

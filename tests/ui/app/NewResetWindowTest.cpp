@@ -93,8 +93,7 @@ protected:
     // Writes a user message pair for one driver control number straight into the driver.
     void ChangeConsole(CSorvantineDlg& dlg, int nDriverIndex, std::uint32_t nMessage)
     {
-        auto pChannel =
-            OpenMappingChannel(dlg.State().device.m_strSymbolicLink, platform::DeviceIoMode::Edit);
+        auto pChannel = OpenMappingChannel(dlg.Device().DeviceInUse().Link(), platform::DeviceIoMode::Edit);
         ASSERT_NE(pChannel, nullptr);
         ASSERT_TRUE(WriteControlMapping(pChannel.get(), static_cast<std::uint32_t>(nDriverIndex), nMessage,
                                         nMessage & 0xFFFF00u));
@@ -132,7 +131,7 @@ TEST_F(NewResetWindowTest, NewWithOneBelvikBuildsTheMapWithoutQuestions)
     EXPECT_EQ(dlg.State().map.m_nModel, 1);
     EXPECT_EQ(dlg.State().map.m_aControls.size(), 186u);
     EXPECT_TRUE(dlg.State().map.m_bMapOpen);
-    EXPECT_TRUE(dlg.State().device.m_bDeviceAttached);
+    EXPECT_TRUE(dlg.Device().DeviceInUse().IsAttached());
     for (int nCommand : {kCmdFileLoad, kCmdFileReset, kCmdFileSave, kCmdFileSaveAs, kCmdFilePrint})
         EXPECT_TRUE(dlg.MenuItem(nCommand)->isEnabled()) << nCommand;
     ASSERT_NE(dlg.Picture(), nullptr);
@@ -225,7 +224,7 @@ TEST_F(NewResetWindowTest, CancelInTheDeviceSelectionStopsNew)
                            pDetect->close(); // the close box cancels
                        });
     dlg.OnCommand(kCmdFileNew);
-    EXPECT_EQ(dlg.State().device.m_nSelectedDevice, -1);
+    EXPECT_EQ(dlg.Device().DeviceInUse().SelectedDevice(), -1);
     EXPECT_FALSE(dlg.State().map.m_bMapOpen);
     EXPECT_TRUE(dlg.State().map.m_aControls.empty());
     EXPECT_FALSE(dlg.MenuItem(kCmdFileReset)->isEnabled());
@@ -259,7 +258,7 @@ TEST_F(NewResetWindowTest, NewWithoutADeviceLeavesTheOpenMapAsItWas)
     shown = m_pBoxes->TakeShown();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].strText, "There is no device present.");
-    EXPECT_FALSE(dlg.State().device.m_bDeviceAttached);
+    EXPECT_FALSE(dlg.Device().DeviceInUse().IsAttached());
 
     m_pBoxes->Answer(MessageBoxResult::Ok);
     dlg.OnCommand(kCmdFileNew);
@@ -385,7 +384,7 @@ TEST_F(NewResetWindowTest, TheDeviceInUseIsFollowedWhenADeviceBeforeItIsUnplugge
     ChooseLineWhenAsked(1);
     dlg.OnCommand(kCmdFileNew);
     ASSERT_EQ(dlg.State().map.m_nModel, 1);
-    ASSERT_EQ(dlg.State().map.m_nDeviceIndex, 1);
+    ASSERT_EQ(dlg.Device().DeviceInUse().DeviceIndex(), 1);
     EXPECT_EQ(dlg.State().map.m_aControls[0].m_strReference, "Push Button 01 - 2");
 
     // The Ardo goes: the Belvik is now the first device, and nothing is said.
@@ -393,7 +392,7 @@ TEST_F(NewResetWindowTest, TheDeviceInUseIsFollowedWhenADeviceBeforeItIsUnplugge
     for (int i = 0; i < 50; ++i)
         QTest::qWait(10);
     EXPECT_TRUE(m_pBoxes->TakeShown().empty());
-    EXPECT_EQ(dlg.State().map.m_nDeviceIndex, 0);
+    EXPECT_EQ(dlg.Device().DeviceInUse().DeviceIndex(), 0);
 
     // New finds the Belvik alone, with no message about a device it cannot open, and the
     // references and the selector lose their device numbers.
@@ -494,7 +493,7 @@ TEST_F(NewResetWindowTest, ADeviceUnpluggedDuringTheBuildIsReportedOnceAsUnreach
     EXPECT_NE(aShown[0].find("The device is no longer connected."), std::string::npos) << aShown[0];
     EXPECT_EQ(aShown[0].find("invalid MIDI message"), std::string::npos) << aShown[0];
     EXPECT_TRUE(dlg.State().map.m_aControls.empty());
-    EXPECT_FALSE(dlg.State().device.m_bDeviceAttached);
+    EXPECT_FALSE(dlg.Device().DeviceInUse().IsAttached());
 }
 
 TEST_F(NewResetWindowTest, TheDeviceSelectionAnswersTheKeyboard)

@@ -73,8 +73,8 @@ protected:
         m_pStartPicture->setObjectName(QStringLiteral("ctl%1").arg(kIdcStartPicture));
         m_pStartPicture->setGeometry(0, 0, kClientWidth, kClientHeight);
         m_pPicture = std::make_unique<CControllerPicture>(m_client, m_state);
-        m_pEditor = std::make_unique<CEditor>(m_all.map, m_all.panel, m_all.device, *m_pPicture, m_panel,
-                                              m_device, m_shell);
+        m_pEditor = std::make_unique<CEditor>(m_all.map, m_all.panel, m_inUse, *m_pPicture, m_panel, m_device,
+                                              m_shell);
     }
 
     // Sets the model as New does (counts and the table's LED owners) and builds the editor.
@@ -122,6 +122,7 @@ protected:
         void EnableFileItems(bool) override {}
     } m_shell;
     CFakeProperties m_device;
+    CDeviceInUse m_inUse;
     std::unique_ptr<CControllerPicture> m_pPicture;
     std::unique_ptr<CEditor> m_pEditor;
 };

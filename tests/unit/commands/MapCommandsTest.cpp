@@ -69,19 +69,19 @@ FileDialogRequest MapFileDialog(FileDialogKind kind)
 struct CFileRig
 {
     explicit CFileRig(DeviceIoOpener opener = DefaultDeviceIoOpener())
-        : commands(all.map, all.device, discovery, chooser, editor, window, opener),
-          files(all.map, all.device, discovery, chooser, editor, window, opener)
+        : commands(all.map, discovery, chooser, editor, window, opener),
+          files(all.map, discovery, chooser, editor, window, opener)
     {
         commands.SetSaveCommand([this] { files.Save(); });
     }
 
     CSorvantineState all;
     CMapState& map = all.map;
-    CFakeDiscovery discovery{all.device};
+    CFakeDiscovery discovery;
     CRecordingWindow window{all.map};
     CMemoryPanelView panel;
-    CEditor editor{all.map, all.panel, all.device, window, panel, discovery, window};
-    CDeviceChooser chooser{all.device, discovery, window};
+    CEditor editor{all.map, all.panel, discovery.DeviceInUse(), window, panel, discovery, window};
+    CDeviceChooser chooser{discovery, window};
     CMapCommands commands;
     CMapFileCommands files;
 };
@@ -476,7 +476,7 @@ TEST_P(MapCommandsViewTest, LoadWritesOnlyTheMessagesThatDiffer)
     EXPECT_EQ(rig.map.m_strMapName, "load.ms");
     EXPECT_EQ(rig.map.m_strMapPath, m_folder.File("load.ms"));
     EXPECT_FALSE(rig.map.m_bModified);
-    EXPECT_TRUE(rig.map.m_bMapOpen && rig.all.device.m_bDeviceAttached);
+    EXPECT_TRUE(rig.map.m_bMapOpen && rig.discovery.DeviceInUse().IsAttached());
     EXPECT_EQ(rig.window.m_aCalls, (std::vector<std::string>{"ResetMarks", "EnableFileItems but Load"}));
 
     // Loaded again, the file differs from the driver nowhere. The user settings its table read
@@ -519,7 +519,7 @@ TEST_F(MapCommandsTest, AModelMismatchWithoutAnEditorLeavesNoDeviceInUse)
 
     EXPECT_EQ(Texts(), (std::vector<std::string>{
                            "Load failed.\n\nYou are trying to load a Ardo map on a Belvik device"}));
-    EXPECT_EQ(rig.map.m_nDeviceIndex, -1);
+    EXPECT_EQ(rig.discovery.DeviceInUse().DeviceIndex(), -1);
     EXPECT_EQ(rig.map.m_nModel, -1);
     EXPECT_FALSE(rig.map.m_bMapOpen);
     EXPECT_TRUE(Writes(rig.discovery.Driver(0)).empty());
@@ -556,7 +556,7 @@ TEST_F(MapCommandsTest, WithSeveralDevicesLoadKeepsTheDeviceInUseAndSendsNothing
     // The Ardo goes; a Belvik and another Ardo are there, and neither is the device in use.
     rig.discovery.Unplug(1);
     rig.discovery.Plug(0);
-    rig.all.device.m_bDeviceAttached = false;
+    rig.discovery.DeviceInUse().SetAttached(false);
     rig.map.m_bModified = true;
     rig.window.m_aTitles.clear();
     Load(rig, strArdoMap, "other.ms");
@@ -566,7 +566,7 @@ TEST_F(MapCommandsTest, WithSeveralDevicesLoadKeepsTheDeviceInUseAndSendsNothing
     EXPECT_TRUE(Writes(rig.discovery.Driver(1)).empty());
     EXPECT_TRUE(rig.window.m_aTitles.empty());
     EXPECT_EQ(rig.map.m_nModel, 0);
-    EXPECT_EQ(rig.map.m_nDeviceIndex, 1);
+    EXPECT_EQ(rig.discovery.DeviceInUse().DeviceIndex(), 1);
     EXPECT_EQ(rig.map.m_aControls.size(), 93u);
     EXPECT_EQ(rig.map.m_strMapName, "load.ms");
     EXPECT_TRUE(rig.map.m_bModified);
@@ -580,7 +580,7 @@ TEST_F(MapCommandsTest, NoDeviceChosenLoadsNothingAndKeepsTheTitle)
     // The map is open: the device in use stays, so without one nothing asks. Take it away.
     rig.editor.Empty();
     rig.window.m_aCalls.clear();
-    rig.map.m_nDeviceIndex = -1;
+    rig.discovery.DeviceInUse().MoveTo(-1);
     rig.window.m_nDeviceLine = -1;
 
     Load(rig, ReadFile(std::string(SORVANTINE_TEST_DATA) + "/maps/belvik_factory.ms"));

@@ -43,13 +43,13 @@ struct CNewResetRig
 
     CSorvantineState all;
     CMapState& state = all.map;
-    DeviceState& device = all.device;
-    CFakeDiscovery discovery{all.device};
+    CFakeDiscovery discovery;
+    CDeviceInUse& device = discovery.DeviceInUse();
     CRecordingWindow window{all.map};
     CMemoryPanelView panel;
-    CEditor editor{all.map, all.panel, all.device, window, panel, discovery, window};
-    CDeviceChooser chooser{all.device, discovery, window};
-    CMapCommands commands{all.map, all.device, discovery, chooser, editor, window};
+    CEditor editor{all.map, all.panel, discovery.DeviceInUse(), window, panel, discovery, window};
+    CDeviceChooser chooser{discovery, window};
+    CMapCommands commands{all.map, discovery, chooser, editor, window};
 };
 
 class NewResetTest : public test_support::CScriptedBoxes, public ::testing::Test
@@ -97,7 +97,7 @@ protected:
 
     CNewResetRig m_rig;
     CMapState& m_state = m_rig.state;
-    DeviceState& m_device = m_rig.device;
+    CDeviceInUse& m_device = m_rig.device;
     CFakeDiscovery& m_discovery = m_rig.discovery;
     CRecordingWindow& m_host = m_rig.window;
     CMapCommands& m_commands = m_rig.commands;
@@ -123,13 +123,13 @@ TEST_P(NewResetModelTest, NewOnAFactoryConsoleAsksNothing)
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(m_host.m_aCalls,
               (std::vector<std::string>{"EnableFileItems", "BuildEditor " + std::to_string(nModel)}));
-    EXPECT_EQ(m_rig.panel.At(kIdcControlSelector).aEntries, m_state.SelectorTexts());
+    EXPECT_EQ(m_rig.panel.At(kIdcControlSelector).aEntries, m_state.SelectorTexts(m_device.Position()));
     EXPECT_EQ(m_host.m_aTitles, (std::vector<std::string>{"Sorvantine - Map.ms*"}));
     EXPECT_EQ(m_state.m_nModel, nModel);
     EXPECT_EQ(m_state.m_nPrevModel, nModel);
     EXPECT_EQ(m_state.m_aControls.size(), GetModelTable(nModel).aRows.size());
-    EXPECT_EQ(m_device.m_strSymbolicLink, m_discovery.Driver(0).SocketPath());
-    EXPECT_TRUE(m_device.m_bInterfaceCreated && m_state.m_bMapOpen && m_device.m_bDeviceAttached);
+    EXPECT_EQ(m_device.Link(), m_discovery.Driver(0).SocketPath());
+    EXPECT_TRUE(m_device.IsInterfaceCreated() && m_state.m_bMapOpen && m_device.IsAttached());
     EXPECT_FALSE(m_state.m_bConsoleChanged);
     EXPECT_TRUE(m_state.m_strMapName.empty());
     EXPECT_TRUE(m_rig.editor.Markers().Lists().m_aModified.empty());
@@ -290,7 +290,7 @@ TEST_F(NewResetTest, ANewThatOpensNoDeviceLeavesTheOpenMapAsItWas)
             EXPECT_EQ(strCall, "RunDeviceSelection") << c.pszWhat;
         EXPECT_TRUE(host.m_aTitles.empty()) << c.pszWhat;
         EXPECT_EQ(state.m_nModel, 0) << c.pszWhat;
-        EXPECT_EQ(state.m_nDeviceIndex, 0) << c.pszWhat;
+        EXPECT_EQ(rig.device.DeviceIndex(), 0) << c.pszWhat;
         EXPECT_EQ(state.m_nControlCount, 93) << c.pszWhat;
         EXPECT_EQ(state.m_aControls.size(), 93u) << c.pszWhat;
         EXPECT_TRUE(state.m_bModified) << c.pszWhat;
@@ -326,7 +326,7 @@ TEST_F(NewResetTest, ASecondNewRebuildsTheEditorOnlyWhenTheModelChanges)
     EXPECT_EQ(m_state.m_nControlCount, 186);
     EXPECT_EQ(m_state.m_aControls.size(), 186u);
     EXPECT_EQ(m_state.m_aLedButtons.size(), GetModelTable(1).aLedButtons.size());
-    EXPECT_EQ(m_device.m_strSymbolicLink, m_discovery.Driver(0).SocketPath());
+    EXPECT_EQ(m_device.Link(), m_discovery.Driver(0).SocketPath());
 }
 
 TEST_F(NewResetTest, TheChosenLineOpensItsEnumerationIndex)
@@ -340,8 +340,8 @@ TEST_F(NewResetTest, TheChosenLineOpensItsEnumerationIndex)
     m_commands.New();
 
     EXPECT_TRUE(Boxes().empty());
-    EXPECT_EQ(m_device.m_nSelectedDevice, 2);
-    EXPECT_EQ(m_state.m_nDeviceIndex, 2);
+    EXPECT_EQ(m_device.SelectedDevice(), 2);
+    EXPECT_EQ(m_device.DeviceIndex(), 2);
     EXPECT_EQ(m_discovery.m_aOpened.back(), 2);
     EXPECT_EQ(m_state.m_nModel, 1);
     EXPECT_EQ(m_state.m_aControls.size(), 186u);
@@ -352,15 +352,15 @@ TEST_F(NewResetTest, TheChosenLineOpensItsEnumerationIndex)
 
 TEST_F(NewResetTest, ChooseDeviceReportsNoneAndOneWithoutTheDialog)
 {
-    m_device.m_nSelectedDevice = 4; // left from an earlier choice
+    m_device.SetSelectedDevice(4); // left from an earlier choice
     m_rig.chooser.ChooseDevice({-1, -1, -1, 4});
     EXPECT_EQ(Boxes(), (std::vector<MessageBoxRequest>{{kNoDevices, ""}}));
-    EXPECT_EQ(m_device.m_nSelectedDevice, -1);
+    EXPECT_EQ(m_device.SelectedDevice(), -1);
 
     m_discovery.Plug(1);
     const DeviceChoice one = m_rig.chooser.ChooseDevice({});
     EXPECT_EQ(Boxes(), (std::vector<MessageBoxRequest>{{"One compatible device was detected.", ""}}));
-    EXPECT_EQ(m_device.m_nSelectedDevice, 0);
+    EXPECT_EQ(m_device.SelectedDevice(), 0);
     EXPECT_EQ(one.nSelected, 0);
     EXPECT_EQ(one.nModel, 1);
     EXPECT_EQ(one.nPrevModel, -1);
@@ -373,7 +373,7 @@ TEST_F(NewResetTest, ABindingFailureEndsNewWithTheNoDeviceMessage)
     m_discovery.m_bBindFails = true;
     m_commands.New();
     EXPECT_EQ(Boxes(), (std::vector<MessageBoxRequest>{{kNoDevices, "Sorvantine"}}));
-    EXPECT_FALSE(m_device.m_bInterfaceCreated);
+    EXPECT_FALSE(m_device.IsInterfaceCreated());
     EXPECT_TRUE(m_discovery.m_aOpened.empty());
     EXPECT_FALSE(m_state.m_bMapOpen);
 }
@@ -430,7 +430,7 @@ TEST_F(NewResetTest, ResetWhileTheDeviceInUseIsAwaySendsNothing)
     Boxes();
     const auto aArdoTable = m_discovery.Driver(1).Table();
     m_discovery.Driver(1).ClearLog();
-    m_device.m_bDeviceAttached = false; // as the device event of its removal leaves it
+    m_device.SetAttached(false); // as the device event of its removal leaves it
 
     m_pBoxes->Answer(MessageBoxResult::Yes);
     m_commands.Reset();

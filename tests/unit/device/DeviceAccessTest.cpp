@@ -112,7 +112,7 @@ protected:
     std::unique_ptr<CDeviceAccess> MakeAccess(platform::IUiThread& ui,
                                               const std::string& strLibrary = kFakeLibrary)
     {
-        auto pAccess = std::make_unique<CDeviceAccess>(m_state, m_device, ui, strLibrary);
+        auto pAccess = std::make_unique<CDeviceAccess>(m_state, ui, strLibrary);
         pAccess->SetEndDialogHandler([this](int nCode) { m_nEndCode = nCode; });
         return pAccess;
     }
@@ -138,7 +138,6 @@ protected:
 
     CFakeLibrary m_fake;
     CMapState m_state;
-    DeviceState m_device;
     platform::CPumpedUiThread m_ui;
     std::optional<int> m_nEndCode;
     std::unique_ptr<CDeviceAccess> m_pAccess;
@@ -225,7 +224,6 @@ TEST_F(DeviceAccessTest, WithBothModelsTheLastDeviceOfThePreferenceThatOpenedIsT
         else
             AddBelvik("/b"), AddArdo("/a");
         m_state = CMapState();
-        m_device = DeviceState();
         CDeviceAccess& access = Bound();
         const DeviceList list = access.EnumerateDevices(true, c.nPreference);
         EXPECT_EQ(list.nFound, 2);
@@ -268,7 +266,6 @@ TEST_F(DeviceAccessTest, SingleCompatibleDeviceIsTakenWithItsModel)
         m_fake.AddDevice("Other", kOtherModelName, "/o", false);
         AddArdo("/a");
         m_state = CMapState();
-        m_device = DeviceState();
         m_state.m_nModel = 1;
         CDeviceAccess& access = Bound();
         const DeviceList list = access.EnumerateDevices(false, -1);
@@ -315,22 +312,20 @@ TEST_F(DeviceAccessTest, RemoveEvents)
         AddArdo("/a");
         AddBelvik("/b");
         m_state = CMapState();
-        m_device = DeviceState();
         CDeviceAccess& access = Bound();
         if (c.nInUse >= 0)
         {
             ASSERT_TRUE(access.OpenDevice(c.nInUse));
-            m_device.m_strSymbolicLink = access.ReadSymbolicLink().strLink;
-            m_state.m_nDeviceIndex = c.nInUse;
+            access.DeviceInUse().Keep({c.nInUse, 2}, access.ReadSymbolicLink());
         }
-        m_device.m_bDeviceAttached = true;
+        access.DeviceInUse().SetAttached(true);
         for (const int n : c.aRemoved)
             m_fake.SetPresent(n, false);
 
         access.OnDeviceEvent(EventW(kPropertyDeviceRemove), 0);
         EXPECT_EQ(TakeBoxes(), c.box ? std::vector{*c.box} : std::vector<MessageBoxRequest>{});
-        EXPECT_EQ(m_device.m_bDeviceAttached, !c.box.has_value());
-        EXPECT_EQ(m_state.m_nDeviceIndex, c.nIndexAfter);
+        EXPECT_EQ(access.DeviceInUse().IsAttached(), !c.box.has_value());
+        EXPECT_EQ(access.DeviceInUse().DeviceIndex(), c.nIndexAfter);
     }
 }
 
@@ -340,27 +335,26 @@ TEST_F(DeviceAccessTest, ReattachIsShownOnceThenIgnored)
     AddBelvik("/b");
     CDeviceAccess& access = Bound();
     ASSERT_TRUE(access.OpenDevice(1));
-    m_device.m_strSymbolicLink = access.ReadSymbolicLink().strLink;
-    EXPECT_EQ(m_device.m_strSymbolicLink, "/b");
-    m_state.m_nDeviceIndex = 1;
-    m_device.m_bDeviceAttached = true;
+    access.DeviceInUse().Keep({1, 2}, access.ReadSymbolicLink());
+    EXPECT_EQ(access.DeviceInUse().Link(), "/b");
+    access.DeviceInUse().SetAttached(true);
 
     m_fake.SetPresent(0, false);
     m_fake.SetPresent(1, false);
     access.OnDeviceEvent(EventW(kPropertyDeviceRemove), 0);
-    ASSERT_FALSE(m_device.m_bDeviceAttached);
+    ASSERT_FALSE(access.DeviceInUse().IsAttached());
     TakeBoxes();
 
     // Another device returning is not the device in use.
     m_fake.SetPresent(0, true);
     access.OnDeviceEvent(EventW(kPropertyDeviceAttach), 0);
-    EXPECT_FALSE(m_device.m_bDeviceAttached);
+    EXPECT_FALSE(access.DeviceInUse().IsAttached());
     m_fake.SetPresent(1, true);
     access.OnDeviceEvent(EventW(kPropertyDeviceAttach), 0);
     access.OnDeviceEvent(EventW(kPropertyDeviceAttach), 0);
     EXPECT_EQ(TakeBoxes(), (std::vector<MessageBoxRequest>{{"The current device was attached", ""}}));
-    EXPECT_TRUE(m_device.m_bDeviceAttached);
-    EXPECT_EQ(m_state.m_nDeviceIndex, 1);
+    EXPECT_TRUE(access.DeviceInUse().IsAttached());
+    EXPECT_EQ(access.DeviceInUse().DeviceIndex(), 1);
 }
 
 // Records the live events handed on, and on which thread they ran.

@@ -37,7 +37,7 @@ protected:
     void Serve(const std::string& strDevices)
     {
         ASSERT_TRUE(m_console.Serve(strDevices));
-        m_pAccess = std::make_unique<CDeviceAccess>(m_state, m_device, m_ui);
+        m_pAccess = std::make_unique<CDeviceAccess>(m_state, m_ui);
         ASSERT_TRUE(m_pAccess->BindDJApi());
     }
 
@@ -52,7 +52,6 @@ protected:
 
     CConsoleProcess m_console;
     CMapState m_state;
-    DeviceState m_device;
     platform::CPumpedUiThread m_ui;
     std::unique_ptr<CDeviceAccess> m_pAccess;
 };
@@ -86,10 +85,10 @@ TEST_F(DeviceConsoleTest, UnplugAndReplugOfTheDeviceInUseAndLiveEvents)
     CDeviceAccess& access = *m_pAccess;
     ASSERT_EQ(access.EnumerateDevices(false, -1).nFound, 3);
     ASSERT_TRUE(access.OpenDevice(1));
-    m_device.m_strSymbolicLink = access.ReadSymbolicLink().strLink;
-    ASSERT_FALSE(m_device.m_strSymbolicLink.empty());
-    m_state.m_nDeviceIndex = 1;
-    m_device.m_bDeviceAttached = true;
+    CDeviceInUse& inUse = access.DeviceInUse();
+    inUse.Keep({1, 3}, access.ReadSymbolicLink());
+    ASSERT_FALSE(inUse.Link().empty());
+    inUse.SetAttached(true);
     m_state.m_bMapOpen = true;
     std::vector<DeviceEvent> aLive;
     access.SetLiveEventHandler([&](std::uint32_t w, std::uint32_t l) { aLive.push_back({w, l}); });
@@ -99,15 +98,15 @@ TEST_F(DeviceConsoleTest, UnplugAndReplugOfTheDeviceInUseAndLiveEvents)
     ConsoleAndDeliver("unplug 2");
     EXPECT_EQ(m_pBoxes->TakeShown(), (std::vector<MessageBoxRequest>{
                                          {"The device you were using has been removed.", "Sorvantine"}}));
-    EXPECT_FALSE(m_device.m_bDeviceAttached);
+    EXPECT_FALSE(inUse.IsAttached());
 
     ConsoleAndDeliver("replug 1"); // not the device in use
     EXPECT_TRUE(m_pBoxes->TakeShown().empty());
     ConsoleAndDeliver("replug 2");
     EXPECT_EQ(m_pBoxes->TakeShown(),
               (std::vector<MessageBoxRequest>{{"The current device was attached", ""}}));
-    EXPECT_TRUE(m_device.m_bDeviceAttached);
-    EXPECT_EQ(m_state.m_nDeviceIndex, 1);
+    EXPECT_TRUE(inUse.IsAttached());
+    EXPECT_EQ(inUse.DeviceIndex(), 1);
 
     ConsoleAndDeliver("touch \"KILL TREBLE 1\" 127 --device 2");
     const std::uint32_t wKill = *FindPropertyId("KILL TREBLE") | (1u << 16);

@@ -71,3 +71,23 @@ TEST(DeviceList, ALineOfTheSelectionIsItsDeviceWithItsModel)
     EXPECT_EQ(list.LineOfIndex(2)->strLabel, "Belvik (3)");
     EXPECT_EQ(list.LineOfIndex(1), nullptr);
 }
+
+TEST(DeviceInUse, StartsWithNoDeviceAndKeepsALinkOnlyWhenOneWasRead)
+{
+    CDeviceInUse inUse;
+    EXPECT_EQ(inUse.DeviceIndex(), -1);
+    EXPECT_EQ(inUse.Position().nCount, 0);
+    EXPECT_EQ(inUse.SelectedDevice(), -1);
+    EXPECT_FALSE(inUse.IsInterfaceCreated() || inUse.IsAttached());
+    EXPECT_FALSE(inUse.HasLink(""));
+
+    inUse.Keep({1, 2}, DeviceLink{"/b", "Belvik (2)"});
+    EXPECT_TRUE(inUse.HasLink("/b"));
+    EXPECT_EQ(inUse.Label(), "Belvik (2)");
+    // A device that did not open leaves the link of the one before it.
+    inUse.Keep({-1, 3}, std::nullopt);
+    EXPECT_EQ(inUse.Link(), "/b");
+    EXPECT_EQ(inUse.Label(), "Belvik (2)");
+    EXPECT_EQ(inUse.DeviceIndex(), -1);
+    EXPECT_EQ(inUse.Position().nCount, 3);
+}

@@ -40,8 +40,8 @@ protected:
         map.SetModelCounts(kBelvik);
         map.m_bMapOpen = true;
         map.m_strMapName = "mine.ms";
-        m_all.device.m_strSymbolicLink = m_host.Path();
-        m_all.device.m_bDeviceAttached = true;
+        m_device.Keep({}, DeviceLink{m_host.Path(), {}});
+        m_device.SetAttached(true);
         EXPECT_TRUE(BuildControlTable(map, m_host.Path()).Built());
         m_pBoxes->SetUnscriptedHandler(
             [](const platform::MessageBoxRequest& request)
@@ -87,10 +87,11 @@ protected:
 
     CDriverHost m_host{kBelvik};
     CSorvantineState m_all;
+    CDeviceInUse m_device;
     CNoMarks m_painter;
     CTitles m_shell;
     CMarkerLists m_markers{m_all.map, m_all.panel, m_painter};
-    CMappingHistory m_history{m_all.map, m_all.panel, m_all.device, m_markers, m_shell};
+    CMappingHistory m_history{m_all.map, m_all.panel, m_device, m_markers, m_shell};
 };
 
 TEST_F(MappingHistoryTest, AStepWritesBackOnlyTheEntriesTheDriverHeld)
@@ -253,8 +254,8 @@ TEST_F(MappingHistoryTest, NothingIsSentToADeviceThatIsNotAttached)
     ChangeRow(nullptr, "5");
     const sim::DriverControl changed = Held();
     m_host.Driver().ClearLog();
-    m_all.device.m_bDeviceAttached = false;
-    m_all.device.m_strDeviceLabel = "Velmaran Mixdeck Belvik";
+    m_device.SetAttached(false);
+    m_device.Keep({}, DeviceLink{m_host.Path(), "Velmaran Mixdeck Belvik"});
     EXPECT_EQ(m_history.Undo(), CMappingHistory::Result::NotConnected);
     EXPECT_TRUE(m_host.Driver().Log().empty());
     EXPECT_EQ(Held(), changed);

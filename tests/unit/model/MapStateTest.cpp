@@ -6,12 +6,10 @@
 namespace
 {
 
-CMapState StateOf(int nModel, int nDeviceCount = 1, int nDeviceIndex = 0)
+CMapState StateOf(int nModel)
 {
     CMapState state;
     state.m_nModel = nModel;
-    state.m_nDeviceCount = nDeviceCount;
-    state.m_nDeviceIndex = nDeviceIndex;
     state.SetModelCounts(nModel);
     const ModelTable& table = GetModelTable(nModel);
     state.m_aDriverNames.assign(table.aDriverNames.begin(), table.aDriverNames.end());
@@ -24,8 +22,6 @@ TEST(MapState, StartsWithNoModel)
     const CMapState state;
     EXPECT_EQ(state.m_nModel, -1);
     EXPECT_EQ(state.m_nPrevModel, -1);
-    EXPECT_EQ(state.m_nDeviceIndex, -1);
-    EXPECT_EQ(state.m_nDeviceCount, 0);
     EXPECT_TRUE(state.m_bDecimalView);
     EXPECT_FALSE(state.m_bConsoleChanged);
 }
@@ -118,7 +114,7 @@ TEST(MapState, FindRowByDriverIndex)
 
 TEST(MapState, SelectorTextsNumberEachKind)
 {
-    const auto aBelvik = StateOf(1).SelectorTexts();
+    const auto aBelvik = StateOf(1).SelectorTexts({0, 1});
     ASSERT_EQ(aBelvik.size(), 186u);
     EXPECT_EQ(aBelvik[0], "Push Button 01");
     EXPECT_EQ(aBelvik[57], "Push Button 58");
@@ -130,7 +126,7 @@ TEST(MapState, SelectorTextsNumberEachKind)
     EXPECT_EQ(aBelvik[88], "LED 01");
     EXPECT_EQ(aBelvik[185], "LED 98");
 
-    const auto aArdo = StateOf(0).SelectorTexts();
+    const auto aArdo = StateOf(0).SelectorTexts({0, 1});
     ASSERT_EQ(aArdo.size(), 93u);
     EXPECT_EQ(aArdo[44], "Push Button 45");
     EXPECT_EQ(aArdo[45], "P01");
@@ -139,11 +135,11 @@ TEST(MapState, SelectorTextsNumberEachKind)
 
 TEST(MapState, SelectorTextsCarryTheDeviceWithTwoDevices)
 {
-    const auto aTexts = StateOf(1, 2, 1).SelectorTexts();
+    const auto aTexts = StateOf(1).SelectorTexts({1, 2});
     EXPECT_EQ(aTexts[0], "Push Button 01 - 2");
     EXPECT_EQ(aTexts[185], "LED 98 - 2");
-    EXPECT_EQ(StateOf(0, 1, 0).WithDeviceSuffix("P01"), "P01");
-    EXPECT_EQ(StateOf(0, 3, 2).WithDeviceSuffix("P01"), "P01 - 3");
+    EXPECT_EQ(WithDeviceSuffix("P01", {0, 1}), "P01");
+    EXPECT_EQ(WithDeviceSuffix("P01", {2, 3}), "P01 - 3");
 }
 
 TEST(MapState, ClearListsEmptiesEveryList)

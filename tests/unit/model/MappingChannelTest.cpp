@@ -181,18 +181,20 @@ protected:
         };
     }
 
-    CMapState PreparedState(int nModel, bool bDecimalView = true, int nDeviceCount = 1, int nDeviceIndex = 0)
+    CMapState PreparedState(int nModel, bool bDecimalView = true)
     {
         CMapState state;
         state.m_nModel = nModel;
         state.m_bDecimalView = bDecimalView;
-        state.m_nDeviceCount = nDeviceCount;
-        state.m_nDeviceIndex = nDeviceIndex;
         state.SetModelCounts(nModel);
         return state;
     }
 
-    BuildResult Build(CMapState& state) { return BuildControlTable(state, m_strLink, Opener()); }
+    // A build for the device at a position, by default the one device connected.
+    BuildResult Build(CMapState& state, DevicePosition device = {0, 1})
+    {
+        return BuildControlTable(state, m_strLink, Opener(), device);
+    }
 };
 
 TEST_F(MappingChannelTest, OpenUsesTheLinkItIsGivenEachTime)
@@ -391,8 +393,8 @@ TEST_F(MappingChannelTest, BuildNoticesAChangedConsoleByAnyUserText)
 
 TEST_F(MappingChannelTest, BuildNamesTheDeviceInReferences)
 {
-    CMapState state = PreparedState(1, true, 2, 1);
-    ASSERT_TRUE(Build(state).Built());
+    CMapState state = PreparedState(1);
+    ASSERT_TRUE(Build(state, {1, 2}).Built());
     EXPECT_EQ(state.m_aControls[0].m_strReference, "Push Button 01 - 2");
     EXPECT_EQ(state.m_aControls[185].m_strReference, "LED 98 - 2");
 }
@@ -426,8 +428,8 @@ TEST_F(MappingChannelTest, BuildStopsOnAMalformedMessage)
     {
         m_driver = FakeDriver();
         m_driver.Slot(22) = c.slot; // Ardo row 3, "Push Button 04"
-        CMapState state = PreparedState(0, true, 2, 0);
-        const BuildResult result = Build(state);
+        CMapState state = PreparedState(0);
+        const BuildResult result = Build(state, {0, 2});
         EXPECT_EQ(result.status, BuildResult::Status::MalformedMessage) << c.pszWhat;
         EXPECT_EQ(result.strError, "The driver returned an invalid MIDI message for Push Button 04 - 1.")
             << c.pszWhat;

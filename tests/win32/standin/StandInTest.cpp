@@ -329,20 +329,19 @@ TEST_F(StandInTest, TheLibraryEnumeratesTheDriversDevicesAndPostsTheirEventsToTh
     pBoxes->Answer(platform::MessageBoxResult::Ok);
     const platform::CMessageBoxPresenterScope scope(pBoxes);
     CMapState state;
-    DeviceState deviceState;
     platform::CPumpedUiThread ui;
-    CDeviceAccess access(state, deviceState, ui);
+    CDeviceAccess access(state, ui);
     ASSERT_TRUE(access.BindDJApi());
-    deviceState.m_bInterfaceCreated = true;
+    CDeviceInUse& deviceState = access.DeviceInUse();
+    deviceState.MarkInterfaceCreated();
     const DeviceList list = access.EnumerateDevices(false, -1);
     EXPECT_EQ(list.nFound, 2);
     EXPECT_EQ(list.Labels(), (std::vector<std::string>{"Velmaran Mixdeck Belvik (" + belvik.N() + ")",
                                                        "Velmaran Mixdeck Ardo (" + ardo.N() + ")"}));
     ASSERT_TRUE(access.OpenDevice(0));
-    deviceState.m_strSymbolicLink = access.ReadSymbolicLink().strLink;
-    EXPECT_EQ(deviceState.m_strSymbolicLink, belvik.Link());
-    state.m_nDeviceIndex = 0;
-    deviceState.m_bDeviceAttached = true;
+    deviceState.Keep({0, 2}, access.ReadSymbolicLink());
+    EXPECT_EQ(deviceState.Link(), belvik.Link());
+    deviceState.SetAttached(true);
     state.m_bMapOpen = true;
 
     std::vector<DeviceEvent> aLive;
@@ -363,10 +362,10 @@ TEST_F(StandInTest, TheLibraryEnumeratesTheDriversDevicesAndPostsTheirEventsToTh
 
     ASSERT_EQ(Console("unplug " + belvik.N()).nExit, 0u);
     ASSERT_TRUE(ui.PumpUntil([&] { return !pBoxes->Shown().empty(); }, 5s));
-    EXPECT_FALSE(deviceState.m_bDeviceAttached);
+    EXPECT_FALSE(deviceState.IsAttached());
     ASSERT_EQ(Console("replug " + belvik.N()).nExit, 0u);
     ASSERT_TRUE(ui.PumpUntil([&] { return pBoxes->Shown().size() >= 2; }, 5s));
-    EXPECT_TRUE(deviceState.m_bDeviceAttached);
+    EXPECT_TRUE(deviceState.IsAttached());
     ASSERT_EQ(pBoxes->Shown().size(), 2u);
     EXPECT_EQ(pBoxes->Shown()[0].strText, "The device you were using has been removed.");
     EXPECT_EQ(pBoxes->Shown()[1].strText, "The current device was attached");
