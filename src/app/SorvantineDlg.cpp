@@ -201,7 +201,7 @@ bool CSorvantineDlg::OnInitDialog()
     m_pPicture = std::make_unique<CControllerPicture>(*Client(), m_state.map);
     connect(m_pPicture.get(), &CControllerPicture::CommandClicked, this, [this](int nId) { OnCommand(nId); });
     m_pPanelWidgets = std::make_unique<CPanelWidgets>(*this);
-    m_pEditor = std::make_unique<CEditor>(m_state.map, m_state.panel, m_pDevice->DeviceInUse(), *m_pPicture,
+    m_pEditor = std::make_unique<CEditor>(m_state.map, m_pDevice->DeviceInUse(), *m_pPicture,
                                           *m_pPanelWidgets, *m_pDevice, *this);
     m_pPanelWidgets->Connect(m_pEditor->Panel());
     m_pDevice->SetLiveEventHandler(
@@ -219,10 +219,10 @@ bool CSorvantineDlg::OnInitDialog()
         std::make_unique<CMapFileCommands>(m_state.map, *m_pDevice, *m_pChooser, *m_pEditor, *this);
     m_pMapCommands->SetSaveCommand([this] { OnFileSave(); });
     m_pNamesPicture = std::make_unique<CNamesPicture>();
-    m_pPictureExport = std::make_unique<CPictureExport>(m_state.map, m_state.panel, *m_pPicture, *m_pPicture,
-                                                        *m_pNamesPicture);
+    m_pPictureExport = std::make_unique<CPictureExport>(m_state.map, m_pEditor->Panel(), *m_pPicture,
+                                                        *m_pPicture, *m_pNamesPicture);
     m_pCheatSheetPdf = std::make_unique<CCheatSheetPdf>();
-    m_pCheatSheetExport = std::make_unique<CCheatSheetExport>(m_state.map, m_state.panel,
+    m_pCheatSheetExport = std::make_unique<CCheatSheetExport>(m_state.map, m_pEditor->Panel(),
                                                               m_pEditor->Markers(), *m_pCheatSheetPdf);
     m_pMidiInputs = platform::CreateMidiInputService();
     m_pLearnWindows = std::make_unique<CLearnWindows>(this);

@@ -11,7 +11,7 @@ std::string CheatSheetWriteError(const std::string& strPath)
     return "The cheat sheet could not be written to \"" + strPath + "\".";
 }
 
-CCheatSheetExport::CCheatSheetExport(const CMapState& map, const PanelState& panel,
+CCheatSheetExport::CCheatSheetExport(const CMapState& map, const IShownControl& panel,
                                      const CMarkerLists& markers, ICheatSheetView& view)
     : m_map(map), m_panel(panel), m_markers(markers), m_view(view)
 {
@@ -45,6 +45,6 @@ platform::FileWriteResult CCheatSheetExport::ExportTo(const std::filesystem::pat
     if (map.m_nModel != 0 && map.m_nModel != 1)
         return platform::FileWriteResult::Failed;
     const std::vector<std::uint8_t> aPdf = m_view.DrawCheatSheet(
-        CheatSheetLayout(m_map, m_markers.Lists(), m_panel.m_nViewTab, m_view.Paper(), m_view));
+        CheatSheetLayout(m_map, m_markers.Lists(), m_panel.ViewTab(), m_view.Paper(), m_view));
     return aPdf.empty() ? platform::FileWriteResult::Failed : platform::WriteFileReplacing(path, aPdf);
 }

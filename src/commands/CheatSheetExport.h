@@ -2,8 +2,9 @@
 
 #include "editor/CheatSheetView.h"
 #include "editor/MarkerLists.h"
+#include "editor/ShownControl.h"
 #include "formats/CheatSheetLayout.h"
-#include "model/SorvantineState.h"
+#include "model/MapState.h"
 #include "platform/FileIo.h"
 
 #include <filesystem>
@@ -26,7 +27,7 @@ std::string CheatSheetWriteError(const std::string& strPath);
 class CCheatSheetExport
 {
 public:
-    CCheatSheetExport(const CMapState& map, const PanelState& panel, const CMarkerLists& markers,
+    CCheatSheetExport(const CMapState& map, const IShownControl& panel, const CMarkerLists& markers,
                       ICheatSheetView& view);
     CCheatSheetExport(const CCheatSheetExport&) = delete;
     CCheatSheetExport& operator=(const CCheatSheetExport&) = delete;
@@ -42,7 +43,7 @@ public:
 
 private:
     const CMapState& m_map;
-    const PanelState& m_panel;
+    const IShownControl& m_panel;
     const CMarkerLists& m_markers;
     ICheatSheetView& m_view;
 };

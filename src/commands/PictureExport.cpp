@@ -38,7 +38,7 @@ bool StartsHidden(const ModelLayout& layout, int nButton)
 
 } // namespace
 
-CPictureExport::CPictureExport(const CMapState& map, const PanelState& panel, IPictureView& picture,
+CPictureExport::CPictureExport(const CMapState& map, const IShownControl& panel, IPictureView& picture,
                                IPictureExportView& captions, INamesPictureView& names)
     : m_map(map), m_panel(panel), m_picture(picture), m_captions(captions), m_names(names)
 {
@@ -95,7 +95,7 @@ platform::FileWriteResult CPictureExport::ExportNamesPicture(const std::filesyst
     const CMapState& map = m_map;
     if (!IsModel(map.m_nModel))
         return platform::FileWriteResult::Failed;
-    const std::vector<PlacedText> aTexts = NamesPictureTexts(map, m_panel.m_nViewTab);
+    const std::vector<PlacedText> aTexts = NamesPictureTexts(map, m_panel.ViewTab());
     const PicturePixels pixels = m_names.DrawNamesPicture(map.m_nModel, aTexts);
     return pixels.IsEmpty()
                ? platform::FileWriteResult::Failed
@@ -113,7 +113,7 @@ void CPictureExport::ShowMessageCaptions()
                              m_captions.SetCaptionText(selection.kind, selection.nNumber,
                                                        CommandCaptionText(control, map.m_bDecimalView));
                          });
-    const int nViewTab = m_panel.m_nViewTab;
+    const int nViewTab = m_panel.ViewTab();
     if (nViewTab != 2 && nViewTab != 3)
     {
         // Hidden members of the shift pairs, state twins and encoder pairs included.

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "editor/PictureView.h"
+#include "editor/ShownControl.h"
 #include "formats/PictureTexts.h"
-#include "model/SorvantineState.h"
+#include "model/MapState.h"
 #include "platform/FileIo.h"
 #include "res/NamesLayout.h"
 
@@ -24,13 +25,13 @@ inline constexpr int kCommandsPictureHeight = 485;
 // Both pictures are written with 24 bits per pixel.
 inline constexpr int kPictureBitDepth = 24;
 
-// Print on the open map in the panel's view tab. The map, the panel state and the views must
+// Print on the open map in the panel's view tab. The map, the panel and the views must
 // outlive this object.
 // User-interface thread only.
 class CPictureExport
 {
 public:
-    CPictureExport(const CMapState& map, const PanelState& panel, IPictureView& picture,
+    CPictureExport(const CMapState& map, const IShownControl& panel, IPictureView& picture,
                    IPictureExportView& captions, INamesPictureView& names);
     CPictureExport(const CPictureExport&) = delete;
     CPictureExport& operator=(const CPictureExport&) = delete;
@@ -53,7 +54,7 @@ private:
     void RestoreCaptions();
 
     const CMapState& m_map;
-    const PanelState& m_panel;
+    const IShownControl& m_panel;
     IPictureView& m_picture;
     IPictureExportView& m_captions;
     INamesPictureView& m_names;

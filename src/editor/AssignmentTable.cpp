@@ -220,7 +220,8 @@ bool AssignmentLess(const AssignmentRow& a, int nRowA, const AssignmentRow& b, i
     return nOrder != 0 ? nOrder < 0 : nRowA < nRowB;
 }
 
-CAssignmentTable::CAssignmentTable(const CMapState& map, const MarkerState& markers, const PanelState& panel)
+CAssignmentTable::CAssignmentTable(const CMapState& map, const CMarkerLists& markers,
+                                   const IShownControl& panel)
     : m_map(map), m_markers(markers), m_panel(panel)
 {
 }
@@ -240,7 +241,7 @@ void CAssignmentTable::Rebuild()
     m_aRows.clear();
     m_aRows.reserve(static_cast<std::size_t>(std::max(nRows, 0)));
     for (int nRow = 0; nRow < nRows; ++nRow)
-        m_aRows.push_back(MakeAssignmentRow(m_map, m_markers, nRow));
+        m_aRows.push_back(MakeAssignmentRow(m_map, m_markers.Lists(), nRow));
     m_nModel = m_map.m_nModel;
 }
 
@@ -282,7 +283,7 @@ void CAssignmentTable::Refresh(const std::vector<int>* pFound)
             bool bChanged = false;
             if (nRow < RowCount())
             {
-                AssignmentRow row = MakeAssignmentRow(m_map, m_markers, nRow);
+                AssignmentRow row = MakeAssignmentRow(m_map, m_markers.Lists(), nRow);
                 bChanged = !(row == m_aRows[static_cast<std::size_t>(nRow)]);
                 if (bChanged)
                     m_aRows[static_cast<std::size_t>(nRow)] = std::move(row);
@@ -300,7 +301,7 @@ void CAssignmentTable::Refresh(const std::vector<int>* pFound)
     }
 
     int nCurrent = -1;
-    if (const std::optional<ControlSelection> shown = m_panel.Shown())
+    if (const std::optional<ControlSelection> shown = m_panel.ShownControl())
     {
         const int nRow = m_map.RowOfSelection(*shown);
         nCurrent = nRow >= 0 && nRow < RowCount() ? nRow : -1;

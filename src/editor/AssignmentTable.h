@@ -1,8 +1,10 @@
 #pragma once
 
 #include "editor/AssignmentsView.h"
+#include "editor/MarkerLists.h"
+#include "editor/ShownControl.h"
+#include "model/MapState.h"
 #include "model/MarkerState.h"
-#include "model/SorvantineState.h"
 
 #include <array>
 #include <string>
@@ -59,12 +61,12 @@ bool AssignmentLess(const AssignmentRow& a, int nRowA, const AssignmentRow& b, i
 
 // The rows of the table of assignments, kept in step with the map's records and marker lists:
 // Refresh compares them with what was shown and tells the view the rows that changed, so the
-// window repaints those alone. The map, the lists and the panel state must outlive it; so must
+// window repaints those alone. The map, the marker lists and the panel must outlive it; so must
 // the view while it is set. User-interface thread only.
 class CAssignmentTable
 {
 public:
-    CAssignmentTable(const CMapState& map, const MarkerState& markers, const PanelState& panel);
+    CAssignmentTable(const CMapState& map, const CMarkerLists& markers, const IShownControl& panel);
     CAssignmentTable(const CAssignmentTable&) = delete;
     CAssignmentTable& operator=(const CAssignmentTable&) = delete;
 
@@ -85,8 +87,8 @@ private:
     void Rebuild();
 
     const CMapState& m_map;
-    const MarkerState& m_markers;
-    const PanelState& m_panel;
+    const CMarkerLists& m_markers;
+    const IShownControl& m_panel;
     IAssignmentsView* m_pView = nullptr;
     int m_nModel = -1;
     std::vector<AssignmentRow> m_aRows;

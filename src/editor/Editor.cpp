@@ -6,20 +6,20 @@
 #include "model/ModelTables.h"
 #include "res/ResourceIds.h"
 
-CEditor::CEditor(CMapState& map, PanelState& panelState, const IDeviceInUse& inUse, IPictureView& picture,
-                 IPanelView& panel, IDeviceProperties& device, IShell& shell, DeviceIoOpener opener)
-    : m_map(map), m_panelState(panelState), m_inUse(inUse), m_picture(picture), m_panel(panel),
-      m_device(device), m_markers(map, panelState, picture),
-      m_properties(map, panelState, inUse, panel, picture, m_markers, shell, opener),
-      m_history(map, panelState, inUse, m_markers, shell, std::move(opener)),
-      m_assignments(map, m_markers.Lists(), panelState)
+CEditor::CEditor(CMapState& map, const IDeviceInUse& inUse, IPictureView& picture, IPanelView& panel,
+                 IDeviceProperties& device, IShell& shell, DeviceIoOpener opener)
+    : m_map(map), m_inUse(inUse), m_picture(picture), m_panel(panel), m_device(device),
+      m_properties(map, inUse, panel, picture, m_markers, shell, opener),
+      m_markers(map, m_properties, picture),
+      m_history(map, m_properties, inUse, m_markers, shell, std::move(opener)),
+      m_assignments(map, m_markers, m_properties)
 {
     m_properties.SetHistory(&m_history);
     // The panel shows the restored records of its control; a step cut short leaves none shown.
     m_history.SetRestoredHandler(
         [this]
         {
-            if (m_panelState.HasControl())
+            if (m_properties.HasControl())
                 m_properties.OnCancelEdit();
             else
                 m_properties.HidePanel();
@@ -104,7 +104,7 @@ void CEditor::Find(const FindQuery& query)
 void CEditor::RefreshFind()
 {
     const CMapState& map = m_map;
-    const PanelState& panel = m_panelState;
+    const CPropertyPanel& panel = m_properties;
     m_picture.ClearFound();
     const bool bEverything = m_findQuery.IsEmpty();
     m_aFound = bEverything ? std::vector<int>() : FindControls(map, m_markers.Lists(), m_findQuery);
@@ -120,7 +120,10 @@ void CEditor::RefreshFind()
     {
         m_panel.SetListEntries(kIdcControlSelector, aEntries);
         if (panel.HasControl())
-            m_properties.SyncControlSelector(panel.CurKind(), panel.m_nCurNumber);
+        {
+            const ControlSelection shown = *panel.ShownControl();
+            m_properties.SyncControlSelector(shown.kind, shown.nNumber);
+        }
         else if (!aEntries.empty())
             m_panel.SetListSelection(kIdcControlSelector, 0);
     }
@@ -132,9 +135,10 @@ void CEditor::RefreshFind()
         if (!control)
             continue;
         const bool bLed = control->kind == ControlKind::Led;
-        const bool bInView = bLed ? (panel.m_nViewTab == 2 && control->nNumber <= nHalf) ||
-                                        (panel.m_nViewTab == 3 && control->nNumber > nHalf)
-                                  : panel.m_nViewTab == 1;
+        const int nTab = panel.ViewTab();
+        const bool bInView =
+            bLed ? (nTab == 2 && control->nNumber <= nHalf) || (nTab == 3 && control->nNumber > nHalf)
+                 : nTab == 1;
         if (bInView)
             m_picture.SetFound(control->kind, control->nNumber, true);
     }

@@ -15,16 +15,15 @@
 #include <string>
 
 // The mapping editor: the controller picture with its marks and layers, the property panel and
-// the marker lists, over the open map and the panel's members, asking the device in use what it
-// needs. The rules live here; the widgets are behind the picture and panel views. Those members,
-// the views and the device must outlive it.
+// the marker lists, over the open map, asking the device in use what it needs. The rules live
+// here; the widgets are behind the picture and panel views. The map, the device in use, the views
+// and the device must outlive it.
 // User-interface thread only.
 class CEditor final : public ILiveControlView
 {
 public:
-    CEditor(CMapState& map, PanelState& panelState, const IDeviceInUse& inUse, IPictureView& picture,
-            IPanelView& panel, IDeviceProperties& device, IShell& shell,
-            DeviceIoOpener opener = DefaultDeviceIoOpener());
+    CEditor(CMapState& map, const IDeviceInUse& inUse, IPictureView& picture, IPanelView& panel,
+            IDeviceProperties& device, IShell& shell, DeviceIoOpener opener = DefaultDeviceIoOpener());
     CEditor(const CEditor&) = delete;
     CEditor& operator=(const CEditor&) = delete;
 
@@ -42,7 +41,7 @@ public:
     void Empty();
 
     // Leaves no control shown in the property panel.
-    void ClearSelection() { m_panelState.Clear(); }
+    void ClearSelection() { m_properties.ClearShownControl(); }
     void HidePanel() { m_properties.HidePanel(); }
     // Empties the control selector of the property panel.
     void EmptyControlSelector();
@@ -85,13 +84,14 @@ private:
     void ReadDeviceLayers();
 
     CMapState& m_map;
-    PanelState& m_panelState;
     const IDeviceInUse& m_inUse;
     IPictureView& m_picture;
     IPanelView& m_panel;
     IDeviceProperties& m_device;
-    CMarkerLists m_markers;
+    // The panel is made first: the marker lists ask it for the shown control, and it only keeps
+    // the lists while it is made.
     CPropertyPanel m_properties;
+    CMarkerLists m_markers;
     CMappingHistory m_history;
     FindQuery m_findQuery;
     std::vector<int> m_aFound;

@@ -35,9 +35,9 @@ HeldEntries HeldUserEntries(const Control& control)
             bOwnMessage || control.m_strUserReleased != control.m_strReleased};
 }
 
-CMappingHistory::CMappingHistory(CMapState& map, PanelState& panel, const IDeviceInUse& device,
+CMappingHistory::CMappingHistory(CMapState& map, IShownControl& panel, const IDeviceInUse& device,
                                  CMarkerLists& markers, IShell& shell, DeviceIoOpener opener)
-    : m_map(map), m_panelState(panel), m_inUse(device), m_markers(markers), m_shell(shell),
+    : m_map(map), m_panel(panel), m_inUse(device), m_markers(markers), m_shell(shell),
       m_opener(std::move(opener))
 {
 }
@@ -258,13 +258,12 @@ CMappingHistory::Result CMappingHistory::Move(std::vector<MappingStep>& from, st
         // The driver holds the rows written and the others as they were: the rows written move
         // to the other stack as a step of their own, the rest stays, and the lists are
         // recomputed from the records, which no longer match either side.
-        const std::string strShownKind = m_panelState.m_strCurKind;
-        const int nShownNumber = m_panelState.m_nCurNumber;
+        const std::optional<ControlSelection> shown = m_panel.ShownControl();
         m_markers.Clear();
         m_markers.RecomputeMarkers();
         // The shown control stays shown, with what its row holds now.
-        m_panelState.m_strCurKind = strShownKind;
-        m_panelState.m_nCurNumber = nShownNumber;
+        if (shown)
+            m_panel.SetShownControl(*shown);
         map.m_bModified = true;
         MappingStep done = step;
         done.aRows.assign(step.aRows.begin(), step.aRows.begin() + static_cast<std::ptrdiff_t>(nDone));
@@ -311,7 +310,7 @@ void CMappingHistory::Redraw(const std::vector<int>& aRows)
     std::sort(aSorted.begin(), aSorted.end());
     aSorted.erase(std::unique(aSorted.begin(), aSorted.end()), aSorted.end());
     const CMapState& map = m_map;
-    const int nTab = m_panelState.m_nViewTab;
+    const int nTab = m_panel.ViewTab();
     for (int nRow : aSorted)
     {
         const auto selection = map.SelectionOfRow(nRow);

@@ -3,9 +3,10 @@
 #include "device/DeviceInUse.h"
 #include "editor/MarkerLists.h"
 #include "editor/Shell.h"
+#include "editor/ShownControl.h"
+#include "model/MapState.h"
 #include "model/MappingChannel.h"
 #include "model/MarkerState.h"
-#include "model/SorvantineState.h"
 
 #include <functional>
 #include <optional>
@@ -63,7 +64,7 @@ public:
         Failed,       // a write failed: the rows written form the step moved, the rest stays
     };
 
-    CMappingHistory(CMapState& map, PanelState& panel, const IDeviceInUse& device, CMarkerLists& markers,
+    CMappingHistory(CMapState& map, IShownControl& panel, const IDeviceInUse& device, CMarkerLists& markers,
                     IShell& shell, DeviceIoOpener opener = DefaultDeviceIoOpener());
     CMappingHistory(const CMappingHistory&) = delete;
     CMappingHistory& operator=(const CMappingHistory&) = delete;
@@ -124,7 +125,7 @@ private:
     void Changed() const;
 
     CMapState& m_map;
-    PanelState& m_panelState;
+    IShownControl& m_panel;
     const IDeviceInUse& m_inUse;
     CMarkerLists& m_markers;
     IShell& m_shell;

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstddef>
 
-CMarkerLists::CMarkerLists(const CMapState& state, PanelState& selection, IMarkPainter& painter)
-    : m_state(state), m_selection(selection), m_painter(painter)
+CMarkerLists::CMarkerLists(const CMapState& state, IShownControl& shown, IMarkPainter& painter)
+    : m_state(state), m_shown(shown), m_painter(painter)
 {
 }
 
@@ -18,8 +18,19 @@ int CMarkerLists::RowCount() const
 int CMarkerLists::ShownRow() const
 {
     // Row 0 while no control is shown.
-    const std::optional<ControlSelection> shown = m_selection.Shown();
+    const std::optional<ControlSelection> shown = m_shown.ShownControl();
     return shown ? m_state.RowOfSelection(*shown) : 0;
+}
+
+ControlSelection CMarkerLists::Current() const
+{
+    return m_shown.ShownControl().value_or(ControlSelection{ControlKind::Button, -1});
+}
+
+bool CMarkerLists::ShowsKind(ControlKind kind) const
+{
+    const std::optional<ControlSelection> shown = m_shown.ShownControl();
+    return shown && shown->kind == kind;
 }
 
 bool CMarkerLists::IsLedRow(int nRow) const
@@ -48,8 +59,7 @@ int CMarkerLists::FindConflictRow(const std::string& strText, int nSkipRow, bool
 
 std::optional<ControlSelection> CMarkerLists::FindMidiConflict(const std::string& strText) const
 {
-    return m_state.SelectionOfRow(
-        FindConflictRow(strText, ShownRow(), m_selection.ShowsKind(ControlKind::Led)));
+    return m_state.SelectionOfRow(FindConflictRow(strText, ShownRow(), ShowsKind(ControlKind::Led)));
 }
 
 void CMarkerLists::LeaveConflictGroup()
@@ -78,7 +88,7 @@ void CMarkerLists::LeaveConflictGroup(const std::string& strOld)
     }
 
     // Only a group reduced to one member dissolves; counting past two tells nothing more.
-    const bool bLed = m_selection.ShowsKind(ControlKind::Led);
+    const bool bLed = ShowsKind(ControlKind::Led);
     int nFound = 0;
     std::size_t nPartner = 0;
     for (std::size_t k = 0; k < m_lists.m_aConflicts.size() && nFound < 2; ++k)
@@ -125,7 +135,6 @@ void CMarkerLists::RecomputeMarkers()
     for (int nRow = 0; nRow < nRows; ++nRow)
     {
         const auto current = m_state.SelectionOfRow(nRow);
-        m_selection.Show(*current);
 
         // Jog values and the type and data-1 texts follow from what is compared here.
         const Control& control = m_state.m_aControls[static_cast<std::size_t>(nRow)];
@@ -135,7 +144,7 @@ void CMarkerLists::RecomputeMarkers()
                                control.m_strUserName != control.m_strName;
         if (bModified)
         {
-            AddModified();
+            m_lists.m_aModified.push_back(nRow);
         }
         const bool bLed = IsLedRow(nRow);
         const bool bConflict =
@@ -145,8 +154,7 @@ void CMarkerLists::RecomputeMarkers()
             AddConflict(current->kind, current->nNumber);
         }
 
-        const bool bInView =
-            bLed ? m_selection.m_nViewTab == 2 || m_selection.m_nViewTab == 3 : m_selection.m_nViewTab == 1;
+        const bool bInView = bLed ? m_shown.ViewTab() == 2 || m_shown.ViewTab() == 3 : m_shown.ViewTab() == 1;
         if (!bInView)
         {
             continue;
@@ -160,22 +168,22 @@ void CMarkerLists::RecomputeMarkers()
             m_painter.MarkModified(current->kind, current->nNumber);
         }
     }
-    m_selection.Clear();
+    m_shown.ClearShownControl();
 }
 
 void CMarkerLists::PromptConflict(const ControlSelection& partner)
 {
-    m_painter.MarkConflictPrompt(m_selection.CurKind(), m_selection.m_nCurNumber);
+    m_painter.MarkConflictPrompt(Current().kind, Current().nNumber);
     m_painter.MarkConflictPrompt(partner.kind, partner.nNumber);
 }
 
 void CMarkerLists::EndConflictPrompt(const ControlSelection& partner)
 {
     RedrawByLists(partner.kind, partner.nNumber);
-    if (m_selection.ShowsKind(ControlKind::Led) && partner.kind == ControlKind::Led &&
-        partner.nNumber == m_selection.m_nCurNumber + m_state.m_nLedCount / 2)
+    if (ShowsKind(ControlKind::Led) && partner.kind == ControlKind::Led &&
+        partner.nNumber == Current().nNumber + m_state.m_nLedCount / 2)
     {
-        m_painter.MarkConflictPrompt(m_selection.CurKind(), m_selection.m_nCurNumber);
+        m_painter.MarkConflictPrompt(Current().kind, Current().nNumber);
     }
 }
 
@@ -184,11 +192,11 @@ void CMarkerLists::ListApplied(const std::optional<ControlSelection>& partner)
     if (partner)
     {
         ListConflictPair(*partner);
-        m_painter.MarkConflict(m_selection.CurKind(), m_selection.m_nCurNumber);
+        m_painter.MarkConflict(Current().kind, Current().nNumber);
     }
     else
     {
-        m_painter.MarkModified(m_selection.CurKind(), m_selection.m_nCurNumber);
+        m_painter.MarkModified(Current().kind, Current().nNumber);
     }
     AddModified();
 }
@@ -231,14 +239,14 @@ void CMarkerLists::ListConflictPair(const ControlSelection& partner)
         AddConflict(partner.kind, partner.nNumber);
     }
     m_painter.MarkConflict(partner.kind, partner.nNumber);
-    AddConflict(m_selection.CurKind(), m_selection.m_nCurNumber);
+    AddConflict(Current().kind, Current().nNumber);
 }
 
 void CMarkerLists::ShowAfterFailedWrite(const std::optional<ControlSelection>& partner)
 {
     if (IsConflictRow(ShownRow()))
     {
-        m_painter.MarkConflict(m_selection.CurKind(), m_selection.m_nCurNumber);
+        m_painter.MarkConflict(Current().kind, Current().nNumber);
     }
     if (partner)
     {

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "editor/MarkPainter.h"
+#include "editor/ShownControl.h"
+#include "model/MapState.h"
 #include "model/MarkerState.h"
-#include "model/SorvantineState.h"
 
 #include <optional>
 #include <string>
@@ -13,14 +14,14 @@
 // picture's looks in step. Two controls conflict when they are in the same message family (LED
 // rows form one family, every other row the other) and their user message texts are equal.
 //
-// Owns the two lists; works on the main window's map and panel state, which must outlive it; the shown
-// control is (m_strCurKind, m_nCurNumber) of the panel. Rows are only ever looked up below
+// Owns the two lists; works on the main window's map and asks the panel for the shown control and
+// the view tab; both must outlive it. Rows are only ever looked up below
 // both m_nControlCount and the size of m_aControls, so a table cut short by a failed build is
 // safe. User-interface thread only.
 class CMarkerLists
 {
 public:
-    CMarkerLists(const CMapState& state, PanelState& selection, IMarkPainter& painter);
+    CMarkerLists(const CMapState& state, IShownControl& shown, IMarkPainter& painter);
     CMarkerLists(const CMarkerLists&) = delete;
     CMarkerLists& operator=(const CMarkerLists&) = delete;
 
@@ -72,6 +73,9 @@ private:
     // Number of rows that may be looked up.
     int RowCount() const;
     int ShownRow() const;
+    // The shown control, or Button -1 when none is shown, as the marks of the shown control take it.
+    ControlSelection Current() const;
+    bool ShowsKind(ControlKind kind) const;
     // The first row other than nSkipRow, in family bLed, whose user message is strText; -1 when none.
     int FindConflictRow(const std::string& strText, int nSkipRow, bool bLed) const;
     bool IsLedRow(int nRow) const;
@@ -80,7 +84,7 @@ private:
     void ListConflictPair(const ControlSelection& partner);
 
     const CMapState& m_state;
-    PanelState& m_selection;
+    IShownControl& m_shown;
     MarkerState m_lists;
     IMarkPainter& m_painter;
 };

@@ -106,11 +106,11 @@ bool Contains(const std::string& strText, const std::string& strPart)
 
 } // namespace
 
-CPropertyPanel::CPropertyPanel(CMapState& map, PanelState& panel, const IDeviceInUse& device,
-                               IPanelView& view, IPictureView& picture, CMarkerLists& markers, IShell& shell,
+CPropertyPanel::CPropertyPanel(CMapState& map, const IDeviceInUse& device, IPanelView& view,
+                               IPictureView& picture, CMarkerLists& markers, IShell& shell,
                                DeviceIoOpener opener)
-    : m_map(map), m_panelState(panel), m_inUse(device), m_view(view), m_picture(picture), m_markers(markers),
-      m_shell(shell), m_opener(std::move(opener))
+    : m_map(map), m_inUse(device), m_view(view), m_picture(picture), m_markers(markers), m_shell(shell),
+      m_opener(std::move(opener))
 {
 }
 

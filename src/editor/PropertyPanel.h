@@ -7,25 +7,61 @@
 #include "editor/PanelView.h"
 #include "editor/PictureView.h"
 #include "editor/Shell.h"
+#include "editor/ShownControl.h"
+#include "model/MapState.h"
 #include "model/MappingChannel.h"
-#include "model/SorvantineState.h"
 
 #include <functional>
+#include <optional>
+#include <string>
 
 class CMappingHistory;
-#include <string>
+
+// The control the property panel shows, the picture's view tab and the panel's update guards.
+struct PanelState
+{
+    std::string m_strCurKind; // kind text of the shown control; empty when none
+    int m_nCurNumber = -1;    // its 1-based number within the kind; -1 when none
+    int m_nViewTab = 1;       // 1 Buttons, 2 LEDs, 3 Blinking LEDs
+    // A programmatic update runs: edit notifications must not enable Apply and Cancel.
+    bool m_bUpdatingPanel = false;
+    // Set whenever the Your Settings fields are refilled: the next edit notification only clears it.
+    bool m_bSuppressEditNotify = false;
+
+    bool HasControl() const { return !m_strCurKind.empty(); }
+    // The shown control; none when the panel shows none.
+    std::optional<ControlSelection> Shown() const
+    {
+        const std::optional<ControlKind> kind = ParseKind(m_strCurKind);
+        return kind ? std::optional<ControlSelection>(ControlSelection{*kind, m_nCurNumber}) : std::nullopt;
+    }
+    bool ShowsKind(ControlKind kind) const { return ParseKind(m_strCurKind) == kind; }
+    // The kind of the shown control; meaningful only while HasControl().
+    ControlKind CurKind() const { return ParseKind(m_strCurKind).value_or(ControlKind::Button); }
+    void Show(ControlSelection shown)
+    {
+        m_strCurKind = KindText(shown.kind);
+        m_nCurNumber = shown.nNumber;
+    }
+    void Clear()
+    {
+        m_strCurKind.clear();
+        m_nCurNumber = -1;
+    }
+};
 
 // The property panel and what its buttons do: the shown control's factory and user settings,
 // the enabling of its fields, the control selector, the view tabs, Apply with its checks and the
 // conflict question, Cancel and the Dec/Hex views. The rules are here; the widgets are behind
-// the panel view, the looks behind the picture view. The map and panel members, the device in use,
-// the views, the marker lists and the shell must outlive it. User-interface thread only.
-class CPropertyPanel
+// the panel view, the looks behind the picture view. It owns the panel's members and answers
+// what it shows (IShownControl). The map, the device in use, the views, the marker lists and the
+// shell must outlive it; the marker lists are only kept here, not used, while the panel is made.
+// User-interface thread only.
+class CPropertyPanel final : public IShownControl
 {
 public:
-    CPropertyPanel(CMapState& map, PanelState& panel, const IDeviceInUse& device, IPanelView& view,
-                   IPictureView& picture, CMarkerLists& markers, IShell& shell,
-                   DeviceIoOpener opener = DefaultDeviceIoOpener());
+    CPropertyPanel(CMapState& map, const IDeviceInUse& device, IPanelView& view, IPictureView& picture,
+                   CMarkerLists& markers, IShell& shell, DeviceIoOpener opener = DefaultDeviceIoOpener());
     CPropertyPanel(const CPropertyPanel&) = delete;
     CPropertyPanel& operator=(const CPropertyPanel&) = delete;
 
@@ -71,6 +107,16 @@ public:
     // The row of the shown control; -1 when none.
     int ShownRow() const;
 
+    // What the panel shows (IShownControl).
+    std::optional<ControlSelection> ShownControl() const override { return m_panelState.Shown(); }
+    // m_strCurKind and m_nCurNumber as they are held: the kind text, empty, and -1 when none.
+    std::string ShownKindText() const { return m_panelState.m_strCurKind; }
+    int ShownNumber() const { return m_panelState.m_nCurNumber; }
+    bool HasControl() const override { return m_panelState.HasControl(); }
+    int ViewTab() const override { return m_panelState.m_nViewTab; }
+    void ClearShownControl() override { m_panelState.Clear(); }
+    void SetShownControl(const ControlSelection& shown) override { m_panelState.Show(shown); }
+
 private:
     // Shows or hides the message widgets of the view: 1049 in Hex View, 1196 and 1197 in Dec View.
     void ShowMessageWidgets();
@@ -105,7 +151,6 @@ private:
     bool IsLocked(ControlKind kind, int nNumber) const;
 
     CMapState& m_map;
-    PanelState& m_panelState;
     const IDeviceInUse& m_inUse;
     IPanelView& m_view;
     IPictureView& m_picture;
@@ -114,4 +159,5 @@ private:
     DeviceIoOpener m_opener;
     ILearntMessages* m_pLearnt = nullptr;
     CMappingHistory* m_pHistory = nullptr;
+    PanelState m_panelState;
 };

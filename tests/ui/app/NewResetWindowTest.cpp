@@ -148,8 +148,8 @@ TEST_F(NewResetWindowTest, NewWithOneBelvikBuildsTheMapWithoutQuestions)
 
     // A click on a hot spot selects its control.
     dlg.Picture()->HotSpot(ControlKind::Button, 7)->click();
-    EXPECT_EQ(dlg.State().panel.m_strCurKind, "Button");
-    EXPECT_EQ(dlg.State().panel.m_nCurNumber, 7);
+    EXPECT_EQ(dlg.Editor()->Panel().ShownKindText(), "Button");
+    EXPECT_EQ(dlg.Editor()->Panel().ShownNumber(), 7);
     EXPECT_EQ(dlg.Picture()->CurrentLook(ControlKind::Button, 7), 2);
     dlg.Picture()->HotSpot(ControlKind::Pot, 8)->click();
     EXPECT_EQ(dlg.Picture()->CurrentLook(ControlKind::Button, 7), 0);

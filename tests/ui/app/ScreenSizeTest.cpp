@@ -69,7 +69,7 @@ TEST_P(ScreenSizePanelTest, EveryPanelWidgetOfAJogWheelCanBeSeen)
     ASSERT_TRUE(dlg.Create());
     dlg.OnCommand(kCmdFileNew);
     dlg.OnCommand(kIdcJogHotSpotFirst);
-    ASSERT_EQ(dlg.State().panel.m_strCurKind, "J");
+    ASSERT_EQ(dlg.Editor()->Panel().ShownKindText(), "J");
     test_support::ScrollToEnd(dlg);
 
     int nChecked = 0;

@@ -126,7 +126,7 @@ protected:
         ASSERT_TRUE(m_pDlg->State().map.m_bMapOpen);
         EXPECT_TRUE(pItem->isEnabled());
         m_pDlg->OnCommand(kIdcViewTabButtons + nViewTab - 1);
-        ASSERT_EQ(m_pDlg->State().panel.m_nViewTab, nViewTab);
+        ASSERT_EQ(m_pDlg->Editor()->Panel().ViewTab(), nViewTab);
     }
 
     fs::path Export(const std::string& strName)
@@ -310,7 +310,7 @@ TEST_F(CheatSheetWindowTest, HexViewAndTheLooksOfModifiedAndConflictingNamesAsTh
     // Where the sheet put the first line of each name and each legend entry.
     CCheatSheetPdf pdf;
     const CheatSheet sheet =
-        CheatSheetLayout(state.map, markers.Lists(), state.panel.m_nViewTab, pdf.Paper(), pdf);
+        CheatSheetLayout(state.map, markers.Lists(), m_pDlg->Editor()->Panel().ViewTab(), pdf.Paper(), pdf);
     const auto BoxOf = [&sheet](SheetInk eInk, const std::string& strStart)
     {
         for (const SheetText& text : sheet.aTexts)

@@ -191,11 +191,11 @@ protected:
                               control.m_strUserPressed,
                           line->second.UserSide());
         }
-        const PanelState& panel = Dlg().State().panel;
+        const CPropertyPanel& panel = Dlg().Editor()->Panel();
         if (!panel.HasControl() || Dlg().GetDlgItem(kIdcUserMidi)->isHidden())
             return;
         const Control& shown =
-            Map().m_aControls[static_cast<std::size_t>(Map().RowOfSelection(*panel.Shown()))];
+            Map().m_aControls[static_cast<std::size_t>(Map().RowOfSelection(*panel.ShownControl()))];
         EXPECT_EQ(Dlg().Item<QLineEdit>(kIdcUserMidi)->text().toStdString(), shown.m_strUserMidi);
         EXPECT_EQ(Dlg().Item<QLineEdit>(kIdcUserFirstValue)->text().toStdString(), shown.m_strUserReleased);
         EXPECT_EQ(Dlg().Item<QLineEdit>(kIdcUserSecondValue)->text().toStdString(), shown.m_strUserPressed);

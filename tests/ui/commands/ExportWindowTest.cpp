@@ -109,7 +109,7 @@ protected:
         m_pDlg->OnCommand(kCmdFileNew);
         ASSERT_TRUE(Dlg().State().map.m_bMapOpen);
         m_pDlg->OnCommand(kIdcViewTabButtons + nViewTab - 1);
-        ASSERT_EQ(Dlg().State().panel.m_nViewTab, nViewTab);
+        ASSERT_EQ(Dlg().Editor()->Panel().ViewTab(), nViewTab);
     }
     CSorvantineDlg& Dlg() { return *m_pDlg; }
     CControllerPicture& Picture() { return *Dlg().Picture(); }

@@ -252,18 +252,18 @@ TEST_F(AssignmentsWindowTest, ColumnsSortTheFindFiltersAndAChosenRowIsSelectedIn
     QTest::mouseClick(View().viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(View().viewport(), Qt::LeftButton, {}, at);
     QTest::mouseRelease(View().viewport(), Qt::LeftButton, {}, at);
-    EXPECT_EQ(Dlg().State().panel.m_nViewTab, 3);
-    EXPECT_EQ(Dlg().State().panel.m_strCurKind, "LED");
-    EXPECT_EQ(Dlg().State().panel.m_nCurNumber, Map().m_nLedCount / 2 + 4);
+    EXPECT_EQ(Dlg().Editor()->Panel().ViewTab(), 3);
+    EXPECT_EQ(Dlg().Editor()->Panel().ShownKindText(), "LED");
+    EXPECT_EQ(Dlg().Editor()->Panel().ShownNumber(), Map().m_nLedCount / 2 + 4);
     test_support::SaveScreenshot(Dlg(), "assignments-chosen-led.png");
 
     // The keyboard: Enter on a fader's line selects it in the Buttons view.
     View().setFocus();
     View().setCurrentIndex(m_pWindow->Proxy()->index(LineOf(Map().m_nFirstFader + 2), 0));
     QTest::keyClick(&View(), Qt::Key_Return);
-    EXPECT_EQ(Dlg().State().panel.m_nViewTab, 1);
-    EXPECT_EQ(Dlg().State().panel.m_strCurKind, "Fader");
-    EXPECT_EQ(Dlg().State().panel.m_nCurNumber, 3);
+    EXPECT_EQ(Dlg().Editor()->Panel().ViewTab(), 1);
+    EXPECT_EQ(Dlg().Editor()->Panel().ShownKindText(), "Fader");
+    EXPECT_EQ(Dlg().Editor()->Panel().ShownNumber(), 3);
     EXPECT_TRUE(Texts().empty());
 }
 

@@ -83,7 +83,7 @@ protected:
     QWidget* PictureControl() { return Dlg().Picture()->FocusWidget(); }
     QLineEdit* FindField() { return Dlg().FindBar()->Field(); }
     // The control the panel shows; none before a selection.
-    std::optional<ControlSelection> Shown() { return Dlg().State().panel.Shown(); }
+    std::optional<ControlSelection> Shown() { return Dlg().Editor()->Panel().ShownControl(); }
     std::string Table()
     {
         EXPECT_EQ(m_console.Run("table 1"), 0);
@@ -219,7 +219,7 @@ TEST_F(KeyboardWindowTest, TabGoesThroughTheWindowInOneOrderWithAMarkOnEachContr
     pSelector->setCurrentIndex(Dlg().State().map.m_nFirstLed - 1);
     Key(Qt::Key_Down);
     QCoreApplication::processEvents();
-    EXPECT_EQ(Dlg().State().panel.m_strCurKind, "LED");
+    EXPECT_EQ(Dlg().Editor()->Panel().ShownKindText(), "LED");
     EXPECT_EQ(Focus(), pSelector);
 }
 
@@ -291,7 +291,7 @@ TEST_F(KeyboardWindowTest, ArrowKeysMoveTheMarkBetweenTheHotSpotsOfTheViewShownA
         EXPECT_NE(std::find(aSteady.begin(), aSteady.end(), mark->nNumber), aSteady.end()) << mark->nNumber;
     }
     Key(Qt::Key_Return);
-    EXPECT_EQ(Dlg().State().panel.m_strCurKind, "LED");
+    EXPECT_EQ(Dlg().Editor()->Panel().ShownKindText(), "LED");
 
     // A click on a hot spot gives the picture the focus.
     Dlg().FindBar()->FocusField();
@@ -375,8 +375,9 @@ TEST_F(KeyboardWindowTest, FindKnowsTheCaptionsAndEnterGoesToTheFirstFieldThatTa
     Key(Qt::Key_F, Qt::ControlModifier);
     Keys("led 5");
     Key(Qt::Key_Return);
-    ASSERT_EQ(Dlg().State().panel.m_strCurKind, "LED");
-    const int nRow = Dlg().State().map.RowOfSelection(ControlKind::Led, Dlg().State().panel.m_nCurNumber);
+    ASSERT_EQ(Dlg().Editor()->Panel().ShownKindText(), "LED");
+    const int nRow =
+        Dlg().State().map.RowOfSelection(ControlKind::Led, Dlg().Editor()->Panel().ShownNumber());
     EXPECT_EQ(Dlg().State().map.m_aControls[static_cast<std::size_t>(nRow)].m_strReference, "LED 05");
 }
 

@@ -395,19 +395,19 @@ TEST_F(PanelWindowTest, TheSelectorFindsStatesPotsAndLeds)
         emit pSelector->activated(nIndex);
     };
     choose("State 03");
-    EXPECT_EQ(Dlg().State().panel.m_strCurKind, "Button");
-    EXPECT_EQ(Dlg().State().panel.m_nCurNumber, 61);
+    EXPECT_EQ(Dlg().Editor()->Panel().ShownKindText(), "Button");
+    EXPECT_EQ(Dlg().Editor()->Panel().ShownNumber(), 61);
     choose("LED 30");
-    EXPECT_EQ(Dlg().State().panel.m_nViewTab, 2);
-    EXPECT_EQ(Dlg().State().panel.m_strCurKind, "LED");
+    EXPECT_EQ(Dlg().Editor()->Panel().ViewTab(), 2);
+    EXPECT_EQ(Dlg().Editor()->Panel().ShownKindText(), "LED");
     EXPECT_TRUE(Shown(kIdcReferenceText).contains("LED 30"));
     choose("LED 50");
-    EXPECT_EQ(Dlg().State().panel.m_nViewTab, 3);
+    EXPECT_EQ(Dlg().Editor()->Panel().ViewTab(), 3);
     EXPECT_TRUE(Shown(kIdcReferenceText).contains("LED 50"));
     choose("P05");
-    EXPECT_EQ(Dlg().State().panel.m_nViewTab, 1);
-    EXPECT_EQ(Dlg().State().panel.m_strCurKind, "P");
-    EXPECT_EQ(Dlg().State().panel.m_nCurNumber, 5);
+    EXPECT_EQ(Dlg().Editor()->Panel().ViewTab(), 1);
+    EXPECT_EQ(Dlg().Editor()->Panel().ShownKindText(), "P");
+    EXPECT_EQ(Dlg().Editor()->Panel().ShownNumber(), 5);
 }
 
 TEST_F(PanelWindowTest, AButtonInTheLedsViewSelectsItsLamp)
@@ -418,13 +418,13 @@ TEST_F(PanelWindowTest, AButtonInTheLedsViewSelectsItsLamp)
     ASSERT_FALSE(aOwners.empty());
     const int nButton = aOwners[0];
     Dlg().OnCommand(kIdcButtonHotSpotFirst + nButton - 1);
-    EXPECT_EQ(Dlg().State().panel.m_strCurKind, "LED");
-    EXPECT_EQ(Dlg().State().panel.m_nCurNumber, 1);
+    EXPECT_EQ(Dlg().Editor()->Panel().ShownKindText(), "LED");
+    EXPECT_EQ(Dlg().Editor()->Panel().ShownNumber(), 1);
     EXPECT_EQ(Shown(kIdcCaptionFirstValue), "Off:");
     SaveScreenshot("panel-ardo-led-dec.png");
     // A pot does nothing in this view.
     Dlg().OnCommand(kIdcPotHotSpotFirst);
-    EXPECT_EQ(Dlg().State().panel.m_strCurKind, "LED");
+    EXPECT_EQ(Dlg().Editor()->Panel().ShownKindText(), "LED");
 }
 
 TEST_F(PanelWindowTest, TheJogWheelShowsItsClockwiseRows)
@@ -474,7 +474,7 @@ TEST_F(PanelWindowTest, ConflictGroupsOfTwoAndThreeAndAnLedBesideAButton)
     // An LED may share a button's message: another family, no question.
     Dlg().OnCommand(kIdcViewTabLeds);
     Dlg().OnCommand(kIdcButtonHotSpotFirst + Dlg().State().map.m_aLedButtons[0] - 1);
-    ASSERT_EQ(Dlg().State().panel.m_strCurKind, "LED");
+    ASSERT_EQ(Dlg().Editor()->Panel().ShownKindText(), "LED");
     Type(kIdcUserMidi, "b0 50");
     Dlg().OnCommand(kApply);
     EXPECT_TRUE(m_pBoxes->TakeShown().empty());
@@ -582,11 +582,11 @@ TEST_F(PanelWindowTest, TouchingAControlOnTheConsoleSelectsItAndTheLayersFollow)
             QTest::qWait(10);
     };
     ASSERT_EQ(m_console.Run("touch \"PLAY_PAUSE 1\" 127"), 0) << m_console.Output();
-    wait([this] { return Dlg().State().panel.HasControl(); });
+    wait([this] { return Dlg().Editor()->Panel().HasControl(); });
     const auto play = Dlg().State().map.FindRowByDriverName("PLAY_PAUSE 1");
     ASSERT_TRUE(play);
-    EXPECT_EQ(Dlg().State().panel.m_strCurKind, KindText(play->kind));
-    EXPECT_EQ(Dlg().State().panel.m_nCurNumber, play->nNumber);
+    EXPECT_EQ(Dlg().Editor()->Panel().ShownKindText(), KindText(play->kind));
+    EXPECT_EQ(Dlg().Editor()->Panel().ShownNumber(), play->nNumber);
     EXPECT_TRUE(Visible(kIdcUserName));
 
     ASSERT_EQ(m_console.Run("shift A on"), 0);
@@ -620,7 +620,7 @@ TEST_F(PanelWindowTest, ScreenshotsOfEveryKindInBothViews)
         {
             Dlg().OnCommand(shot.nTab);
             Dlg().OnCommand(shot.nCommand);
-            ASSERT_TRUE(Dlg().State().panel.HasControl()) << shot.pszName;
+            ASSERT_TRUE(Dlg().Editor()->Panel().HasControl()) << shot.pszName;
             Dlg().OnCommand(bHex ? kIdcHexView : kIdcDecView);
             EXPECT_EQ(Dlg().State().map.m_bDecimalView, !bHex);
             EXPECT_EQ(Visible(kIdcUserMidi), bHex) << shot.pszName;
@@ -658,16 +658,16 @@ TEST_F(PanelWindowTest, TheFindFieldFiltersTheSelectorOutlinesAndSelects)
     QTest::keyClicks(pFind->Field(), "WOBB");
     EXPECT_EQ(pSelector->count(), 1);
     QTest::keyClick(pFind->Field(), Qt::Key_Return);
-    EXPECT_EQ(Dlg().State().panel.m_strCurKind, "Button");
-    EXPECT_EQ(Dlg().State().panel.m_nCurNumber, 2);
+    EXPECT_EQ(Dlg().Editor()->Panel().ShownKindText(), "Button");
+    EXPECT_EQ(Dlg().Editor()->Panel().ShownNumber(), 2);
 
     // By message, in both notations, and an LED switches to its view.
     const Control& led =
         Dlg().State().map.m_aControls[static_cast<std::size_t>(Dlg().State().map.m_nFirstLed)];
     pFind->Field()->setText(QString::fromStdString(led.m_strReference));
     QTest::keyClick(pFind->Field(), Qt::Key_Return);
-    EXPECT_EQ(Dlg().State().panel.m_strCurKind, "LED");
-    EXPECT_NE(Dlg().State().panel.m_nViewTab, 1);
+    EXPECT_EQ(Dlg().Editor()->Panel().ShownKindText(), "LED");
+    EXPECT_NE(Dlg().Editor()->Panel().ViewTab(), 1);
 
     // The toggles: only the one modified control.
     pFind->Field()->clear();

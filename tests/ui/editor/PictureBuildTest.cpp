@@ -29,7 +29,7 @@ QImage PictureShown(const QLabel& label)
 TEST_F(PictureTest, ArdoHasItsHotSpotsAndNoWidgetsOnTheBelvikOnlyIds)
 {
     m_state.m_nPrevModel = -1;
-    m_selection.m_nViewTab = 3;
+    m_pEditor->Panel().OnViewBlinkingLeds();
     Build(0);
 
     EXPECT_EQ(VisibleCount(ControlKind::Button, 63), 45);
@@ -49,7 +49,7 @@ TEST_F(PictureTest, ArdoHasItsHotSpotsAndNoWidgetsOnTheBelvikOnlyIds)
     EXPECT_FALSE(m_pPictureControl->isHidden());
     EXPECT_EQ(PictureShown(*m_pPictureControl), BitmapResource(kIdbArdoPicture));
     EXPECT_EQ(m_state.m_nPrevModel, 0);
-    EXPECT_EQ(m_selection.m_nViewTab, 1);
+    EXPECT_EQ(m_pEditor->Panel().ViewTab(), 1);
     EXPECT_TRUE(Picture().ViewTab(1)->IsCurrent());
     EXPECT_FALSE(Picture().ViewTab(2)->IsCurrent());
     // The LED captions exist, empty and hidden.

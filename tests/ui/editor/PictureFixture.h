@@ -73,8 +73,7 @@ protected:
         m_pStartPicture->setObjectName(QStringLiteral("ctl%1").arg(kIdcStartPicture));
         m_pStartPicture->setGeometry(0, 0, kClientWidth, kClientHeight);
         m_pPicture = std::make_unique<CControllerPicture>(m_client, m_state);
-        m_pEditor = std::make_unique<CEditor>(m_all.map, m_all.panel, m_inUse, *m_pPicture, m_panel, m_device,
-                                              m_shell);
+        m_pEditor = std::make_unique<CEditor>(m_all.map, m_inUse, *m_pPicture, m_panel, m_device, m_shell);
     }
 
     // Sets the model as New does (counts and the table's LED owners) and builds the editor.
@@ -114,7 +113,6 @@ protected:
     QLabel* m_pStartPicture = nullptr;   // owned by m_client
     CSorvantineState m_all;
     CMapState& m_state = m_all.map;
-    PanelState& m_selection = m_all.panel;
     CMemoryPanelView m_panel;
     class CNoShell final : public IShell
     {

@@ -74,7 +74,7 @@ TEST_F(LearnWindowTest, ALiveEventWithNoMapOpenIsIgnored)
     const std::uint64_t nDelivered = Dlg().Device().Stats().nDelivered;
     ASSERT_EQ(m_console.Run("touch \"PLAY_PAUSE 1\" 127 --device 1"), 0) << m_console.Output();
     EXPECT_TRUE(WaitFor([&] { return Dlg().Device().Stats().nDelivered > nDelivered; }));
-    EXPECT_FALSE(Dlg().State().panel.HasControl());
+    EXPECT_FALSE(Dlg().Editor()->Panel().HasControl());
     EXPECT_TRUE(Dlg().State().map.m_strLastEvent.empty());
     EXPECT_TRUE(m_pBoxes->TakeShown().empty());
 }

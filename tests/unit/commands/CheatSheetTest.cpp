@@ -2,6 +2,7 @@
 
 #include "commands/CheatSheetExport.h"
 #include "support/NoMarks.h"
+#include "support/ShownControl.h"
 #include "unit/formats/CheatSheetFixture.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@ namespace
 
 using cheatsheet_fixture::CFakeMeasure;
 using cheatsheet_fixture::FactoryState;
+using cheatsheet_fixture::SheetState;
 
 // A view that hands back fixed bytes, or none.
 class CFixedPdf final : public ICheatSheetView
@@ -56,11 +58,13 @@ TEST(CheatSheetTest, ExportReplacesTheFileOnlyWithAWholePdf)
     const std::filesystem::path path = folder / "sheet.pdf";
     std::ofstream(path) << "old";
 
-    CSorvantineState state = FactoryState(1, 1, true);
+    SheetState state = FactoryState(1, 1, true);
     CFixedPdf view;
     CNoMarks painter;
-    const CMarkerLists markers(state.map, state.panel, painter);
-    CCheatSheetExport exporter(state.map, state.panel, markers, view);
+    CShownControl panel;
+    panel.m_panel.m_nViewTab = state.nViewTab;
+    const CMarkerLists markers(state.map, panel, painter);
+    CCheatSheetExport exporter(state.map, panel, markers, view);
     // No PDF: the old file stays.
     EXPECT_EQ(exporter.ExportTo(path), platform::FileWriteResult::Failed);
     EXPECT_EQ(FileText(path), "old");

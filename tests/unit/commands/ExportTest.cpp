@@ -6,9 +6,11 @@
 #include "commands/PictureExport.h"
 #include "formats/BmpFile.h"
 #include "model/ModelTables.h"
+#include "model/SorvantineState.h"
 #include "platform/ScriptedFileDialog.h"
 #include "platform/ScriptedMessageBox.h"
 #include "res/NamesLayout.h"
+#include "support/ShownControl.h"
 
 #include <gtest/gtest.h>
 
@@ -228,7 +230,7 @@ protected:
     void Open(int nModel, int nViewTab, bool bDecimalView = false)
     {
         FillMap(m_state.map, nModel, bDecimalView);
-        m_state.panel.m_nViewTab = nViewTab;
+        m_panel.m_panel.m_nViewTab = nViewTab;
         m_picture.Build();
     }
 
@@ -245,9 +247,10 @@ protected:
 
     fs::path m_folder;
     CSorvantineState m_state;
+    CShownControl m_panel;
     CFakePicture m_picture{m_state.map};
     CFakeNames m_names;
-    CPictureExport m_export{m_state.map, m_state.panel, m_picture, m_picture, m_names};
+    CPictureExport m_export{m_state.map, m_panel, m_picture, m_picture, m_names};
     std::shared_ptr<platform::CScriptedFileDialogs> m_pDialogs =
         std::make_shared<platform::CScriptedFileDialogs>();
     platform::CFileDialogPresenterScope m_scope{m_pDialogs};

@@ -8,6 +8,7 @@
 
 #include "model/MappingRecords.h"
 #include "model/ModelTables.h"
+#include "model/SorvantineState.h"
 #include "platform/ScriptedFileDialog.h"
 #include "platform/ScriptedMessageBox.h"
 #include "support/FakeDiscovery.h"
@@ -80,7 +81,7 @@ struct CFileRig
     CFakeDiscovery discovery;
     CRecordingWindow window{all.map};
     CMemoryPanelView panel;
-    CEditor editor{all.map, all.panel, discovery.DeviceInUse(), window, panel, discovery, window};
+    CEditor editor{all.map, discovery.DeviceInUse(), window, panel, discovery, window};
     CDeviceChooser chooser{discovery, window};
     CMapCommands commands;
     CMapFileCommands files;

@@ -4,6 +4,7 @@
 #include "editor/MarkerLists.h"
 #include "model/MappingRecords.h"
 #include "model/ModelTables.h"
+#include "model/SorvantineState.h"
 #include "platform/ScriptedMessageBox.h"
 #include "support/FakeDiscovery.h"
 #include "support/MemoryPanelView.h"
@@ -47,7 +48,7 @@ struct CNewResetRig
     CDeviceInUse& device = discovery.DeviceInUse();
     CRecordingWindow window{all.map};
     CMemoryPanelView panel;
-    CEditor editor{all.map, all.panel, discovery.DeviceInUse(), window, panel, discovery, window};
+    CEditor editor{all.map, discovery.DeviceInUse(), window, panel, discovery, window};
     CDeviceChooser chooser{discovery, window};
     CMapCommands commands{all.map, discovery, chooser, editor, window};
 };
@@ -231,7 +232,7 @@ TEST_F(NewResetTest, ResetAsksWithNoAsDefaultAndNoChangesNothing)
     EXPECT_EQ(Boxes().size(), 1u);
     EXPECT_TRUE(AtFactory(m_discovery.Driver(0)));
     EXPECT_EQ(Calls(), (std::vector<std::string>{"ResetMarks"}));
-    EXPECT_FALSE(m_rig.all.panel.HasControl());
+    EXPECT_FALSE(m_rig.editor.Panel().HasControl());
     EXPECT_FALSE(m_rig.panel.IsShown(kIdcApply));
     EXPECT_TRUE(m_rig.editor.Markers().Lists().m_aModified.empty());
     EXPECT_EQ(m_state.m_aControls.size(), 186u);

@@ -6,7 +6,10 @@
 
 #include "editor/ControlCaption.h"
 #include "model/MidiText.h"
+#include "model/SorvantineState.h"
 #include "support/DriverFixture.h"
+#include "support/NoMarks.h"
+#include "support/ShownControl.h"
 
 #include <gtest/gtest.h>
 
@@ -61,8 +64,11 @@ protected:
 
     CDriverHost m_host{kBelvik};
     CSorvantineState m_all;
+    CShownControl m_panel;
+    CNoMarks m_painter;
+    CMarkerLists m_lists{m_all.map, m_panel, m_painter};
     MarkerState m_markers;
-    CAssignmentTable m_table{m_all.map, m_markers, m_all.panel};
+    CAssignmentTable m_table{m_all.map, m_lists, m_panel};
     CRecordedView m_view;
 };
 
@@ -152,6 +158,7 @@ TEST_F(AssignmentTableTest, ARefreshTellsTheViewOnlyTheRowsThatChanged)
     Record(3).m_strUserMidi = "b0 10";
     Record(4).m_strUserReleased = "05";
     m_markers.m_aModified.push_back(7);
+    m_lists.Restore(m_markers);
     m_table.Refresh(nullptr);
     EXPECT_EQ(m_view.Take(), (std::vector<std::string>{"rows 3-4", "rows 7-7"}));
 
@@ -168,8 +175,8 @@ TEST_F(AssignmentTableTest, ARefreshTellsTheViewOnlyTheRowsThatChanged)
     EXPECT_FALSE(m_table.Shown(0));
     EXPECT_EQ(m_table.ShownCount(), 2);
     m_table.Refresh(&aFound);
-    m_all.panel.m_strCurKind = "LED";
-    m_all.panel.m_nCurNumber = 2;
+    m_panel.m_panel.m_strCurKind = "LED";
+    m_panel.m_panel.m_nCurNumber = 2;
     m_table.Refresh(&aFound);
     EXPECT_EQ(m_view.Take(), (std::vector<std::string>{"current " + std::to_string(Map().m_nFirstLed + 1)}));
 

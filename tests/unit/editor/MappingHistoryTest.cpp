@@ -5,10 +5,12 @@
 #include "editor/MappingHistory.h"
 
 #include "model/MidiText.h"
+#include "model/SorvantineState.h"
 #include "platform/ScriptedMessageBox.h"
 #include "support/DriverFixture.h"
 #include "support/NoMarks.h"
 #include "support/ScriptedHooks.h"
+#include "support/ShownControl.h"
 
 #include <gtest/gtest.h>
 
@@ -88,10 +90,11 @@ protected:
     CDriverHost m_host{kBelvik};
     CSorvantineState m_all;
     CDeviceInUse m_device;
+    CShownControl m_panel;
     CNoMarks m_painter;
     CTitles m_shell;
-    CMarkerLists m_markers{m_all.map, m_all.panel, m_painter};
-    CMappingHistory m_history{m_all.map, m_all.panel, m_device, m_markers, m_shell};
+    CMarkerLists m_markers{m_all.map, m_panel, m_painter};
+    CMappingHistory m_history{m_all.map, m_panel, m_device, m_markers, m_shell};
 };
 
 TEST_F(MappingHistoryTest, AStepWritesBackOnlyTheEntriesTheDriverHeld)

@@ -1,4 +1,5 @@
 #include "editor/MarkerLists.h"
+#include "support/ShownControl.h"
 
 #include <gtest/gtest.h>
 
@@ -86,11 +87,11 @@ struct MarkerFixture
     explicit MarkerFixture(CMapState map) : state(std::move(map)) {}
 
     CMapState state;
-    PanelState selection;
+    CShownControl selection;
     CRecordingPainter painter;
     CMarkerLists lists{state, selection, painter};
 
-    void Show(ControlKind kind, int nNumber) { selection.Show({kind, nNumber}); }
+    void Show(ControlKind kind, int nNumber) { selection.m_panel.Show({kind, nNumber}); }
 };
 
 TEST(MarkerLists, RecomputeListsDifferingRowsAndGroupsAndMarksOnlyTheView)
@@ -107,7 +108,7 @@ TEST(MarkerLists, RecomputeListsDifferingRowsAndGroupsAndMarksOnlyTheView)
     for (const auto& c : aCases)
     {
         MarkerFixture f(EditedMap());
-        f.selection.m_nViewTab = c.nViewTab;
+        f.selection.m_panel.m_nViewTab = c.nViewTab;
         f.Show(ControlKind::Fader, 1);
         f.lists.RecomputeMarkers();
 
@@ -116,8 +117,8 @@ TEST(MarkerLists, RecomputeListsDifferingRowsAndGroupsAndMarksOnlyTheView)
         EXPECT_EQ(f.lists.Lists().m_aConflictMidi,
                   (std::vector<std::string>{"b0 20", "b0 20", "95 05", "95 05", "95 05"}));
         EXPECT_EQ(f.painter.m_aCalls, c.aMarks) << c.nViewTab;
-        EXPECT_EQ(f.selection.m_strCurKind, "");
-        EXPECT_EQ(f.selection.m_nCurNumber, -1);
+        EXPECT_EQ(f.selection.m_panel.m_strCurKind, "");
+        EXPECT_EQ(f.selection.m_panel.m_nCurNumber, -1);
     }
 }
 
@@ -127,8 +128,8 @@ TEST(MarkerLists, RecomputeOnAnEmptyOrShortTableLeavesNoControlShown)
     empty.Show(ControlKind::Button, 2);
     empty.lists.RecomputeMarkers();
     EXPECT_TRUE(empty.lists.Lists().m_aModified.empty());
-    EXPECT_EQ(empty.selection.m_strCurKind, "");
-    EXPECT_EQ(empty.selection.m_nCurNumber, -1);
+    EXPECT_EQ(empty.selection.m_panel.m_strCurKind, "");
+    EXPECT_EQ(empty.selection.m_panel.m_nCurNumber, -1);
 
     // A build that stopped early leaves fewer records than the counts promise.
     CMapState shortMap = EditedMap();

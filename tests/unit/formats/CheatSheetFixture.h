@@ -4,9 +4,9 @@
 // of the model's factory names with a message of its own on every row.
 
 #include "formats/CheatSheetLayout.h"
+#include "model/MapState.h"
 #include "model/MidiText.h"
 #include "model/ModelTables.h"
-#include "model/SorvantineState.h"
 
 #include <cstdio>
 #include <string>
@@ -29,10 +29,17 @@ public:
 };
 
 // The model's factory names as the user's names, and a note message of its own for every row.
-inline CSorvantineState FactoryState(int nModel, int nViewTab, bool bDecimalView)
+// A map and the view tab it is shown in.
+struct SheetState
+{
+    CMapState map;
+    int nViewTab = 1;
+};
+
+inline SheetState FactoryState(int nModel, int nViewTab, bool bDecimalView)
 {
     const ModelTable& table = GetModelTable(nModel);
-    CSorvantineState state;
+    SheetState state;
     CMapState& map = state.map;
     map.m_nModel = nModel;
     map.SetModelCounts(nModel);
@@ -53,7 +60,7 @@ inline CSorvantineState FactoryState(int nModel, int nViewTab, bool bDecimalView
         control.m_strUserData1 = NoteNames()[nRow % 128];
         map.m_aControls.push_back(control);
     }
-    state.panel.m_nViewTab = nViewTab;
+    state.nViewTab = nViewTab;
     return state;
 }
 

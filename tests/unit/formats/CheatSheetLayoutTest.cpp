@@ -21,12 +21,13 @@ namespace
 
 using cheatsheet_fixture::CFakeMeasure;
 using cheatsheet_fixture::FactoryState;
+using cheatsheet_fixture::SheetState;
 
 // The sheet of a state's map in its view tab, inked by lists.
-CheatSheet LayoutOf(const CSorvantineState& state, SheetPaper ePaper, const ISheetTextMeasure& measure,
+CheatSheet LayoutOf(const SheetState& state, SheetPaper ePaper, const ISheetTextMeasure& measure,
                     const MarkerState& lists = {})
 {
-    return CheatSheetLayout(state.map, lists, state.panel.m_nViewTab, ePaper, measure);
+    return CheatSheetLayout(state.map, lists, state.nViewTab, ePaper, measure);
 }
 
 std::vector<const SheetText*> TextsOf(const CheatSheet& sheet, SheetInk eInk)
@@ -84,7 +85,7 @@ class CheatSheetLayoutTest : public testing::TestWithParam<LayoutCase>
 TEST_P(CheatSheetLayoutTest, EveryNameAndMessageOnThePageReadableAndApart)
 {
     const LayoutCase& c = GetParam();
-    const CSorvantineState state = FactoryState(c.nModel, c.nViewTab, c.nViewTab != 2);
+    const SheetState state = FactoryState(c.nModel, c.nViewTab, c.nViewTab != 2);
     const CFakeMeasure measure;
     const CheatSheet sheet = LayoutOf(state, c.ePaper, measure);
     EXPECT_EQ(sheet.ePaper, c.ePaper);
@@ -164,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(BothModels, CheatSheetLayoutTest,
 
 TEST(CheatSheetTest, LooksAndNotationFollowTheMap)
 {
-    CSorvantineState state = FactoryState(0, 1, false);
+    SheetState state = FactoryState(0, 1, false);
     // Row 0 modified, row 1 in conflict (and modified: the conflict wins), row 2 plain.
     MarkerState lists;
     lists.m_aModified = {0, 1};
@@ -200,7 +201,7 @@ TEST(CheatSheetTest, LooksAndNotationFollowTheMap)
 
 TEST(CheatSheetTest, LongNamesAndALongTitleStayApartOnThePage)
 {
-    CSorvantineState state = FactoryState(1, 1, true);
+    SheetState state = FactoryState(1, 1, true);
     state.map.m_strMapName = std::string(120, 'M') + ".ms";
     for (Control& control : state.map.m_aControls)
         control.m_strUserName = "Extremely long control name " + control.m_strUserName;
@@ -242,7 +243,7 @@ TEST(CheatSheetTest, PotsNamedApartCarryTheirReferenceAtKnobAndName)
 
 TEST(CheatSheetTest, NoModelNoSheet)
 {
-    CSorvantineState state;
+    SheetState state;
     const CheatSheet sheet = LayoutOf(state, SheetPaper::A4, CFakeMeasure());
     EXPECT_TRUE(sheet.aTexts.empty());
     EXPECT_TRUE(sheet.aShapes.empty());
