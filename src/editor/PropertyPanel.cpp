@@ -400,7 +400,36 @@ void CPropertyPanel::SyncControlSelector(ControlKind kind, int nNumber)
             return;
         }
     }
-    m_view.SetListSelection(kIdcControlSelector, nCount);
+    // A control the find field's matches leave out (touched on the device, or clicked in the
+    // picture) joins the list in its row's place, so that the box shows what the panel edits.
+    const int nRow = map.RowOfSelection(kind, nNumber);
+    const std::vector<std::string> aAll = map.SelectorTexts(m_inUse.Position());
+    if (nRow < 0 || nRow >= static_cast<int>(aAll.size()))
+    {
+        m_view.SetListSelection(kIdcControlSelector, nCount);
+        return;
+    }
+    std::vector<std::string> aEntries;
+    int nAt = -1;
+    for (int i = 0, nAllRow = 0; i < nCount; ++i)
+    {
+        aEntries.push_back(m_view.ListEntry(kIdcControlSelector, i));
+        if (aEntries.back() == aAll[static_cast<std::size_t>(nRow)])
+        {
+            m_view.SetListSelection(kIdcControlSelector, i);
+            return;
+        }
+        while (nAllRow < static_cast<int>(aAll.size()) &&
+               aAll[static_cast<std::size_t>(nAllRow)] != aEntries.back())
+            ++nAllRow;
+        if (nAt < 0 && nAllRow > nRow)
+            nAt = i;
+    }
+    if (nAt < 0)
+        nAt = nCount;
+    aEntries.insert(aEntries.begin() + nAt, aAll[static_cast<std::size_t>(nRow)]);
+    m_view.SetListEntries(kIdcControlSelector, aEntries);
+    m_view.SetListSelection(kIdcControlSelector, nAt);
 }
 
 void CPropertyPanel::OnControlSelectorChange()

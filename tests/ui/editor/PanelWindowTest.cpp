@@ -600,6 +600,36 @@ TEST_F(PanelWindowTest, TouchingAControlOnTheConsoleSelectsItAndTheLayersFollow)
     EXPECT_FALSE(Dlg().Picture()->IsHotSpotVisible(ControlKind::Pot, 1));
 }
 
+// A control the find field's matches leave out, touched on the device or clicked in the
+// picture, joins the filtered selector in its row's place, so that the box shows it.
+TEST_F(PanelWindowTest, ASelectedControlTheFindLeavesOutIsShownInTheSelector)
+{
+    Open("belvik");
+    auto* pSelector = Dlg().Item<QComboBox>(kIdcControlSelector);
+    ASSERT_NE(pSelector, nullptr);
+    QTest::keyClicks(Dlg().FindBar()->Field(), "B12");
+    ASSERT_EQ(pSelector->count(), 1);
+    ASSERT_EQ(pSelector->itemText(0), "Push Button 12");
+
+    ASSERT_EQ(m_console.Run("touch \"KILL TREBLE 1\" 127"), 0) << m_console.Output();
+    for (int i = 0; i < 300 && !Dlg().Editor()->Panel().HasControl(); ++i)
+        QTest::qWait(10);
+    ASSERT_EQ(Dlg().Editor()->Panel().ShownNumber(), 3);
+    EXPECT_EQ(pSelector->currentText(), "Push Button 03");
+    EXPECT_EQ(pSelector->count(), 2);
+    EXPECT_EQ(pSelector->itemText(1), "Push Button 12");
+
+    Dlg().OnCommand(kIdcFaderHotSpotFirst + 2); // fader 3, below every button row
+    EXPECT_EQ(pSelector->currentText(), "Fader03");
+    EXPECT_EQ(pSelector->itemText(pSelector->count() - 1), "Fader03");
+    // The matches come back as they were once the find changes; the control stays shown.
+    QTest::keyClick(Dlg().FindBar()->Field(), Qt::Key_Backspace);
+    EXPECT_EQ(pSelector->currentText(), "Fader03");
+    Dlg().FindBar()->Field()->clear();
+    EXPECT_EQ(pSelector->count(), 186);
+    EXPECT_EQ(pSelector->currentText(), "Fader03");
+}
+
 // The panel of each kind in both views, kept to be looked at beside the picture.
 TEST_F(PanelWindowTest, ScreenshotsOfEveryKindInBothViews)
 {
@@ -656,7 +686,10 @@ TEST_F(PanelWindowTest, TheFindFieldFiltersTheSelectorOutlinesAndSelects)
     Dlg().OnCommand(kApply);
     Dlg().OnCommand(kIdcButtonHotSpotFirst + 6);
     QTest::keyClicks(pFind->Field(), "WOBB");
-    EXPECT_EQ(pSelector->count(), 1);
+    // The match, and push button 7, selected, which the box keeps showing.
+    EXPECT_EQ(pSelector->count(), 2);
+    EXPECT_EQ(pSelector->itemText(0), "Push Button 02");
+    EXPECT_EQ(pSelector->currentText(), "Push Button 07");
     QTest::keyClick(pFind->Field(), Qt::Key_Return);
     EXPECT_EQ(Dlg().Editor()->Panel().ShownKindText(), "Button");
     EXPECT_EQ(Dlg().Editor()->Panel().ShownNumber(), 2);
@@ -672,7 +705,8 @@ TEST_F(PanelWindowTest, TheFindFieldFiltersTheSelectorOutlinesAndSelects)
     // The toggles: only the one modified control.
     pFind->Field()->clear();
     pFind->ModifiedToggle()->setChecked(true);
-    EXPECT_EQ(pSelector->count(), 1);
+    EXPECT_EQ(pSelector->count(), 2); // the modified push button 2 and the LED selected
+    EXPECT_EQ(pSelector->itemText(0), "Push Button 02");
     pFind->ModifiedToggle()->setChecked(false);
     EXPECT_EQ(pSelector->count(), 186); // an empty find is no find
     EXPECT_FALSE(Dlg().Picture()->IsFound(ControlKind::Fader, 3));
