@@ -6,6 +6,7 @@
 
 #include "platform/FontConfiguration.h"
 #include "platform/MessageBox.h"
+#include "platform/qt/DeferredStyleIcons.h"
 #include "platform/qt/QtFileDialog.h"
 #include "platform/qt/QtMessageBox.h"
 #include "platform/qt/ToolkitCaches.h"
@@ -46,6 +47,7 @@ bool CSorvantineApp::InitInstance()
     fonts.Wait();
     InitSorvantineResources();
     platform::qt::BoundToolkitCaches();
+    platform::qt::DeferStyleIconFiles();
     platform::SetMessageBoxPresenter(std::make_shared<platform::qt::CQtMessageBoxPresenter>());
     platform::SetFileDialogPresenter(std::make_shared<platform::qt::CQtFileDialogPresenter>());
     {
