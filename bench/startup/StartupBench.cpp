@@ -48,8 +48,8 @@ using bench::Percentile;
 
 constexpr int kDefaultRuns = 25; // window-system start times vary by a third from run to run
 constexpr int kWarmUpRuns = 2;
-constexpr double kTargetRatio = 1.3;       // start-up time against the empty dialog
-constexpr double kTargetMemoryRatio = 1.3; // peak memory against the empty dialog
+constexpr double kTargetRatio = 1.2;       // start-up time against the empty dialog
+constexpr double kTargetMemoryRatio = 1.2; // peak memory against the empty dialog
 constexpr int kRunTimeoutMs = 30000;
 
 using Clock = std::chrono::steady_clock;
