@@ -4,9 +4,9 @@
 # Makes the scratch folder `work`, with the console folder and a private runtime folder (the
 # single-instance lock and the running copy's socket) of this test's own.
 #
-# Should the script be killed outright (a time-out's SIGKILL), a watcher ends what it started:
-# it waits on a pipe that only this shell holds open, then ends the processes listed in
-# $work/pids, stops the console of the folder and removes the folder. Start long-lived children
+# Should the script be killed outright (a time-out's SIGKILL, also of its whole process tree), a
+# watcher ends what it started: it waits on a pipe that only this shell holds open, then ends the
+# processes listed in $work/pids, stops the console of the folder and removes the folder. Start long-lived children
 # with `background` (or with `{guard}>&-`), so that they do not hold the pipe open themselves.
 make_work_folder() {
   work=$(mktemp -d)
@@ -14,13 +14,17 @@ make_work_folder() {
   export XDG_RUNTIME_DIR=$work/runtime
   mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
   mkfifo "$work/guard"
+  # Started from a subshell that ends at once, so that the watcher is no descendant of the script
+  # by the time a time-out kills the script's whole process tree (as ctest does).
   (
-    set +e
-    read -r _ <"$work/guard"
-    [[ -s $work/pids ]] && kill $(cat "$work/pids")
-    [[ -x ${bin:-}/sorvantine-console ]] && "$bin/sorvantine-console" stop
-    rm -rf "$work"
-  ) </dev/null >/dev/null 2>&1 &
+    (
+      set +e
+      read -r _ <"$work/guard"
+      [[ -s $work/pids ]] && kill $(cat "$work/pids")
+      [[ -x ${bin:-}/sorvantine-console ]] && "$bin/sorvantine-console" stop
+      rm -rf "$work"
+    ) </dev/null >/dev/null 2>&1 &
+  )
   exec {guard}>"$work/guard"
   trap 'exit 1' INT TERM HUP
 }
