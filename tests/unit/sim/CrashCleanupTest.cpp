@@ -16,7 +16,8 @@ namespace
 // SIGKILL to the process and every descendant it has, deepest first, as ctest ends a test.
 void KillTree(pid_t pid)
 {
-    const std::string strChildren = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children";
+    const std::string strChildren =
+        "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children";
     if (FILE* pFile = std::fopen(strChildren.c_str(), "r"))
     {
         int nChild = 0;
