@@ -10,7 +10,9 @@
 #include "platform/qt/QtFileDialog.h"
 #include "platform/qt/QtMessageBox.h"
 #include "platform/qt/ToolkitCaches.h"
+#include "res/ResourceIds.h"
 #include "res/ResourceInit.h"
+#include "widgets/TemplateDialog.h"
 
 #include <QApplication>
 
@@ -45,6 +47,8 @@ bool CSorvantineApp::InitInstance()
     m_pGraphics = std::make_unique<QApplication>(m_argc, m_argv);
     NameApplication();
     fonts.Wait();
+    if (!platform::SystemGivesUiFont())
+        UseTemplateFontFamilyEverywhere(kIddMain);
     InitSorvantineResources();
     platform::qt::BoundToolkitCaches();
     platform::qt::DeferStyleIconFiles();

@@ -30,4 +30,10 @@ private:
     std::thread m_thread;
 };
 
+// Whether the system gives the program a user-interface font of its own, which Qt takes for
+// menus, message boxes and the fields it lays out itself. Windows does. On posix the program
+// stands in for the Windows one: there its whole window takes the dialog font's family, as its
+// templates do, so that it looks the same whatever the desktop and starts with one font fewer.
+bool SystemGivesUiFont();
+
 } // namespace platform

@@ -8,6 +8,7 @@
 #include "widgets/ResourcePath.h"
 #include "widgets/xSkinButton.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontMetricsF>
@@ -353,4 +354,14 @@ void CTemplateDialog::resizeEvent(QResizeEvent* pEvent)
 {
     QDialog::resizeEvent(pEvent);
     PlaceClient();
+}
+
+void UseTemplateFontFamilyEverywhere(int nTemplateId)
+{
+    const DialogTemplate* pTemplate = FindDialogTemplate(nTemplateId);
+    if (!pTemplate)
+        return;
+    QFont font = QApplication::font();
+    font.setFamilies({FontFamilyFor(pTemplate->pszFont)});
+    QApplication::setFont(font);
 }

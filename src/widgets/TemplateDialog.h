@@ -127,3 +127,8 @@ private:
     bool m_bEnded = false;
     int m_nResult = -1;
 };
+
+// Gives the application's font (the menu bar and menus, message boxes, the windows Qt lays out
+// itself) the family that template nTemplateId's font is drawn in, at the size the system gives.
+// Needs a QApplication; call it before the first window is made.
+void UseTemplateFontFamilyEverywhere(int nTemplateId);

@@ -30,4 +30,9 @@ void CFontConfigurationLoad::Wait()
         m_thread.join();
 }
 
+bool SystemGivesUiFont()
+{
+    return false;
+}
+
 } // namespace platform

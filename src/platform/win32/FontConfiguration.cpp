@@ -10,4 +10,9 @@ CFontConfigurationLoad::~CFontConfigurationLoad() = default;
 
 void CFontConfigurationLoad::Wait() {}
 
+bool SystemGivesUiFont()
+{
+    return true;
+}
+
 } // namespace platform

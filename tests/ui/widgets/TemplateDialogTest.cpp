@@ -5,8 +5,10 @@
 #include "res/ResourceIds.h"
 #include "widgets/xSkinButton.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenuBar>
 
 #include <gtest/gtest.h>
 
@@ -141,6 +143,25 @@ TEST_F(TemplateDialogTest, ControlsAskedForInAnyOrderMatchThoseCreatedAtTheStart
     EXPECT_EQ(StackingOrder(m_onDemand), StackingOrder(m_eager));
     EXPECT_EQ(FocusChain(m_onDemand), FocusChain(m_eager));
     EXPECT_EQ(StackingOrder(m_onDemand).back(), "later");
+}
+
+// The menu bar and the windows Qt makes itself take the family the template's controls are given,
+// at the size they had.
+TEST(TemplateFontFamily, GoesToTheWholeApplicationAtTheSystemsSize)
+{
+    const QFont systemFont = QApplication::font();
+    CTemplateDialog dlg(kIddMain);
+    ASSERT_TRUE(dlg.Create());
+    const QStringList templateFamilies = dlg.TemplateFont().families();
+    ASSERT_NE(QMenuBar().font().families(), templateFamilies)
+        << "the system's font is the template's already";
+
+    UseTemplateFontFamilyEverywhere(kIddMain);
+    const QFont font = QMenuBar().font();
+    QApplication::setFont(systemFont);
+    EXPECT_EQ(font.families(), templateFamilies);
+    EXPECT_EQ(font.pointSizeF(), systemFont.pointSizeF());
+    EXPECT_EQ(font.pixelSize(), systemFont.pixelSize());
 }
 
 } // namespace
