@@ -10,8 +10,7 @@ namespace
 
 using Magic = std::array<std::uint8_t, 4>;
 constexpr Magic kPixelsMagic = {'S', 'V', 'P', 'X'};
-constexpr Magic kRunsMagic = {'S', 'V', 'P', 'R'};
-constexpr std::uint32_t kMaxRunLength = 255;
+constexpr Magic kRunsMagic = {'S', 'V', 'P', 'D'};
 
 // Images larger than this in either direction are taken for damaged data.
 constexpr std::uint32_t kMaxSide = 1u << 15;
@@ -71,80 +70,329 @@ std::optional<PixelImageHeader> ParsePixelImageHeader(std::span<const std::uint8
     return header;
 }
 
+namespace
+{
+
+// The kinds of row codes (res/PixelImage.h).
+enum CodeKind : std::uint8_t
+{
+    kLeft = 0,
+    kUp = 1,
+    kUpRight = 2,
+    kUpLeft = 3,
+    kSmall = 4,
+    kMedium = 5,
+    kFull = 6,
+};
+constexpr std::size_t kPayloadBytes[] = {0, 0, 0, 0, 1, 2, 3}; // a pixel's, by kind
+constexpr std::uint32_t kShortCount = 31;                      // counts 1 to 31 take one byte
+constexpr std::uint32_t kMaxCount = kShortCount + 1 + 255;
+constexpr std::uint32_t kBlack = 0xFF000000u;
+
+bool IsAboveKind(std::uint8_t nKind)
+{
+    return nKind >= kUp && nKind <= kUpLeft;
+}
+
+// The column of the row above where a code of this kind reads for column x.
+std::uint32_t AboveColumn(std::uint8_t nKind, std::uint32_t x)
+{
+    return nKind == kUpRight ? x + 1 : nKind == kUpLeft ? x - 1 : x;
+}
+
+struct Code
+{
+    std::uint8_t nKind = kLeft;
+    std::uint32_t nCount = 0;
+    const std::uint8_t* pPayload = nullptr;
+};
+
+// The code at nAt for column x of a row nWidth wide, or nothing when it is cut off, of no known
+// kind, longer than the rest of the row or reads the row above where there is none; nAt moves
+// past it.
+std::optional<Code> ReadCode(std::span<const std::uint8_t> codes, std::size_t& nAt, std::uint32_t x,
+                             std::uint32_t nWidth, bool bBandStart)
+{
+    if (nAt >= codes.size())
+        return std::nullopt;
+    const std::uint8_t nByte = codes[nAt++];
+    Code code;
+    code.nKind = static_cast<std::uint8_t>(nByte >> 5);
+    code.nCount = (nByte & 31u) + 1;
+    if (code.nCount > kShortCount)
+    {
+        if (nAt >= codes.size())
+            return std::nullopt;
+        code.nCount += codes[nAt++];
+    }
+    if (code.nKind > kFull || code.nCount > nWidth - x)
+        return std::nullopt;
+    if (IsAboveKind(code.nKind) && (bBandStart || (code.nKind == kUpRight && x + code.nCount == nWidth) ||
+                                    (code.nKind == kUpLeft && x == 0)))
+        return std::nullopt;
+    const std::size_t nPayload = kPayloadBytes[code.nKind] * code.nCount;
+    if (codes.size() - nAt < nPayload)
+        return std::nullopt;
+    code.pPayload = codes.data() + nAt;
+    nAt += nPayload;
+    return code;
+}
+
+bool StartsBand(std::uint32_t nRow)
+{
+    return nRow % kPixelRunBandRows == 0;
+}
+
+std::uint32_t Channel(std::uint32_t nColour, int nShift)
+{
+    return (nColour >> nShift) & 0xFFu;
+}
+
+// The colour with green changed by nGreen and red and blue by nGreen plus their own change.
+std::uint32_t Changed(std::uint32_t nColour, int nGreen, int nRed, int nBlue)
+{
+    const auto Add = [nColour](int nShift, int nChange)
+    { return ((Channel(nColour, nShift) + static_cast<std::uint32_t>(nChange)) & 0xFFu) << nShift; };
+    return kBlack | Add(16, nGreen + nRed) | Add(8, nGreen) | Add(0, nGreen + nBlue);
+}
+
+// The change of a channel as a signed byte.
+int Change(std::uint32_t nColour, std::uint32_t nFrom, int nShift)
+{
+    return static_cast<std::int8_t>(
+        static_cast<std::uint8_t>(Channel(nColour, nShift) - Channel(nFrom, nShift)));
+}
+
+// A pixel as a change from the pixel to its left (green's, and red's and blue's beyond green's).
+struct PixelChange
+{
+    int nGreen = 0;
+    int nRed = 0;
+    int nBlue = 0;
+
+    PixelChange(std::uint32_t nLeft, std::uint32_t nColour)
+        : nGreen(Change(nColour, nLeft, 8)),
+          nRed(static_cast<std::int8_t>(static_cast<std::uint8_t>(Change(nColour, nLeft, 16) - nGreen))),
+          nBlue(static_cast<std::int8_t>(static_cast<std::uint8_t>(Change(nColour, nLeft, 0) - nGreen)))
+    {
+    }
+
+    // The smallest of kSmall, kMedium and kFull that codes it.
+    std::uint8_t Kind() const
+    {
+        if (nGreen >= -8 && nGreen <= 7 && nRed >= -2 && nRed <= 1 && nBlue >= -2 && nBlue <= 1)
+            return kSmall;
+        return nRed >= -8 && nRed <= 7 && nBlue >= -8 && nBlue <= 7 ? kMedium : kFull;
+    }
+};
+
+// Appends nColour coded at nKind (at least its PixelChange's kind) after nLeft.
+void AppendPixel(std::vector<std::uint8_t>& bytes, std::uint8_t nKind, std::uint32_t nLeft,
+                 std::uint32_t nColour)
+{
+    const PixelChange change(nLeft, nColour);
+    if (nKind == kSmall)
+    {
+        bytes.push_back(static_cast<std::uint8_t>((change.nGreen + 8) << 4 | (change.nRed + 2) << 2 |
+                                                  (change.nBlue + 2)));
+        return;
+    }
+    if (nKind == kMedium)
+    {
+        bytes.push_back(static_cast<std::uint8_t>(change.nGreen));
+        bytes.push_back(static_cast<std::uint8_t>((change.nRed + 8) << 4 | (change.nBlue + 8)));
+        return;
+    }
+    for (int nShift : {0, 8, 16})
+        bytes.push_back(static_cast<std::uint8_t>(Channel(nColour, nShift)));
+}
+
+std::uint32_t CodeSize(std::uint32_t nCount)
+{
+    return nCount > kShortCount ? 2 : 1;
+}
+
+void AppendCode(std::vector<std::uint8_t>& bytes, std::uint8_t nKind, std::uint32_t nCount)
+{
+    const std::uint32_t nField = std::min(nCount, kShortCount + 1) - 1;
+    bytes.push_back(static_cast<std::uint8_t>(nKind << 5 | nField));
+    if (nCount > kShortCount)
+        bytes.push_back(static_cast<std::uint8_t>(nCount - kShortCount - 1));
+}
+
+// The codes of one row, the fewest bytes over every split into codes (runs considered at their
+// full length, up to 8 and up to the one-byte count; changes in groups of up to 31 pixels).
+void AppendRowCodes(std::vector<std::uint8_t>& bytes, std::span<const std::uint32_t> row,
+                    std::span<const std::uint32_t> above)
+{
+    const std::size_t nWidth = row.size();
+    const auto Same = [](std::uint32_t a, std::uint32_t b) { return ((a ^ b) & 0xFFFFFFu) == 0; };
+    // aRuns[k][x]: how many pixels from x the run kind k (kLeft to kUpLeft) repeats.
+    std::vector<std::uint32_t> aRuns[4];
+    for (auto& a : aRuns)
+        a.assign(nWidth + 1, 0);
+    std::vector<std::uint8_t> aChangeKinds(nWidth);
+    for (std::size_t x = nWidth; x-- > 0;)
+    {
+        const std::uint32_t nLeft = x == 0 ? kBlack : row[x - 1];
+        aChangeKinds[x] = PixelChange(nLeft, row[x]).Kind();
+        if (Same(row[x], nLeft))
+            aRuns[kLeft][x] = std::min(aRuns[kLeft][x + 1] + 1, kMaxCount);
+        for (std::uint8_t nKind = kUp; !above.empty() && nKind <= kUpLeft; ++nKind)
+        {
+            const auto nColumn = static_cast<std::size_t>(AboveColumn(nKind, static_cast<std::uint32_t>(x)));
+            if (nColumn < nWidth && Same(row[x], above[nColumn]))
+                aRuns[nKind][x] = std::min(aRuns[nKind][x + 1] + 1, kMaxCount);
+        }
+    }
+    struct Step
+    {
+        std::uint32_t nCost = 0;
+        std::uint8_t nKind = kLeft;
+        std::uint32_t nCount = 0;
+    };
+    std::vector<Step> aBest(nWidth + 1);
+    for (std::size_t x = nWidth; x-- > 0;)
+    {
+        Step best{UINT32_MAX};
+        const auto Try = [&](std::uint8_t nKind, std::uint32_t nCount, std::uint32_t nBytes)
+        {
+            const std::uint32_t nCost = nBytes + aBest[x + nCount].nCost;
+            if (nCost < best.nCost)
+                best = {nCost, nKind, nCount};
+        };
+        for (std::uint8_t nKind = kLeft; nKind <= kUpLeft; ++nKind)
+        {
+            const std::uint32_t nRun = aRuns[nKind][x];
+            for (std::uint32_t n = 1; n <= std::min(nRun, 8u); ++n)
+                Try(nKind, n, 1);
+            if (nRun > 8)
+            {
+                Try(nKind, std::min(nRun, kShortCount), 1);
+                Try(nKind, nRun, CodeSize(nRun));
+            }
+        }
+        for (std::uint8_t nKind = kSmall; nKind <= kFull; ++nKind)
+        {
+            std::uint32_t nBytes = 1;
+            for (std::uint32_t n = 1; n <= kShortCount && x + n <= nWidth && aChangeKinds[x + n - 1] <= nKind;
+                 ++n)
+            {
+                nBytes += static_cast<std::uint32_t>(kPayloadBytes[nKind]);
+                Try(nKind, n, nBytes);
+            }
+        }
+        aBest[x] = best;
+    }
+    for (std::size_t x = 0; x < nWidth; x += aBest[x].nCount)
+    {
+        const Step& step = aBest[x];
+        AppendCode(bytes, step.nKind, step.nCount);
+        if (step.nKind < kSmall)
+            continue;
+        for (std::size_t i = x; i < x + step.nCount; ++i)
+            AppendPixel(bytes, step.nKind, i == 0 ? kBlack : row[i - 1], row[i]);
+    }
+}
+
+} // namespace
+
 std::vector<std::uint8_t> FormatPixelRuns(std::span<const std::uint32_t> pixels, std::uint32_t nWidth)
 {
     const auto nHeight = static_cast<std::uint32_t>(nWidth == 0 ? 0 : pixels.size() / nWidth);
-    // The count of run bytes is filled in at the end.
+    // The count of code bytes is filled in at the end.
     std::vector<std::uint8_t> bytes =
         FormatHeader(kRunsMagic, {nWidth, nHeight, 0, static_cast<std::uint32_t>(PixelFormat::Rgb32)});
-    for (std::size_t nRow = 0; nRow < nHeight; ++nRow)
+    for (std::uint32_t nRow = 0; nRow < nHeight; ++nRow)
     {
-        const auto row = pixels.subspan(nRow * nWidth, nWidth);
-        for (std::size_t x = 0; x < row.size();)
-        {
-            std::size_t nCount = 1;
-            while (x + nCount < row.size() && nCount < kMaxRunLength &&
-                   ((row[x + nCount] ^ row[x]) & 0xFFFFFF) == 0)
-                ++nCount;
-            bytes.push_back(static_cast<std::uint8_t>(nCount));
-            for (int nShift : {0, 8, 16})
-                bytes.push_back(static_cast<std::uint8_t>(row[x] >> nShift));
-            x += nCount;
-        }
+        const auto row = pixels.subspan(std::size_t{nRow} * nWidth, nWidth);
+        AppendRowCodes(bytes, row,
+                       StartsBand(nRow) ? std::span<const std::uint32_t>()
+                                        : pixels.subspan((nRow - 1) * std::size_t{nWidth}, nWidth));
     }
     platform::StoreLe32(bytes, 12, static_cast<std::uint32_t>(bytes.size() - kPixelImageHeaderSize));
+    bytes.resize((bytes.size() + 3) / 4 * 4, 0);
     return bytes;
 }
 
 std::optional<PixelRuns> ParsePixelRuns(std::span<const std::uint8_t> bytes)
 {
     const auto fields = ReadHeader(bytes, kRunsMagic);
-    if (!fields || fields->nFormat != static_cast<std::uint32_t>(PixelFormat::Rgb32) ||
-        fields->nSize != bytes.size() - kPixelImageHeaderSize || fields->nSize % kPixelRunSize != 0)
+    if (!fields || fields->nFormat != static_cast<std::uint32_t>(PixelFormat::Rgb32))
+        return std::nullopt;
+    // The codes, then fewer than four zero bytes.
+    const std::size_t nStored = bytes.size() - kPixelImageHeaderSize;
+    if (fields->nSize > nStored || nStored - fields->nSize >= 4 ||
+        std::any_of(bytes.begin() + static_cast<std::ptrdiff_t>(kPixelImageHeaderSize + fields->nSize),
+                    bytes.end(), [](std::uint8_t n) { return n != 0; }))
         return std::nullopt;
     PixelRuns image;
     image.nWidth = fields->nWidth;
     image.nHeight = fields->nHeight;
-    image.runs = bytes.subspan(kPixelImageHeaderSize);
+    image.codes = bytes.subspan(kPixelImageHeaderSize, fields->nSize);
     image.aRowStarts.reserve(image.nHeight + 1);
     std::size_t nAt = 0;
     for (std::uint32_t nRow = 0; nRow < image.nHeight; ++nRow)
     {
         image.aRowStarts.push_back(static_cast<std::uint32_t>(nAt));
-        std::uint32_t nCovered = 0;
-        while (nCovered < image.nWidth)
+        for (std::uint32_t x = 0; x < image.nWidth;)
         {
-            if (nAt == image.runs.size() || image.runs[nAt] == 0)
+            const auto code = ReadCode(image.codes, nAt, x, image.nWidth, StartsBand(nRow));
+            if (!code)
                 return std::nullopt;
-            nCovered += image.runs[nAt];
-            nAt += kPixelRunSize;
+            x += code->nCount;
         }
-        if (nCovered != image.nWidth)
-            return std::nullopt;
     }
-    if (nAt != image.runs.size())
+    if (nAt != image.codes.size())
         return std::nullopt;
     image.aRowStarts.push_back(static_cast<std::uint32_t>(nAt));
     return image;
 }
 
-void DecodePixelRunRow(const PixelRuns& image, std::uint32_t nRow, std::uint32_t nFirst,
+void DecodePixelRunRow(const PixelRuns& image, std::uint32_t nRow, std::span<const std::uint32_t> above,
                        std::span<std::uint32_t> row)
 {
-    const std::uint8_t* pRun = image.runs.data() + image.aRowStarts[nRow];
-    const std::uint8_t* pEnd = image.runs.data() + image.aRowStarts[nRow + 1];
-    const auto nLast = static_cast<std::uint32_t>(nFirst + row.size());
-    std::uint32_t* pPixel = row.data();
-    // x is the column where the run at pRun starts.
-    for (std::uint32_t x = 0; pRun != pEnd && x < nLast; pRun += kPixelRunSize)
+    std::size_t nAt = image.aRowStarts[nRow];
+    std::uint32_t nLeft = kBlack;
+    const bool bNoAbove = StartsBand(nRow) || above.size() < image.nWidth;
+    for (std::uint32_t x = 0; x < image.nWidth;)
     {
-        const std::uint32_t nRunEnd = x + pRun[0];
-        if (nRunEnd > nFirst)
+        // The parse has checked every code; a row that is not as parsed is left black.
+        const auto code = ReadCode(image.codes, nAt, x, image.nWidth, bNoAbove);
+        if (!code)
         {
-            const std::uint32_t nColour = 0xFF000000u | static_cast<std::uint32_t>(pRun[3]) << 16 |
-                                          static_cast<std::uint32_t>(pRun[2]) << 8 | pRun[1];
-            pPixel = std::fill_n(pPixel, std::min(nRunEnd, nLast) - std::max(x, nFirst), nColour);
+            std::fill(row.begin() + x, row.end(), kBlack);
+            return;
         }
-        x = nRunEnd;
+        std::uint32_t* pPixel = row.data() + x;
+        const std::uint8_t* pByte = code->pPayload;
+        switch (code->nKind)
+        {
+        case kLeft:
+            std::fill_n(pPixel, code->nCount, nLeft);
+            break;
+        case kUp:
+        case kUpRight:
+        case kUpLeft:
+            std::copy_n(above.data() + AboveColumn(code->nKind, x), code->nCount, pPixel);
+            break;
+        case kSmall:
+            for (std::uint32_t i = 0; i < code->nCount; ++i, ++pByte)
+                pPixel[i] = nLeft =
+                    Changed(nLeft, (*pByte >> 4) - 8, ((*pByte >> 2) & 3) - 2, (*pByte & 3) - 2);
+            break;
+        case kMedium:
+            for (std::uint32_t i = 0; i < code->nCount; ++i, pByte += 2)
+                pPixel[i] = nLeft = Changed(nLeft, static_cast<std::int8_t>(pByte[0]), (pByte[1] >> 4) - 8,
+                                            (pByte[1] & 15) - 8);
+            break;
+        default:
+            for (std::uint32_t i = 0; i < code->nCount; ++i, pByte += 3)
+                pPixel[i] = kBlack | static_cast<std::uint32_t>(pByte[2]) << 16 |
+                            static_cast<std::uint32_t>(pByte[1]) << 8 | pByte[0];
+            break;
+        }
+        x += code->nCount;
+        nLeft = row[x - 1] | kBlack;
     }
 }

@@ -13,7 +13,7 @@
 namespace
 {
 
-// Rows decoded at a time when a row-run picture is drawn: a band of the widest picture (716
+// Rows painted at a time when a row-code picture is drawn: a band of the widest picture (716
 // pixels) stays under fifty kilobytes.
 constexpr int kBandRows = 16;
 
@@ -53,7 +53,8 @@ QImage PixelImageFromBytes(std::span<const std::uint8_t> bytes)
     {
         QImage image(static_cast<int>(runs->nWidth), static_cast<int>(runs->nHeight), QImage::Format_RGB32);
         for (int y = 0; y < image.height(); ++y)
-            DecodePixelRunRow(*runs, static_cast<std::uint32_t>(y), 0, Row(image, y));
+            DecodePixelRunRow(*runs, static_cast<std::uint32_t>(y),
+                              y == 0 ? std::span<const std::uint32_t>() : Row(image, y - 1), Row(image, y));
         return image;
     }
     const auto header = ParsePixelImageHeader(bytes);
@@ -163,15 +164,27 @@ void CPixelRunPicture::Draw(QPainter& painter, const QRect& rcArea) const
     const QRect rcDrawn = rcArea & QRect(QPoint(0, 0), Size());
     if (rcDrawn.isEmpty())
         return;
-    // Only the columns drawn are decoded.
+    // Rows are decoded from the start of the band that holds the first one drawn, each from the
+    // one above; only the columns drawn are copied into the band that is painted.
+    std::vector<std::uint32_t> aAbove(m_runs.nWidth);
+    std::vector<std::uint32_t> aRow(m_runs.nWidth);
     QImage band(rcDrawn.width(), std::min(kBandRows, rcDrawn.height()), QImage::Format_RGB32);
-    for (int nTop = rcDrawn.top(); nTop <= rcDrawn.bottom(); nTop += band.height())
+    int nBandTop = rcDrawn.top();
+    const auto nFirst = static_cast<std::uint32_t>(rcDrawn.top());
+    for (std::uint32_t nRow = nFirst - nFirst % kPixelRunBandRows;
+         nRow <= static_cast<std::uint32_t>(rcDrawn.bottom()); ++nRow)
     {
-        const int nRows = std::min(band.height(), rcDrawn.bottom() + 1 - nTop);
-        for (int y = 0; y < nRows; ++y)
-            DecodePixelRunRow(m_runs, static_cast<std::uint32_t>(nTop + y),
-                              static_cast<std::uint32_t>(rcDrawn.left()), Row(band, y));
-        painter.drawImage(rcDrawn.topLeft() + QPoint(0, nTop - rcDrawn.top()), band,
-                          QRect(0, 0, rcDrawn.width(), nRows));
+        DecodePixelRunRow(m_runs, nRow,
+                          nRow % kPixelRunBandRows == 0 ? std::span<const std::uint32_t>() : aAbove, aRow);
+        std::swap(aAbove, aRow);
+        if (nRow < nFirst)
+            continue;
+        const int y = static_cast<int>(nRow) - nBandTop;
+        std::copy_n(aAbove.begin() + rcDrawn.left(), rcDrawn.width(), Row(band, y).begin());
+        if (y + 1 == band.height() || static_cast<int>(nRow) == rcDrawn.bottom())
+        {
+            painter.drawImage(QPoint(rcDrawn.left(), nBandTop), band, QRect(0, 0, rcDrawn.width(), y + 1));
+            nBandTop += band.height();
+        }
     }
 }

@@ -21,32 +21,32 @@ inline constexpr const char* kSharpSuffix = "@2x";
 
 // The image at a resource path (widgets/ResourcePath.h). Stored pixels are used in place (they
 // are part of the program and never change; the first change to the image makes a private copy),
-// row runs are decoded into pixels of the image's own. A missing or damaged resource gives a
+// row codes are decoded into pixels of the image's own. A missing or damaged resource gives a
 // null image.
 QImage LoadResourceImage(const QString& strPath);
 
 // The image stored in bytes, or a null image when they are damaged. Word-aligned pixels are used
 // in place, so the caller keeps them alive and unchanged while the image or an unchanged copy of
-// it lives; other pixels, and row runs, are copied.
+// it lives; other pixels, and row codes, are copied.
 QImage PixelImageFromBytes(std::span<const std::uint8_t> bytes);
 
 // The stored form of an image: its pixels as they are for RGB32, ARGB32 and premultiplied
 // ARGB32 images, other formats converted to ARGB32.
 QByteArray PixelImageBytes(const QImage& image);
 
-// The row-run form of an image without an alpha channel (as RGB32).
+// The row-code form of an image without an alpha channel (as RGB32).
 QByteArray PixelRunBytes(const QImage& image);
 
-// How the program keeps an image: as row runs when it has no alpha channel and they are smaller
+// How the program keeps an image: as row codes when it has no alpha channel and they are smaller
 // than its pixels, else as pixels.
 QByteArray StoredImageBytes(const QImage& image);
 
-// A picture stored as row runs, drawn a band of rows at a time: showing it never makes its
-// whole pixel array, and reads only the runs of the rows shown.
+// A picture stored as row codes, drawn a band of rows at a time: showing it never makes its
+// whole pixel array, and decodes only the bands of rows shown.
 class CPixelRunPicture
 {
 public:
-    // The picture at a resource path when it is stored as row runs; nothing otherwise. The
+    // The picture at a resource path when it is stored as row codes; nothing otherwise. The
     // resource's bytes are read where they are, so the picture holds only its row index.
     static std::optional<CPixelRunPicture> FromResource(const QString& strPath);
 

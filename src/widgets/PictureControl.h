@@ -10,7 +10,7 @@
 
 // A picture control of a dialog template: shows one image resource. An image given while the
 // control is hidden is loaded when the control is first shown, so start-up pays only for the
-// pictures it shows. A bitmap stored as row runs is drawn from its runs, the rows each paint
+// pictures it shows. A bitmap stored as row codes is drawn from its codes, the rows each paint
 // needs, so the control holds no pixels of it. Painted on a surface of more than one pixel per
 // pixel (a screen at 150 % or 200 %), the control shows the bitmap's drawing at twice the pixels
 // instead, read at the first such paint.
@@ -47,7 +47,7 @@ private:
     QString m_strPendingPath;
     bool m_bPendingIcon = false;
     std::optional<CPixelRunPicture> m_runPicture;
-    // The same bitmap drawn at twice the pixels (resource path + kSharpSuffix), as row runs or
+    // The same bitmap drawn at twice the pixels (resource path + kSharpSuffix), as row codes or
     // pixels, read from m_strSharpPath at the first paint that needs it.
     QString m_strSharpPath;
     bool m_bSharpTried = false;

@@ -10,7 +10,7 @@
 
 // Where the program's compiled-in resources live. The resource library registers
 // PNG resource N as ":/png/N", bitmap resource N as ":/bmp/N" and icon N as ":/icon/N", each
-// stored as ready pixels or row runs (res/PixelImage.h, read with LoadResourceImage); every loader builds
+// stored as ready pixels or row codes (res/PixelImage.h, read with LoadResourceImage); every loader builds
 // its path here so the convention lives in one place.
 
 inline QString PngResourcePath(int nId)

@@ -124,71 +124,157 @@ std::span<const std::uint8_t> Bytes(const QByteArray& data)
                      static_cast<std::size_t>(data.size()));
 }
 
-// Opaque rows with runs of one pixel, of several and of more than a count byte holds.
-QImage RunPattern()
+// Opaque pictures that take every kind of code: flat areas, soft and steep slopes, noise, and rows
+// that repeat the one above in place and shifted by a column; taller than a band, so that some
+// rows start bands.
+QImage CodePattern(int nWidth, int nHeight)
 {
-    QImage image(600, 3, QImage::Format_RGB32);
-    image.fill(qRgb(10, 20, 30));
-    for (int x = 0; x < 40; ++x)
-        image.setPixel(x, 1, qRgb(x, 255 - x, 7));
-    image.setPixel(599, 2, qRgb(1, 2, 3));
+    QImage image(nWidth, nHeight, QImage::Format_RGB32);
+    std::uint32_t nNoise = 12345;
+    for (int y = 0; y < nHeight; ++y)
+    {
+        auto* pRow = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < nWidth; ++x)
+        {
+            nNoise = nNoise * 1103515245u + 12345u;
+            QRgb nColour = qRgb(10, 20, 30);
+            if (x % 97 < 30)
+                nColour = qRgb(40 + (x + y) / 8, 50 + (x + y) / 7, 60 + (x + y) / 9); // diagonal slope
+            else if (x % 97 < 50)
+                nColour = qRgb(x * 7 + y, x * 5, 255 - x * 3); // steep changes
+            else if (x % 97 < 60)
+                nColour = qRgb(nNoise >> 24, nNoise >> 16, nNoise >> 8); // noise
+            else if (y % 5 == 0)
+                nColour = qRgb(255, x, 0);
+            pRow[x] = nColour;
+        }
+    }
     return image;
+}
+
+// Stored row codes with a header counting the codes, padded to a multiple of four.
+QByteArray StoredCodes(std::uint32_t nWidth, std::uint32_t nHeight, const std::vector<std::uint8_t>& aCodes)
+{
+    QByteArray bytes("SVPD");
+    for (std::uint32_t nField : {nWidth, nHeight, static_cast<std::uint32_t>(aCodes.size()), 1u})
+    {
+        for (int i = 0; i < 4; ++i)
+            bytes.append(static_cast<char>(nField >> (8 * i)));
+    }
+    bytes.append(reinterpret_cast<const char*>(aCodes.data()), static_cast<qsizetype>(aCodes.size()));
+    while (bytes.size() % 4 != 0)
+        bytes.append('\0');
+    return bytes;
 }
 
 } // namespace
 
 TEST(PixelRuns, RoundTripGivesThePixelsInAnImageOfItsOwn)
 {
-    const QImage original = RunPattern();
-    QByteArray stored = PixelRunBytes(original);
-    // 600 pixels of one colour take three runs; 40 single pixels, 40 runs.
-    EXPECT_EQ(stored.size(),
-              static_cast<qsizetype>(kPixelImageHeaderSize + kPixelRunSize * (3 + (40 + 3) + (3 + 1))));
-    const auto runs = ParsePixelRuns(Bytes(stored));
-    ASSERT_TRUE(runs.has_value());
-    EXPECT_EQ(runs->nWidth, 600u);
-    EXPECT_EQ(runs->nHeight, 3u);
+    for (const QSize size : {QSize(600, 40), QSize(1, 17), QSize(300, 1), QSize(33, 16)})
+    {
+        SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
+        const QImage original = CodePattern(size.width(), size.height());
+        QByteArray stored = PixelRunBytes(original);
+        EXPECT_EQ(stored.size() % 4, 0);
+        const auto runs = ParsePixelRuns(Bytes(stored));
+        ASSERT_TRUE(runs.has_value());
+        EXPECT_EQ(runs->nWidth, static_cast<std::uint32_t>(size.width()));
+        EXPECT_EQ(runs->nHeight, static_cast<std::uint32_t>(size.height()));
 
-    const QImage read = PixelImageFromBytes(Bytes(stored));
-    ASSERT_EQ(read.format(), QImage::Format_RGB32);
-    // The image keeps its pixels once the bytes it came from are gone.
-    stored.fill('\0');
-    stored.clear();
-    EXPECT_EQ(read, original);
+        const QImage read = PixelImageFromBytes(Bytes(stored));
+        ASSERT_EQ(read.format(), QImage::Format_RGB32);
+        // The image keeps its pixels once the bytes it came from are gone.
+        stored.fill('\0');
+        stored.clear();
+        EXPECT_EQ(read, original);
+    }
+    // The alpha byte of the pixels given is not stored.
+    const std::vector<std::uint32_t> aPixels = {0x12345678, 0x80345678, 0x00345679};
+    const std::vector<std::uint8_t> aStored = FormatPixelRuns(aPixels, 3);
+    const auto runs = ParsePixelRuns(aStored);
+    ASSERT_TRUE(runs.has_value());
+    std::vector<std::uint32_t> aRow(3);
+    DecodePixelRunRow(*runs, 0, {}, aRow);
+    EXPECT_EQ(aRow, (std::vector<std::uint32_t>{0xFF345678, 0xFF345678, 0xFF345679}));
 }
 
-TEST(PixelRuns, DamagedRunsGiveNoImage)
+TEST(PixelRuns, CodesAreTheFewestBytesOfTheDocumentedForm)
 {
     QImage image(3, 2, QImage::Format_RGB32);
-    image.fill(qRgb(1, 2, 3));
+    image.setPixel(0, 0, qRgb(1, 2, 3));
+    image.setPixel(1, 0, qRgb(1, 2, 3));
     image.setPixel(2, 0, qRgb(4, 5, 6));
-    const QByteArray good = PixelRunBytes(image); // runs: 2, 1 | 3
-    ASSERT_EQ(good.size(), static_cast<qsizetype>(kPixelImageHeaderSize + 3 * kPixelRunSize));
-    auto With = [&good](int nOffset, std::uint8_t nByte)
+    image.setPixel(0, 1, qRgb(1, 2, 3));
+    image.setPixel(1, 1, qRgb(1, 2, 3));
+    image.setPixel(2, 1, qRgb(4, 5, 6));
+    // Row 0: three one-byte changes from the left (from black first). Row 1: the row above.
+    EXPECT_EQ(PixelRunBytes(image), StoredCodes(3, 2, {0x82, 0xA7, 0x8A, 0xBA, 0x22}));
+
+    // A long run takes a second count byte. Rows that repeat the one above are one code, except
+    // on the first row of a band, which reads nothing above.
+    QImage stripes(280, 17, QImage::Format_RGB32);
+    for (int x = 0; x < stripes.width(); ++x)
+        for (int y = 0; y < stripes.height(); ++y)
+            stripes.setPixel(x, y, x % 2 == 0 ? qRgb(200, 0, 0) : qRgb(0, 0, 200));
+    const QByteArray stored = PixelRunBytes(stripes);
+    const auto runs = ParsePixelRuns(Bytes(stored));
+    ASSERT_TRUE(runs.has_value());
+    const auto RowCodes = [&runs](std::size_t nRow)
     {
-        QByteArray bytes = good;
+        return std::vector<std::uint8_t>(runs->codes.begin() + runs->aRowStarts[nRow],
+                                         runs->codes.begin() + runs->aRowStarts[nRow + 1]);
+    };
+    for (std::size_t nRow = 1; nRow < 16; ++nRow)
+        EXPECT_EQ(RowCodes(nRow), (std::vector<std::uint8_t>{0x3F, 280 - 32})) << nRow;
+    EXPECT_GT(RowCodes(0).size(), 2u);
+    EXPECT_EQ(RowCodes(16), RowCodes(0));
+}
+
+TEST(PixelRuns, DamagedCodesGiveNoImage)
+{
+    // 4 x 2: row 0 a pixel of three bytes and three of the left's colour, row 1 the row above.
+    const std::vector<std::uint8_t> aGood = {0xC0, 9, 8, 7, 0x02, 0x23};
+    const QByteArray good = StoredCodes(4, 2, aGood);
+    auto With = [](QByteArray bytes, int nOffset, std::uint8_t nByte)
+    {
         bytes[nOffset] = static_cast<char>(nByte);
         return bytes;
     };
-    auto WithRunBytes = [](QByteArray bytes, std::uint8_t nCount)
+    auto Codes = [](std::vector<std::uint8_t> aRow1) // row 0 as in good
     {
-        bytes[12] = static_cast<char>(nCount);
-        return bytes;
+        std::vector<std::uint8_t> aCodes = {0xC0, 9, 8, 7, 0x02};
+        aCodes.insert(aCodes.end(), aRow1.begin(), aRow1.end());
+        return StoredCodes(4, 2, aCodes);
     };
-    const int kRuns = static_cast<int>(kPixelImageHeaderSize);
+    // 17 rows of 4 black pixels, rows 1 to 15 read from the row above.
+    std::vector<std::uint8_t> aBand(17, 0x23);
+    aBand[0] = 0x03;
+    aBand[16] = 0x03;
+    std::vector<std::uint8_t> aUpOnBandStart = aBand;
+    aUpOnBandStart[16] = 0x23;
+    const int kCodes = static_cast<int>(kPixelImageHeaderSize);
     const NamedBytes aCases[] = {
         {"empty", QByteArray()},
         {"header only in part", good.left(19)},
         {"pixel magic", QByteArray("SVPX") + good.mid(4)},
-        {"format 2", With(16, 2)},
-        {"no width", With(4, 0)},
-        {"too high", With(10, 1)},
-        {"a run of no pixels", With(kRuns, 0)},
-        {"a run across the end of its row", With(kRuns + 4, 2)},
-        {"a row short of its width", With(kRuns + 8, 2)},
-        {"a run cut off", good.left(good.size() - 1)},
-        {"more runs than the rows take", WithRunBytes(good + good.right(4), 16)},
-        {"run bytes not as counted", WithRunBytes(good, 8)},
+        {"row runs of before", QByteArray("SVPR") + good.mid(4)},
+        {"format 2", With(good, 16, 2)},
+        {"no width", With(good, 4, 0)},
+        {"too high", With(good, 10, 1)},
+        {"a kind that does not exist", With(good, kCodes, 0xE0)},
+        {"a code across the end of its row", With(good, kCodes + 4, 0x03)},
+        {"a row short of its width", Codes({0x22})},
+        {"pixels cut off", StoredCodes(4, 1, {0xC1, 9, 8, 7, 6, 5})},
+        {"a long count without its second byte", StoredCodes(40, 1, {0x1F})},
+        {"the row above read on the first row", StoredCodes(4, 1, {0x23})},
+        {"the row above read on the first row of a band", StoredCodes(4, 17, aUpOnBandStart)},
+        {"the row above read past its end", Codes({0x03, 0x40})},
+        {"the row above read before its start", Codes({0x63})},
+        {"more codes than the rows take", StoredCodes(4, 2, {0xC0, 9, 8, 7, 0x02, 0x23, 0x23})},
+        {"code bytes not as counted", With(good, 12, 5)},
+        {"padding that is not zero", With(good, good.size() - 1, 1)},
+        {"more than the padding", good + QByteArray(4, '\0')},
     };
     for (const NamedBytes& c : aCases)
     {
@@ -196,7 +282,10 @@ TEST(PixelRuns, DamagedRunsGiveNoImage)
         EXPECT_FALSE(ParsePixelRuns(Bytes(c.bytes)).has_value());
         EXPECT_TRUE(PixelImageFromBytes(Bytes(c.bytes)).isNull());
     }
+    QImage image(4, 2, QImage::Format_RGB32);
+    image.fill(qRgb(7, 8, 9));
     EXPECT_EQ(PixelImageFromBytes(Bytes(good)), image);
+    EXPECT_TRUE(ParsePixelRuns(Bytes(StoredCodes(4, 17, aBand))).has_value());
 }
 
 TEST(PixelRuns, OnlyOpaqueImagesThatShrinkAreStoredAsRuns)
@@ -208,9 +297,13 @@ TEST(PixelRuns, OnlyOpaqueImagesThatShrinkAreStoredAsRuns)
         for (int x = 0; x < noise.width(); ++x)
             noise.setPixel(x, y, qRgb(x * 4, y * 30, x ^ y));
     QImage transparent = flat.convertToFormat(QImage::Format_ARGB32);
-    const auto IsRuns = [](const QByteArray& bytes) { return bytes.startsWith("SVPR"); };
+    const auto IsRuns = [](const QByteArray& bytes) { return bytes.startsWith("SVPD"); };
+    QImage single(1, 1, QImage::Format_RGB32);
+    single.fill(qRgb(90, 9, 200));
     EXPECT_TRUE(IsRuns(StoredImageBytes(flat)));
-    EXPECT_FALSE(IsRuns(StoredImageBytes(noise)));
+    EXPECT_TRUE(IsRuns(StoredImageBytes(noise)));
+    EXPECT_FALSE(IsRuns(StoredImageBytes(single))); // as many bytes either way
+    EXPECT_EQ(PixelImageFromBytes(Bytes(StoredImageBytes(noise))), noise);
     EXPECT_FALSE(IsRuns(StoredImageBytes(transparent)));
     EXPECT_EQ(PixelImageFromBytes(Bytes(StoredImageBytes(flat))), flat);
 }
