@@ -5,6 +5,7 @@
 // Q_INIT_RESOURCE must be used outside any namespace.
 static void RegisterImages()
 {
+    Q_INIT_RESOURCE(sorvantine_start);
     Q_INIT_RESOURCE(sorvantine);
 }
 

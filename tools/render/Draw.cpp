@@ -1,13 +1,41 @@
 #include "Draw.h"
 
+#include "res/DialogTemplates.h"
+#include "res/ResourceIds.h"
 #include "res/ResourceImage.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <QTextStream>
 
 #include <cstdio>
+
+namespace
+{
+
+// The resources the program reads before its main window's first paint: the bitmaps of the main
+// template's pictures that are shown when it opens, and the windows' icon, at one device pixel
+// per pixel. They are compiled into a small resource of their own, so that the start reads them
+// from a few pages together and none of the rest.
+bool IsReadAtStart(const QString& strResource)
+{
+    static const QStringList aStart = []
+    {
+        QStringList a = {QString("icon/%1").arg(kIdiMain)};
+        for (const DialogControl& control : FindDialogTemplate(kIddMain)->aControls)
+        {
+            if (control.eClass == ControlClass::Picture && control.nImage != 0 &&
+                (control.nStyle & (kCtlHidden | kCtlIcon)) == 0)
+                a.push_back(QString("bmp/%1").arg(control.nImage));
+        }
+        return a;
+    }();
+    return aStart.contains(strResource);
+}
+
+} // namespace
 
 COutput::COutput(QString strDir) : m_strDir(std::move(strDir)) {}
 
@@ -38,17 +66,17 @@ void COutput::Save(const QImage& image, const QString& strRelPath, bool bListed)
         m_bFailed = true;
         return;
     }
-    m_aListed.push_back({strResource, strPixels});
+    m_aListed.push_back({strResource, strPixels, IsReadAtStart(strResource)});
 }
 
 void COutput::SaveEncoded(const QImage& image, const QString& strRelPath)
 {
     Save(image, strRelPath, false);
     if (!m_bFailed)
-        m_aListed.push_back({strRelPath, strRelPath});
+        m_aListed.push_back({strRelPath, strRelPath, false});
 }
 
-bool COutput::WriteQrc(const QString& strName) const
+bool COutput::WriteQrc(const QString& strName, bool bStart) const
 {
     QFile file(m_strDir + "/" + strName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -59,7 +87,8 @@ bool COutput::WriteQrc(const QString& strName) const
     QTextStream stream(&file);
     stream << "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n<qresource prefix=\"/\">\n";
     for (const ListedImage& listed : m_aListed)
-        stream << "  <file alias=\"" << listed.strResource << "\">" << listed.strFile << "</file>\n";
+        if (listed.bStart == bStart)
+            stream << "  <file alias=\"" << listed.strResource << "\">" << listed.strFile << "</file>\n";
     stream << "</qresource>\n</RCC>\n";
     stream.flush();
     return stream.status() == QTextStream::Ok && file.flush();

@@ -26,7 +26,9 @@ public:
     // Writes the image under strRelPath and lists that file itself, encoded as its name says, as the
     // resource strRelPath: for large images that are seldom shown.
     void SaveEncoded(const QImage& image, const QString& strRelPath);
-    bool WriteQrc(const QString& strName) const;
+    // Writes the .qrc of the listed images the program reads before its main window's first paint
+    // (bStart), or of all the others.
+    bool WriteQrc(const QString& strName, bool bStart) const;
     bool Failed() const { return m_bFailed; }
 
 private:
@@ -34,6 +36,7 @@ private:
     {
         QString strResource; // the name in the resources
         QString strFile;     // the pixel file, under the output folder
+        bool bStart = false; // read before the main window's first paint
     };
 
     QString m_strDir;

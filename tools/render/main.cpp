@@ -1,5 +1,6 @@
 // Build-time renderer: draws every image of the program from the resource tables and writes them,
-// with the .qrc that lists them, into the folder given as the only argument.
+// with the .qrc files that list them (the images the start reads, and the rest), into the folder
+// given as the only argument.
 
 #include "Draw.h"
 
@@ -21,7 +22,7 @@ int main(int argc, char** argv)
     RenderSkins(out);
     RenderNamesTemplates(out);
     RenderPreviews(out, QString::fromLocal8Bit(argv[1]));
-    if (out.Failed() || !out.WriteQrc("sorvantine.qrc"))
+    if (out.Failed() || !out.WriteQrc("sorvantine_start.qrc", true) || !out.WriteQrc("sorvantine.qrc", false))
         return 1;
     return 0;
 }
