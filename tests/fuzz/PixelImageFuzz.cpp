@@ -1,6 +1,7 @@
 // The program's stored images: the input is taken as stored pixels and as row codes. Parsed
-// codes must decode row by row, and the decoded pixels must be stored and read back to the same
-// pixels; a parsed pixel header must describe rows the input holds.
+// codes must decode row by row into opaque pixels, and the decoded pixels of a picture of up to
+// 4096 pixels must be stored and read back to the same pixels; a parsed pixel header must
+// describe rows the input holds.
 
 #include "FuzzSupport.h"
 
@@ -11,6 +12,8 @@
 
 namespace
 {
+
+constexpr std::size_t kMaxStoredPixels = std::size_t{1} << 12;
 
 void CheckPixels(std::span<const std::uint8_t> bytes)
 {
@@ -48,6 +51,9 @@ void CheckCodes(std::span<const std::uint8_t> bytes)
     const std::vector<std::uint32_t> aPixels = Decode(*image);
     FUZZ_CHECK(std::all_of(aPixels.begin(), aPixels.end(), [](std::uint32_t n) { return n >> 24 == 0xFF; }));
 
+    // A few kilobytes of codes can make millions of pixels; the store is tried on the smaller.
+    if (aPixels.size() > kMaxStoredPixels)
+        return;
     const std::vector<std::uint8_t> aStored = FormatPixelRuns(aPixels, image->nWidth);
     FUZZ_CHECK(aStored.size() % 4 == 0);
     const auto again = ParsePixelRuns(aStored);

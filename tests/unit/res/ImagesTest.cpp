@@ -127,7 +127,7 @@ TEST(Images, LargePicturesAreRowRunsThatDrawTheirPixelsInBands)
         const auto picture = CPixelRunPicture::FromResource(BitmapResourcePath(nId));
         ASSERT_TRUE(picture.has_value());
         ASSERT_EQ(picture->Size(), decoded.size());
-        EXPECT_LE(4 * QResource(BitmapResourcePath(nId)).size(), decoded.sizeInBytes());
+        EXPECT_LE(8 * QResource(BitmapResourcePath(nId)).size(), decoded.sizeInBytes());
 
         // An area that starts and ends inside bands of rows and leaves columns out on both sides
         // gets the picture's pixels; nothing around it is touched.
