@@ -118,7 +118,7 @@ TEST(Images, PicturesAndWindowBitmapsExist)
     EXPECT_EQ(icon.constBits(), QResource(IconResourcePath(kIdiMain)).data() + kPixelImageHeaderSize);
 }
 
-TEST(Images, LargePicturesAreRowRunsThatDrawTheirPixelsInBands)
+TEST(Images, LargePicturesAreRowCodesThatDrawTheirPixelsInBands)
 {
     for (int nId : {kIdbStartPicture, kIdbPanel, kIdbDialog, kIdbBelvikPicture})
     {
