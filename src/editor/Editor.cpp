@@ -91,8 +91,20 @@ void CEditor::EmptyControlSelector()
 
 void CEditor::FillControlSelector()
 {
-    m_panel.SetListEntries(kIdcControlSelector, m_map.SelectorTexts(m_inUse.Position()));
+    m_panel.SetListEntries(kIdcControlSelector, SelectorTexts());
     m_panel.SetListSelection(kIdcControlSelector, 0);
+}
+
+const std::vector<std::string>& CEditor::SelectorTexts()
+{
+    const DevicePosition device = m_inUse.Position();
+    const SelectorTextsKey key = m_map.SelectorKey(device);
+    if (key != m_selectorKey)
+    {
+        m_aSelectorTexts = m_map.SelectorTexts(device);
+        m_selectorKey = key;
+    }
+    return m_aSelectorTexts;
 }
 
 void CEditor::Find(const FindQuery& query)
@@ -108,13 +120,12 @@ void CEditor::RefreshFind()
     m_picture.ClearFound();
     const bool bEverything = m_findQuery.IsEmpty();
     m_aFound = bEverything ? std::vector<int>() : FindControls(map, m_markers.Lists(), m_findQuery);
-    const std::vector<std::string> aAll = map.SelectorTexts(m_inUse.Position());
-    std::vector<std::string> aEntries;
-    if (bEverything)
-        aEntries = aAll;
+    const std::vector<std::string>& aAll = SelectorTexts();
+    std::vector<std::string> aFoundEntries;
     for (int nRow : m_aFound)
         if (nRow < static_cast<int>(aAll.size()))
-            aEntries.push_back(aAll[static_cast<std::size_t>(nRow)]);
+            aFoundEntries.push_back(aAll[static_cast<std::size_t>(nRow)]);
+    const std::vector<std::string>& aEntries = bEverything ? aAll : aFoundEntries;
     // Only a changed list is given again, so that a choice in it is not lost.
     if (!m_panel.ListHolds(kIdcControlSelector, aEntries))
     {

@@ -82,6 +82,9 @@ public:
 
 private:
     void ReadDeviceLayers();
+    // The control selector's entries of the table and device position in use, made again only
+    // when they change: the find refreshes after every command.
+    const std::vector<std::string>& SelectorTexts();
 
     CMapState& m_map;
     const IDeviceInUse& m_inUse;
@@ -95,5 +98,7 @@ private:
     CMappingHistory m_history;
     FindQuery m_findQuery;
     std::vector<int> m_aFound;
+    SelectorTextsKey m_selectorKey;
+    std::vector<std::string> m_aSelectorTexts;
     CAssignmentTable m_assignments;
 };

@@ -21,6 +21,23 @@ struct DevicePosition
 {
     int nIndex = -1;
     int nCount = 0;
+
+    bool operator==(const DevicePosition&) const = default;
+};
+
+// What the control selector's entries are made of (CMapState::SelectorTexts): equal keys give
+// equal entries, so that a caller may keep the entries while the key stays the same.
+struct SelectorTextsKey
+{
+    int nModel = -1;
+    int nButtonCount = 0;
+    int nFirstFader = 0;
+    int nFirstJog = 0;
+    int nFirstLed = 0;
+    int nControlCount = 0;
+    DevicePosition device;
+
+    bool operator==(const SelectorTextsKey&) const = default;
 };
 
 // A text with the device suffix " - n" (n the 1-based index) when two or more devices are connected.
@@ -85,6 +102,10 @@ public:
     // The control selector's entries, one per row of m_nModel, in row order, with the suffix of
     // the device in use.
     std::vector<std::string> SelectorTexts(DevicePosition device) const;
+    SelectorTextsKey SelectorKey(DevicePosition device) const
+    {
+        return {m_nModel, m_nButtonCount, m_nFirstFader, m_nFirstJog, m_nFirstLed, m_nControlCount, device};
+    }
 };
 
 // Puts the value texts of a record (and a jog wheel's clockwise values) through a conversion of

@@ -142,6 +142,33 @@ TEST(MapState, SelectorTextsCarryTheDeviceWithTwoDevices)
     EXPECT_EQ(WithDeviceSuffix("P01", {2, 3}), "P01 - 3");
 }
 
+// The selector's entries may be kept while the key stays the same: any two states and device
+// positions with equal keys have equal entries.
+TEST(MapState, EqualSelectorKeysGiveEqualEntries)
+{
+    CMapState mixed = StateOf(1);
+    mixed.m_nModel = 0; // the Belvik's counts, without its state switches
+    std::vector<CMapState> aStates = {CMapState(), StateOf(0), StateOf(1), mixed};
+    const std::vector<DevicePosition> aDevices = {{-1, 0}, {0, 1}, {0, 2}, {1, 2}};
+    struct Case
+    {
+        SelectorTextsKey key;
+        std::vector<std::string> aTexts;
+    };
+    std::vector<Case> aCases;
+    for (const CMapState& state : aStates)
+        for (const DevicePosition& device : aDevices)
+            aCases.push_back({state.SelectorKey(device), state.SelectorTexts(device)});
+    for (std::size_t i = 0; i < aCases.size(); ++i)
+        for (std::size_t j = 0; j < aCases.size(); ++j)
+        {
+            if (aCases[i].key == aCases[j].key)
+            {
+                EXPECT_EQ(aCases[i].aTexts, aCases[j].aTexts) << i << " " << j;
+            }
+        }
+}
+
 TEST(MapState, ClearListsEmptiesEveryList)
 {
     CMapState state = StateOf(0);
