@@ -10,7 +10,7 @@ namespace
 
 using Magic = std::array<std::uint8_t, 4>;
 constexpr Magic kPixelsMagic = {'S', 'V', 'P', 'X'};
-constexpr Magic kRunsMagic = {'S', 'V', 'P', 'D'};
+constexpr Magic kCodesMagic = {'S', 'V', 'P', 'D'};
 
 // Images larger than this in either direction are taken for damaged data.
 constexpr std::uint32_t kMaxSide = 1u << 15;
@@ -20,7 +20,7 @@ struct HeaderFields
 {
     std::uint32_t nWidth = 0;
     std::uint32_t nHeight = 0;
-    std::uint32_t nSize = 0; // pixels: bytes per line; runs: bytes of runs
+    std::uint32_t nSize = 0; // pixels: bytes per line; codes: bytes of codes
     std::uint32_t nFormat = 0;
 };
 
@@ -140,7 +140,7 @@ std::optional<Code> ReadCode(std::span<const std::uint8_t> codes, std::size_t& n
 
 bool StartsBand(std::uint32_t nRow)
 {
-    return nRow % kPixelRunBandRows == 0;
+    return nRow % kPixelCodeBandRows == 0;
 }
 
 std::uint32_t Channel(std::uint32_t nColour, int nShift)
@@ -297,12 +297,12 @@ void AppendRowCodes(std::vector<std::uint8_t>& bytes, std::span<const std::uint3
 
 } // namespace
 
-std::vector<std::uint8_t> FormatPixelRuns(std::span<const std::uint32_t> pixels, std::uint32_t nWidth)
+std::vector<std::uint8_t> FormatPixelCodes(std::span<const std::uint32_t> pixels, std::uint32_t nWidth)
 {
     const auto nHeight = static_cast<std::uint32_t>(nWidth == 0 ? 0 : pixels.size() / nWidth);
     // The count of code bytes is filled in at the end.
     std::vector<std::uint8_t> bytes =
-        FormatHeader(kRunsMagic, {nWidth, nHeight, 0, static_cast<std::uint32_t>(PixelFormat::Rgb32)});
+        FormatHeader(kCodesMagic, {nWidth, nHeight, 0, static_cast<std::uint32_t>(PixelFormat::Rgb32)});
     for (std::uint32_t nRow = 0; nRow < nHeight; ++nRow)
     {
         const auto row = pixels.subspan(std::size_t{nRow} * nWidth, nWidth);
@@ -315,9 +315,9 @@ std::vector<std::uint8_t> FormatPixelRuns(std::span<const std::uint32_t> pixels,
     return bytes;
 }
 
-std::optional<PixelRuns> ParsePixelRuns(std::span<const std::uint8_t> bytes)
+std::optional<PixelCodes> ParsePixelCodes(std::span<const std::uint8_t> bytes)
 {
-    const auto fields = ReadHeader(bytes, kRunsMagic);
+    const auto fields = ReadHeader(bytes, kCodesMagic);
     if (!fields || fields->nFormat != static_cast<std::uint32_t>(PixelFormat::Rgb32))
         return std::nullopt;
     // The codes, then fewer than four zero bytes.
@@ -326,7 +326,7 @@ std::optional<PixelRuns> ParsePixelRuns(std::span<const std::uint8_t> bytes)
         std::any_of(bytes.begin() + static_cast<std::ptrdiff_t>(kPixelImageHeaderSize + fields->nSize),
                     bytes.end(), [](std::uint8_t n) { return n != 0; }))
         return std::nullopt;
-    PixelRuns image;
+    PixelCodes image;
     image.nWidth = fields->nWidth;
     image.nHeight = fields->nHeight;
     image.codes = bytes.subspan(kPixelImageHeaderSize, fields->nSize);
@@ -349,8 +349,8 @@ std::optional<PixelRuns> ParsePixelRuns(std::span<const std::uint8_t> bytes)
     return image;
 }
 
-void DecodePixelRunRow(const PixelRuns& image, std::uint32_t nRow, std::span<const std::uint32_t> above,
-                       std::span<std::uint32_t> row)
+void DecodePixelCodeRow(const PixelCodes& image, std::uint32_t nRow, std::span<const std::uint32_t> above,
+                        std::span<std::uint32_t> row)
 {
     std::size_t nAt = image.aRowStarts[nRow];
     std::uint32_t nLeft = kBlack;

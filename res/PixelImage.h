@@ -26,7 +26,7 @@
 //   5 count pairs of bytes: green's change as a signed byte, then red's and blue's change less
 //     green's, each four bits less 8;
 //   6 count pixels of three bytes: blue, green, red.
-// Channels change modulo 256. Every kPixelRunBandRows-th row (0, 16, ...) starts a band and refers
+// Channels change modulo 256. Every kPixelCodeBandRows-th row (0, 16, ...) starts a band and refers
 // to no row above, so that a band is drawn from its own codes.
 
 enum class PixelFormat : std::uint32_t
@@ -52,14 +52,14 @@ std::vector<std::uint8_t> FormatPixelImageHeader(const PixelImageHeader& header)
 // format, have rows of at least four bytes per pixel in multiples of four, and hold every row.
 std::optional<PixelImageHeader> ParsePixelImageHeader(std::span<const std::uint8_t> bytes);
 
-inline constexpr std::uint32_t kPixelRunBandRows = 16;
+inline constexpr std::uint32_t kPixelCodeBandRows = 16;
 
 // The row-code form of opaque pixels (0xFFRRGGBB words; the alpha byte is not stored), nWidth a
 // row. The pixels hold whole rows. The codes are chosen for the fewest bytes row by row.
-std::vector<std::uint8_t> FormatPixelRuns(std::span<const std::uint32_t> pixels, std::uint32_t nWidth);
+std::vector<std::uint8_t> FormatPixelCodes(std::span<const std::uint32_t> pixels, std::uint32_t nWidth);
 
 // An image stored as row codes; the codes point into the bytes it was parsed from.
-struct PixelRuns
+struct PixelCodes
 {
     std::uint32_t nWidth = 0;
     std::uint32_t nHeight = 0;
@@ -71,9 +71,9 @@ struct PixelRuns
 // a width and height in range, every row's codes are whole, of known kinds, cover exactly its width
 // and refer only to pixels of the row above that exist, and no more bytes follow than the header
 // counts and the zero padding to a multiple of four.
-std::optional<PixelRuns> ParsePixelRuns(std::span<const std::uint8_t> bytes);
+std::optional<PixelCodes> ParsePixelCodes(std::span<const std::uint8_t> bytes);
 
 // Writes row nRow of parsed codes into row (nWidth 0xFFRRGGBB words). above is row nRow - 1 as
 // decoded, or empty when nRow starts a band.
-void DecodePixelRunRow(const PixelRuns& image, std::uint32_t nRow, std::span<const std::uint32_t> above,
-                       std::span<std::uint32_t> row);
+void DecodePixelCodeRow(const PixelCodes& image, std::uint32_t nRow, std::span<const std::uint32_t> above,
+                        std::span<std::uint32_t> row);

@@ -49,12 +49,12 @@ QImage::Format QtFormat(PixelFormat eFormat)
 
 QImage PixelImageFromBytes(std::span<const std::uint8_t> bytes)
 {
-    if (const auto runs = ParsePixelRuns(bytes))
+    if (const auto codes = ParsePixelCodes(bytes))
     {
-        QImage image(static_cast<int>(runs->nWidth), static_cast<int>(runs->nHeight), QImage::Format_RGB32);
+        QImage image(static_cast<int>(codes->nWidth), static_cast<int>(codes->nHeight), QImage::Format_RGB32);
         for (int y = 0; y < image.height(); ++y)
-            DecodePixelRunRow(*runs, static_cast<std::uint32_t>(y),
-                              y == 0 ? std::span<const std::uint32_t>() : Row(image, y - 1), Row(image, y));
+            DecodePixelCodeRow(*codes, static_cast<std::uint32_t>(y),
+                               y == 0 ? std::span<const std::uint32_t>() : Row(image, y - 1), Row(image, y));
         return image;
     }
     const auto header = ParsePixelImageHeader(bytes);
@@ -122,7 +122,7 @@ QByteArray PixelImageBytes(const QImage& image)
     return bytes;
 }
 
-QByteArray PixelRunBytes(const QImage& image)
+QByteArray PixelCodeBytes(const QImage& image)
 {
     const QImage pixels = image.convertToFormat(QImage::Format_RGB32);
     std::vector<std::uint32_t> aPixels;
@@ -133,7 +133,7 @@ QByteArray PixelRunBytes(const QImage& image)
         aPixels.insert(aPixels.end(), pRow, pRow + pixels.width());
     }
     const std::vector<std::uint8_t> bytes =
-        FormatPixelRuns(aPixels, static_cast<std::uint32_t>(pixels.width()));
+        FormatPixelCodes(aPixels, static_cast<std::uint32_t>(pixels.width()));
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
 }
 
@@ -142,40 +142,40 @@ QByteArray StoredImageBytes(const QImage& image)
     QByteArray pixels = PixelImageBytes(image);
     if (image.hasAlphaChannel())
         return pixels;
-    QByteArray runs = PixelRunBytes(image);
-    return runs.size() < pixels.size() ? runs : pixels;
+    QByteArray codes = PixelCodeBytes(image);
+    return codes.size() < pixels.size() ? codes : pixels;
 }
 
-std::optional<CPixelRunPicture> CPixelRunPicture::FromResource(const QString& strPath)
+std::optional<CPixelCodePicture> CPixelCodePicture::FromResource(const QString& strPath)
 {
-    auto runs = ParsePixelRuns(ResourceBytes(QResource(strPath)));
-    if (!runs)
+    auto codes = ParsePixelCodes(ResourceBytes(QResource(strPath)));
+    if (!codes)
         return std::nullopt;
-    return CPixelRunPicture(std::move(*runs));
+    return CPixelCodePicture(std::move(*codes));
 }
 
-QSize CPixelRunPicture::Size() const
+QSize CPixelCodePicture::Size() const
 {
-    return QSize(static_cast<int>(m_runs.nWidth), static_cast<int>(m_runs.nHeight));
+    return QSize(static_cast<int>(m_codes.nWidth), static_cast<int>(m_codes.nHeight));
 }
 
-void CPixelRunPicture::Draw(QPainter& painter, const QRect& rcArea) const
+void CPixelCodePicture::Draw(QPainter& painter, const QRect& rcArea) const
 {
     const QRect rcDrawn = rcArea & QRect(QPoint(0, 0), Size());
     if (rcDrawn.isEmpty())
         return;
     // Rows are decoded from the start of the band that holds the first one drawn, each from the
     // one above; only the columns drawn are copied into the band that is painted.
-    std::vector<std::uint32_t> aAbove(m_runs.nWidth);
-    std::vector<std::uint32_t> aRow(m_runs.nWidth);
+    std::vector<std::uint32_t> aAbove(m_codes.nWidth);
+    std::vector<std::uint32_t> aRow(m_codes.nWidth);
     QImage band(rcDrawn.width(), std::min(kBandRows, rcDrawn.height()), QImage::Format_RGB32);
     int nBandTop = rcDrawn.top();
     const auto nFirst = static_cast<std::uint32_t>(rcDrawn.top());
-    for (std::uint32_t nRow = nFirst - nFirst % kPixelRunBandRows;
+    for (std::uint32_t nRow = nFirst - nFirst % kPixelCodeBandRows;
          nRow <= static_cast<std::uint32_t>(rcDrawn.bottom()); ++nRow)
     {
-        DecodePixelRunRow(m_runs, nRow,
-                          nRow % kPixelRunBandRows == 0 ? std::span<const std::uint32_t>() : aAbove, aRow);
+        DecodePixelCodeRow(m_codes, nRow,
+                           nRow % kPixelCodeBandRows == 0 ? std::span<const std::uint32_t>() : aAbove, aRow);
         std::swap(aAbove, aRow);
         if (nRow < nFirst)
             continue;

@@ -35,7 +35,7 @@ QImage PixelImageFromBytes(std::span<const std::uint8_t> bytes);
 QByteArray PixelImageBytes(const QImage& image);
 
 // The row-code form of an image without an alpha channel (as RGB32).
-QByteArray PixelRunBytes(const QImage& image);
+QByteArray PixelCodeBytes(const QImage& image);
 
 // How the program keeps an image: as row codes when it has no alpha channel and they are smaller
 // than its pixels, else as pixels.
@@ -43,12 +43,12 @@ QByteArray StoredImageBytes(const QImage& image);
 
 // A picture stored as row codes, drawn a band of rows at a time: showing it never makes its
 // whole pixel array, and decodes only the bands of rows shown.
-class CPixelRunPicture
+class CPixelCodePicture
 {
 public:
     // The picture at a resource path when it is stored as row codes; nothing otherwise. The
     // resource's bytes are read where they are, so the picture holds only its row index.
-    static std::optional<CPixelRunPicture> FromResource(const QString& strPath);
+    static std::optional<CPixelCodePicture> FromResource(const QString& strPath);
 
     QSize Size() const;
     // Draws the rows and columns of the picture that rcArea covers (picture coordinates) with the
@@ -56,7 +56,7 @@ public:
     void Draw(QPainter& painter, const QRect& rcArea) const;
 
 private:
-    explicit CPixelRunPicture(PixelRuns runs) : m_runs(std::move(runs)) {}
+    explicit CPixelCodePicture(PixelCodes codes) : m_codes(std::move(codes)) {}
 
-    PixelRuns m_runs;
+    PixelCodes m_codes;
 };

@@ -34,17 +34,17 @@ void CPictureControl::SetSharpImagePath(const QString& strPath)
 {
     m_strSharpPath = strPath;
     m_bSharpTried = false;
-    m_sharpRunPicture.reset();
+    m_sharpCodePicture.reset();
     m_sharpImage = QImage();
     update();
 }
 
 void CPictureControl::ShowImage(const QString& strPath, bool bIcon)
 {
-    m_runPicture = bIcon ? std::nullopt : CPixelRunPicture::FromResource(strPath);
+    m_codePicture = bIcon ? std::nullopt : CPixelCodePicture::FromResource(strPath);
     // An icon is scaled to its size and has no drawing of its own at twice the pixels.
     SetSharpImagePath(bIcon ? QString() : strPath);
-    if (m_runPicture)
+    if (m_codePicture)
     {
         setPixmap(QPixmap());
         update();
@@ -68,8 +68,8 @@ void CPictureControl::showEvent(QShowEvent* pEvent)
 
 QSize CPictureControl::ShownSize() const
 {
-    if (m_runPicture)
-        return m_runPicture->Size();
+    if (m_codePicture)
+        return m_codePicture->Size();
     const QPixmap shown = pixmap();
     return shown.isNull() ? QSize() : shown.deviceIndependentSize().toSize();
 }
@@ -82,10 +82,11 @@ bool CPictureControl::LoadSharpImage()
         const QSize size = ShownSize();
         if (!m_strSharpPath.isEmpty() && size.isValid())
         {
-            m_sharpRunPicture = CPixelRunPicture::FromResource(m_strSharpPath + QLatin1String(kSharpSuffix));
-            if (m_sharpRunPicture && m_sharpRunPicture->Size() != 2 * size)
-                m_sharpRunPicture.reset();
-            if (!m_sharpRunPicture)
+            m_sharpCodePicture =
+                CPixelCodePicture::FromResource(m_strSharpPath + QLatin1String(kSharpSuffix));
+            if (m_sharpCodePicture && m_sharpCodePicture->Size() != 2 * size)
+                m_sharpCodePicture.reset();
+            if (!m_sharpCodePicture)
                 m_sharpImage = LoadSharpResourceImage(m_strSharpPath, size);
         }
     }
@@ -98,7 +99,7 @@ void CPictureControl::paintEvent(QPaintEvent* pEvent)
     const QPoint origin = contentsRect().topLeft();
     QPainter painter(this);
     const bool bSharp = TargetPixelRatio(painter) > 1.0 && LoadSharpImage();
-    if (!m_runPicture && !bSharp)
+    if (!m_codePicture && !bSharp)
     {
         // A bitmap is drawn pixel for pixel also when the widget is rendered into an image of
         // another pixel ratio than its screen's (the label would scale it to the screen's).
@@ -113,11 +114,11 @@ void CPictureControl::paintEvent(QPaintEvent* pEvent)
     }
     painter.translate(origin);
     const QRect rcArea = pEvent->rect().translated(-origin);
-    if (bSharp && m_sharpRunPicture)
+    if (bSharp && m_sharpCodePicture)
     {
         // The picture drawn at twice the pixels, at half the scale: its pixels meet the surface's.
         painter.scale(0.5, 0.5);
-        m_sharpRunPicture->Draw(painter, QRect(rcArea.topLeft() * 2, rcArea.size() * 2));
+        m_sharpCodePicture->Draw(painter, QRect(rcArea.topLeft() * 2, rcArea.size() * 2));
         return;
     }
     if (bSharp)
@@ -126,5 +127,5 @@ void CPictureControl::paintEvent(QPaintEvent* pEvent)
                           QRect(rcArea.topLeft() * 2, rcArea.size() * 2) & m_sharpImage.rect());
         return;
     }
-    m_runPicture->Draw(painter, rcArea);
+    m_codePicture->Draw(painter, rcArea);
 }

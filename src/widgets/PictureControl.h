@@ -32,7 +32,7 @@ public:
     // drawing at twice the pixels is shown on such surfaces.
     void SetSharpImagePath(const QString& strPath);
     // Whether the drawing at twice the pixels has been read.
-    bool HasSharpImage() const { return m_sharpRunPicture.has_value() || !m_sharpImage.isNull(); }
+    bool HasSharpImage() const { return m_sharpCodePicture.has_value() || !m_sharpImage.isNull(); }
 
 protected:
     void showEvent(QShowEvent* pEvent) override;
@@ -46,11 +46,11 @@ private:
 
     QString m_strPendingPath;
     bool m_bPendingIcon = false;
-    std::optional<CPixelRunPicture> m_runPicture;
+    std::optional<CPixelCodePicture> m_codePicture;
     // The same bitmap drawn at twice the pixels (resource path + kSharpSuffix), as row codes or
     // pixels, read from m_strSharpPath at the first paint that needs it.
     QString m_strSharpPath;
     bool m_bSharpTried = false;
-    std::optional<CPixelRunPicture> m_sharpRunPicture;
+    std::optional<CPixelCodePicture> m_sharpCodePicture;
     QImage m_sharpImage;
 };

@@ -25,24 +25,24 @@ void CheckPixels(std::span<const std::uint8_t> bytes)
                static_cast<std::uint64_t>(header->nBytesPerLine) * header->nHeight);
 }
 
-std::vector<std::uint32_t> Decode(const PixelRuns& image)
+std::vector<std::uint32_t> Decode(const PixelCodes& image)
 {
     std::vector<std::uint32_t> aPixels(static_cast<std::size_t>(image.nWidth) * image.nHeight);
     const std::span<std::uint32_t> pixels(aPixels);
     for (std::uint32_t nRow = 0; nRow < image.nHeight; ++nRow)
     {
         const auto row = pixels.subspan(std::size_t{nRow} * image.nWidth, image.nWidth);
-        const auto above = nRow % kPixelRunBandRows == 0
+        const auto above = nRow % kPixelCodeBandRows == 0
                                ? std::span<const std::uint32_t>()
                                : pixels.subspan(std::size_t{nRow - 1} * image.nWidth, image.nWidth);
-        DecodePixelRunRow(image, nRow, above, row);
+        DecodePixelCodeRow(image, nRow, above, row);
     }
     return aPixels;
 }
 
 void CheckCodes(std::span<const std::uint8_t> bytes)
 {
-    const auto image = ParsePixelRuns(bytes);
+    const auto image = ParsePixelCodes(bytes);
     if (!image)
         return;
     FUZZ_CHECK(image->aRowStarts.size() == image->nHeight + 1u);
@@ -54,9 +54,9 @@ void CheckCodes(std::span<const std::uint8_t> bytes)
     // A few kilobytes of codes can make millions of pixels; the store is tried on the smaller.
     if (aPixels.size() > kMaxStoredPixels)
         return;
-    const std::vector<std::uint8_t> aStored = FormatPixelRuns(aPixels, image->nWidth);
+    const std::vector<std::uint8_t> aStored = FormatPixelCodes(aPixels, image->nWidth);
     FUZZ_CHECK(aStored.size() % 4 == 0);
-    const auto again = ParsePixelRuns(aStored);
+    const auto again = ParsePixelCodes(aStored);
     FUZZ_CHECK(again && again->nWidth == image->nWidth && again->nHeight == image->nHeight);
     FUZZ_CHECK(Decode(*again) == aPixels);
 }

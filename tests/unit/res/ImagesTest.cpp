@@ -124,7 +124,7 @@ TEST(Images, LargePicturesAreRowCodesThatDrawTheirPixelsInBands)
     {
         SCOPED_TRACE(nId);
         const QImage decoded = Bitmap(nId);
-        const auto picture = CPixelRunPicture::FromResource(BitmapResourcePath(nId));
+        const auto picture = CPixelCodePicture::FromResource(BitmapResourcePath(nId));
         ASSERT_TRUE(picture.has_value());
         ASSERT_EQ(picture->Size(), decoded.size());
         EXPECT_LE(8 * QResource(BitmapResourcePath(nId)).size(), decoded.sizeInBytes());
@@ -149,8 +149,8 @@ TEST(Images, LargePicturesAreRowCodesThatDrawTheirPixelsInBands)
         }
         EXPECT_EQ(nWrong, 0);
     }
-    EXPECT_FALSE(CPixelRunPicture::FromResource(IconResourcePath(kIdiMain)).has_value());
-    EXPECT_FALSE(CPixelRunPicture::FromResource(BitmapResourcePath(4242)).has_value());
+    EXPECT_FALSE(CPixelCodePicture::FromResource(IconResourcePath(kIdiMain)).has_value());
+    EXPECT_FALSE(CPixelCodePicture::FromResource(BitmapResourcePath(4242)).has_value());
 }
 
 // Share of the picture's pixels under rc (in percent) whose shade is too close to the caption's

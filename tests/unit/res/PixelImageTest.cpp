@@ -169,18 +169,18 @@ QByteArray StoredCodes(std::uint32_t nWidth, std::uint32_t nHeight, const std::v
 
 } // namespace
 
-TEST(PixelRuns, RoundTripGivesThePixelsInAnImageOfItsOwn)
+TEST(PixelCodes, RoundTripGivesThePixelsInAnImageOfItsOwn)
 {
     for (const QSize size : {QSize(600, 40), QSize(1, 17), QSize(300, 1), QSize(33, 16)})
     {
         SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
         const QImage original = CodePattern(size.width(), size.height());
-        QByteArray stored = PixelRunBytes(original);
+        QByteArray stored = PixelCodeBytes(original);
         EXPECT_EQ(stored.size() % 4, 0);
-        const auto runs = ParsePixelRuns(Bytes(stored));
-        ASSERT_TRUE(runs.has_value());
-        EXPECT_EQ(runs->nWidth, static_cast<std::uint32_t>(size.width()));
-        EXPECT_EQ(runs->nHeight, static_cast<std::uint32_t>(size.height()));
+        const auto codes = ParsePixelCodes(Bytes(stored));
+        ASSERT_TRUE(codes.has_value());
+        EXPECT_EQ(codes->nWidth, static_cast<std::uint32_t>(size.width()));
+        EXPECT_EQ(codes->nHeight, static_cast<std::uint32_t>(size.height()));
 
         const QImage read = PixelImageFromBytes(Bytes(stored));
         ASSERT_EQ(read.format(), QImage::Format_RGB32);
@@ -191,15 +191,15 @@ TEST(PixelRuns, RoundTripGivesThePixelsInAnImageOfItsOwn)
     }
     // The alpha byte of the pixels given is not stored.
     const std::vector<std::uint32_t> aPixels = {0x12345678, 0x80345678, 0x00345679};
-    const std::vector<std::uint8_t> aStored = FormatPixelRuns(aPixels, 3);
-    const auto runs = ParsePixelRuns(aStored);
-    ASSERT_TRUE(runs.has_value());
+    const std::vector<std::uint8_t> aStored = FormatPixelCodes(aPixels, 3);
+    const auto codes = ParsePixelCodes(aStored);
+    ASSERT_TRUE(codes.has_value());
     std::vector<std::uint32_t> aRow(3);
-    DecodePixelRunRow(*runs, 0, {}, aRow);
+    DecodePixelCodeRow(*codes, 0, {}, aRow);
     EXPECT_EQ(aRow, (std::vector<std::uint32_t>{0xFF345678, 0xFF345678, 0xFF345679}));
 }
 
-TEST(PixelRuns, CodesAreTheFewestBytesOfTheDocumentedForm)
+TEST(PixelCodes, CodesAreTheFewestBytesOfTheDocumentedForm)
 {
     QImage image(3, 2, QImage::Format_RGB32);
     image.setPixel(0, 0, qRgb(1, 2, 3));
@@ -209,7 +209,7 @@ TEST(PixelRuns, CodesAreTheFewestBytesOfTheDocumentedForm)
     image.setPixel(1, 1, qRgb(1, 2, 3));
     image.setPixel(2, 1, qRgb(4, 5, 6));
     // Row 0: three one-byte changes from the left (from black first). Row 1: the row above.
-    EXPECT_EQ(PixelRunBytes(image), StoredCodes(3, 2, {0x82, 0xA7, 0x8A, 0xBA, 0x22}));
+    EXPECT_EQ(PixelCodeBytes(image), StoredCodes(3, 2, {0x82, 0xA7, 0x8A, 0xBA, 0x22}));
 
     // A long run takes a second count byte. Rows that repeat the one above are one code, except
     // on the first row of a band, which reads nothing above.
@@ -217,13 +217,13 @@ TEST(PixelRuns, CodesAreTheFewestBytesOfTheDocumentedForm)
     for (int x = 0; x < stripes.width(); ++x)
         for (int y = 0; y < stripes.height(); ++y)
             stripes.setPixel(x, y, x % 2 == 0 ? qRgb(200, 0, 0) : qRgb(0, 0, 200));
-    const QByteArray stored = PixelRunBytes(stripes);
-    const auto runs = ParsePixelRuns(Bytes(stored));
-    ASSERT_TRUE(runs.has_value());
-    const auto RowCodes = [&runs](std::size_t nRow)
+    const QByteArray stored = PixelCodeBytes(stripes);
+    const auto codes = ParsePixelCodes(Bytes(stored));
+    ASSERT_TRUE(codes.has_value());
+    const auto RowCodes = [&codes](std::size_t nRow)
     {
-        return std::vector<std::uint8_t>(runs->codes.begin() + runs->aRowStarts[nRow],
-                                         runs->codes.begin() + runs->aRowStarts[nRow + 1]);
+        return std::vector<std::uint8_t>(codes->codes.begin() + codes->aRowStarts[nRow],
+                                         codes->codes.begin() + codes->aRowStarts[nRow + 1]);
     };
     for (std::size_t nRow = 1; nRow < 16; ++nRow)
         EXPECT_EQ(RowCodes(nRow), (std::vector<std::uint8_t>{0x3F, 280 - 32})) << nRow;
@@ -231,7 +231,7 @@ TEST(PixelRuns, CodesAreTheFewestBytesOfTheDocumentedForm)
     EXPECT_EQ(RowCodes(16), RowCodes(0));
 }
 
-TEST(PixelRuns, DamagedCodesGiveNoImage)
+TEST(PixelCodes, DamagedCodesGiveNoImage)
 {
     // 4 x 2: row 0 a pixel of three bytes and three of the left's colour, row 1 the row above.
     const std::vector<std::uint8_t> aGood = {0xC0, 9, 8, 7, 0x02, 0x23};
@@ -279,16 +279,16 @@ TEST(PixelRuns, DamagedCodesGiveNoImage)
     for (const NamedBytes& c : aCases)
     {
         SCOPED_TRACE(c.pName);
-        EXPECT_FALSE(ParsePixelRuns(Bytes(c.bytes)).has_value());
+        EXPECT_FALSE(ParsePixelCodes(Bytes(c.bytes)).has_value());
         EXPECT_TRUE(PixelImageFromBytes(Bytes(c.bytes)).isNull());
     }
     QImage image(4, 2, QImage::Format_RGB32);
     image.fill(qRgb(7, 8, 9));
     EXPECT_EQ(PixelImageFromBytes(Bytes(good)), image);
-    EXPECT_TRUE(ParsePixelRuns(Bytes(StoredCodes(4, 17, aBand))).has_value());
+    EXPECT_TRUE(ParsePixelCodes(Bytes(StoredCodes(4, 17, aBand))).has_value());
 }
 
-TEST(PixelRuns, OnlyOpaqueImagesThatShrinkAreStoredAsRuns)
+TEST(PixelCodes, OnlyOpaqueImagesThatShrinkAreStoredAsRuns)
 {
     QImage flat(64, 8, QImage::Format_RGB32);
     flat.fill(qRgb(9, 9, 9));
